@@ -1,0 +1,38 @@
+/* Working state of the coder: fixed static tables, one set per process,
+ * shared by Encode and Decode. Internal to the library. */
+#ifndef LZSS_CODER_STATE_H
+#define LZSS_CODER_STATE_H
+
+#include <stdint.h>
+
+#define RING_SIZE 4096
+#define RING_MASK (RING_SIZE - 1)
+#define MAX_MATCH 18
+#define MIN_MATCH 3
+#define NIL_NODE RING_SIZE
+#define START_POS (RING_SIZE - MAX_MATCH)
+#define FILL_BYTE 0x20
+#define PROGRESS_STEP 1024
+#define ROOT_BASE (RING_SIZE + 1)
+
+/* The ring, followed by a copy of positions 0 .. MAX_MATCH-2 so that the
+ * string at any position can be read without wrapping. */
+extern uint8_t text_buf[RING_SIZE + MAX_MATCH - 1];
+extern int32_t lson[RING_SIZE + 1];
+extern int32_t rson[RING_SIZE + 257]; /* 4097 + b: root of the tree of byte b */
+extern int32_t dad[RING_SIZE + 1];
+extern int32_t match_position;
+extern int32_t match_length;
+extern uint32_t textsize;
+extern uint32_t printcount;
+extern int32_t proc_queue;
+extern uint32_t dst_check;
+
+void InitTree(void);
+void InsertNode(int32_t r);
+void DeleteNode(int32_t p);
+
+/* Runs the registered progress callback, if any. */
+void NotifyProgress(void);
+
+#endif
