@@ -1,0 +1,39 @@
+// The operations of the main window that the encode and decode jobs use.
+// The window program implements them on its controls; tessel-cli and the
+// tests implement them too. Texts are in the file system's own bytes.
+#pragma once
+
+#include <string>
+
+class PackWindow {
+public:
+    virtual ~PackWindow() = default;
+
+    // FileListBox
+    virtual int ItemCount() const = 0;
+    virtual std::string ItemText(int index) const = 0;
+    virtual void SelectItem(int index) = 0;
+    virtual void ClearSelection() = 0;
+    virtual void RemoveAllItems() = 0;
+
+    // BtnDoEncode, BtnDoDecode
+    virtual void SetEncodeEnabled(bool enabled) = 0;
+    virtual void SetDecodeEnabled(bool enabled) = 0;
+
+    // FileDrag.EnableDrop
+    virtual void SetDropEnabled(bool enabled) = 0;
+
+    // MergeCheckBox, EditMergeFileName
+    virtual bool MergeChecked() const = 0;
+    virtual void UncheckMerge() = 0;
+    virtual std::string MergeFileName() const = 0;
+
+    // Gauge1 (per file), Gauge2 (per batch)
+    virtual void SetGauge1Max(int value) = 0;
+    virtual void SetGauge1Progress(int value) = 0;
+    virtual void SetGauge2Max(int value) = 0;
+    virtual void SetGauge2Progress(int value) = 0;
+
+    virtual void AddLog(const std::string &text) = 0;
+    virtual void SetState(const std::string &text) = 0;
+};

@@ -1,0 +1,18 @@
+// The encode and decode batches over the window's file list.
+#pragma once
+
+#include "PackWindow.h"
+
+struct TCodecEntries;
+class FileAccess;
+
+// Runs BtnDoEncodeClick's batch: every listed file packed into its own
+// ".LZS" file, or all of them into the merged file when merge is ticked.
+void RunEncodeBatch(PackWindow &window, const TCodecEntries &codec, FileAccess &files);
+
+// Runs BtnDoDecodeClick's batch: every listed packed file unpacked into the
+// folder that holds it.
+void RunDecodeBatch(PackWindow &window, const TCodecEntries &codec, FileAccess &files);
+
+// The file layer over POSIX that the jobs use unless told otherwise.
+FileAccess &SystemFileAccess();
