@@ -132,7 +132,8 @@ LZSS_API void LZSS_CALL Encode(uint8_t *dst, uint32_t *dst_len,
  * result with GetMaxDecoded(src) to detect that.
  *
  * Never reads outside src[0 .. src_len-1] nor writes outside
- * dst[0 .. declared-1], whatever the input. While it runs it notifies
+ * dst[0 .. declared-1], whatever the input. Bytes of dst past the count
+ * returned may have been written to and hold nothing of use. While it runs it notifies
  * each time another 1024 source bytes have been consumed, and once at its
  * end with the count src_len; not at the end of a failure. */
 LZSS_API uint32_t LZSS_CALL Decode(uint8_t *dst, uint32_t *dst_len,

@@ -23,10 +23,10 @@ struct decoder {
 };
 
 /* The distance back into the output of ring position pos, 1 to 4096, seen
- * from the ring position of the next output byte. */
-static inline uint32_t distance_of(const struct decoder *d, uint32_t pos)
+ * from the ring position of output byte out. */
+static inline uint32_t distance_of(uint32_t out, uint32_t pos)
 {
-    uint32_t r = (START_POS + d->out) & RING_MASK;
+    uint32_t r = (START_POS + out) & RING_MASK;
     return ((r - pos - 1) & RING_MASK) + 1;
 }
 
@@ -62,38 +62,55 @@ static inline void copy_short(uint8_t *to, const uint8_t *from, uint32_t count)
     }
 }
 
-/* Produces count bytes of the match at ring position pos, one at a time.
- * Bytes at a distance beyond what this call wrote come from the ring as the
- * call found it. */
-static void copy_match_bytewise(struct decoder *d, uint32_t pos, uint32_t count)
+/* Writes count bytes of the match at ring position pos to dst[out ..], one
+ * at a time, and returns the new output count. Bytes at a distance beyond
+ * what this call wrote come from the ring as the call found it. */
+static uint32_t copy_match_bytewise(uint8_t *dst, uint32_t out, uint32_t pos, uint32_t count)
 {
-    uint32_t dist = distance_of(d, pos);
-    for (uint32_t k = 0; k < count; k++, d->out++) {
-        uint32_t o = d->out;
-        d->dst[o] = o >= dist ? d->dst[o - dist] : text_buf[(pos + k) & RING_MASK];
-    }
+    uint32_t dist = distance_of(out, pos);
+    for (uint32_t k = 0; k < count; k++, out++)
+        dst[out] = out >= dist ? dst[out - dist] : text_buf[(pos + k) & RING_MASK];
+    return out;
 }
 
-/* Produces count bytes (3 to 18) of the match at ring position pos; the
- * caller has made sure they fit. */
-static inline void copy_match(struct decoder *d, uint32_t pos, uint32_t count)
+/* Writes count bytes (3 to 18) of the match at ring position pos to
+ * dst[out ..], which the caller has made sure fit, and returns the new
+ * output count. */
+static inline uint32_t copy_match(uint8_t *dst, uint32_t out, uint32_t pos, uint32_t count)
 {
-    uint32_t dist = distance_of(d, pos);
-    uint8_t *to = d->dst + d->out;
+    uint32_t dist = distance_of(out, pos);
+    if (dist > out)
+        return copy_match_bytewise(dst, out, pos, count);
 
-    if (dist <= d->out) {
-        const uint8_t *from = to - dist;
-        if (dist >= count)
-            copy_short(to, from, count);
-        else if (dist == 1)
-            memset(to, from[0], count);
-        else
-            for (uint32_t k = 0; k < count; k++)
-                to[k] = from[k];
-        d->out += count;
-    } else {
-        copy_match_bytewise(d, pos, count);
-    }
+    uint8_t *to = dst + out;
+    const uint8_t *from = to - dist;
+    if (dist >= count)
+        copy_short(to, from, count);
+    else if (dist == 1)
+        memset(to, from[0], count);
+    else
+        for (uint32_t k = 0; k < count; k++)
+            to[k] = from[k];
+    return out + count;
+}
+
+/* As copy_match, for an output with at least MAX_MATCH bytes of room:
+ * a match that does not overlap its own output is copied as a whole
+ * MAX_MATCH bytes, without a branch on its length. The bytes past the
+ * match are written again by the items that follow. */
+static inline uint32_t copy_match_with_slack(uint8_t *dst, uint32_t out, uint32_t pos,
+                                             uint32_t count)
+{
+    uint32_t dist = distance_of(out, pos);
+    if (dist < MAX_MATCH || dist > out)
+        return copy_match(dst, out, pos, count);
+    uint8_t *to = dst + out;
+    const uint8_t *from = to - dist;
+    copy8(to, from);
+    copy8(to + 8, from + 8);
+    to[16] = from[16];
+    to[17] = from[17];
+    return out + count;
 }
 
 static inline void report_progress(struct decoder *d)
@@ -105,29 +122,40 @@ static inline void report_progress(struct decoder *d)
     }
 }
 
-/* A whole group when its largest form fits both the source left and the
- * output room: no bounds test per item. */
-static inline int can_take_whole_group(const struct decoder *d)
+/* Groups in a row while the largest form of a group fits both the source
+ * left and the output room, with no bound tested per item. The positions
+ * are kept in locals: every byte stored through dst could otherwise alias
+ * them. */
+static void decode_whole_groups(struct decoder *d)
 {
-    return (d->flags & 0x200) == 0 && d->src_len - d->in >= GROUP_MAX_IN &&
-           d->declared - d->out >= GROUP_MAX_OUT;
-}
+    if ((d->flags & 0x200) != 0 || d->src_len < GROUP_MAX_IN || d->declared < GROUP_MAX_OUT)
+        return;
+    const uint8_t *const src = d->src;
+    uint8_t *const dst = d->dst;
+    const uint32_t in_limit = d->src_len - GROUP_MAX_IN;
+    const uint32_t out_limit = d->declared - GROUP_MAX_OUT;
+    uint32_t in = d->in, out = d->out;
 
-static void decode_whole_group(struct decoder *d)
-{
-    const uint8_t *src = d->src;
-    uint32_t f = src[d->in++];
-
-    for (int k = 0; k < 8; k++, f >>= 1) {
-        if (f & 1) {
-            d->dst[d->out++] = src[d->in++];
-        } else {
-            uint32_t a = src[d->in], b = src[d->in + 1];
-            d->in += 2;
-            copy_match(d, a | ((b & 0xF0) << 4), (b & 0x0F) + MIN_MATCH);
+    while (in <= in_limit && out <= out_limit) {
+        uint32_t f = src[in++];
+        for (int k = 0; k < 8; k++, f >>= 1) {
+            if (f & 1) {
+                dst[out++] = src[in++];
+            } else {
+                uint32_t a = src[in], b = src[in + 1];
+                in += 2;
+                out = copy_match_with_slack(dst, out, a | ((b & 0xF0) << 4), (b & 0x0F) + MIN_MATCH);
+            }
+        }
+        if (in >= d->next_notify) {
+            d->in = in;
+            report_progress(d);
         }
     }
+    d->in = in;
+    d->out = out;
     d->flags = 0;
+    proc_queue = (int32_t)in;
 }
 
 enum item_result { ITEM_DONE, SOURCE_ENDED, OUTPUT_FULL };
@@ -157,10 +185,10 @@ static enum item_result decode_one_item(struct decoder *d)
     d->in += 2;
     uint32_t room = d->declared - d->out;
     if (count <= room) {
-        copy_match(d, pos, count);
+        d->out = copy_match(d->dst, d->out, pos, count);
         return ITEM_DONE;
     }
-    copy_match_bytewise(d, pos, room);
+    d->out = copy_match_bytewise(d->dst, d->out, pos, room);
     return OUTPUT_FULL;
 }
 
@@ -198,10 +226,8 @@ LZSS_API uint32_t LZSS_CALL Decode(uint8_t *dst, uint32_t *dst_len,
     struct decoder d = { src, src_len, 4, dst, read_le32(src), 0, 0, 4 + PROGRESS_STEP };
     enum item_result result = ITEM_DONE;
     while (result == ITEM_DONE) {
-        if (can_take_whole_group(&d))
-            decode_whole_group(&d);
-        else
-            result = decode_one_item(&d);
+        decode_whole_groups(&d);
+        result = decode_one_item(&d);
         if (result == ITEM_DONE)
             report_progress(&d);
     }

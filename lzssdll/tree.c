@@ -12,26 +12,6 @@ static inline uint64_t load64(const uint8_t *p)
     return v;
 }
 
-/* Index of the first of bytes 1..17 where a and b differ, or MAX_MATCH when
- * they all agree. Compares eight bytes at a time. */
-static inline int32_t common_length(const uint8_t *a, const uint8_t *b)
-{
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    uint64_t diff = load64(a + 1) ^ load64(b + 1);
-    if (diff != 0)
-        return 1 + (__builtin_ctzll(diff) >> 3);
-    diff = load64(a + 9) ^ load64(b + 9);
-    if (diff != 0)
-        return 9 + (__builtin_ctzll(diff) >> 3);
-    return a[17] == b[17] ? MAX_MATCH : 17;
-#else
-    int32_t i = 1;
-    while (i < MAX_MATCH && a[i] == b[i])
-        i++;
-    return i;
-#endif
-}
-
 void InitTree(void)
 {
     for (int32_t i = ROOT_BASE; i < ROOT_BASE + 256; i++)
@@ -51,6 +31,73 @@ static inline void replace_child(int32_t p, int32_t q)
         lson[parent] = q;
 }
 
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+
+/* Compares bytes 1 to 17 of the key with those of each node eight at a
+ * time; the first differing byte is the lowest set byte of the XOR. */
+void InsertNode(int32_t r)
+{
+    const uint8_t *key = &text_buf[r];
+    const uint64_t key_lo = load64(key + 1), key_hi = load64(key + 9);
+    int32_t p = ROOT_BASE + key[0];
+    int32_t best_length = 0, best_position = match_position;
+    int go_right = 1;
+
+    lson[r] = rson[r] = NIL_NODE;
+    for (;;) {
+        int32_t next = go_right ? rson[p] : lson[p];
+        if (next == NIL_NODE) {
+            if (go_right)
+                rson[p] = r;
+            else
+                lson[p] = r;
+            dad[r] = p;
+            match_length = best_length;
+            match_position = best_position;
+            return;
+        }
+        p = next;
+        const uint8_t *node = &text_buf[p];
+        uint64_t node_word = load64(node + 1), key_word = key_lo;
+        uint64_t diff = key_word ^ node_word;
+        int32_t base = 1;
+        if (diff == 0) {
+            node_word = load64(node + 9);
+            key_word = key_hi;
+            diff = key_word ^ node_word;
+            base = 9;
+            if (diff == 0) {
+                if (key[17] == node[17])
+                    break;
+                go_right = key[17] > node[17];
+                if (17 > best_length) {
+                    best_length = 17;
+                    best_position = p;
+                }
+                continue;
+            }
+        }
+        int shift = __builtin_ctzll(diff) & ~7;
+        int32_t i = base + (shift >> 3);
+        go_right = ((key_word >> shift) & 0xFF) > ((node_word >> shift) & 0xFF);
+        int longer = i > best_length;
+        best_position = longer ? p : best_position;
+        best_length = longer ? i : best_length;
+    }
+    /* An equal string is already in the tree: r takes p's place. */
+    match_length = MAX_MATCH;
+    match_position = p;
+    dad[r] = dad[p];
+    lson[r] = lson[p];
+    rson[r] = rson[p];
+    dad[lson[p]] = r;
+    dad[rson[p]] = r;
+    replace_child(p, r);
+    dad[p] = NIL_NODE;
+}
+
+#else
+
 void InsertNode(int32_t r)
 {
     const uint8_t *key = &text_buf[r];
@@ -67,7 +114,9 @@ void InsertNode(int32_t r)
             return;
         }
         p = *link;
-        int32_t i = common_length(key, &text_buf[p]);
+        int32_t i = 1;
+        while (i < MAX_MATCH && key[i] == text_buf[p + i])
+            i++;
         if (i > match_length) {
             match_position = p;
             match_length = i;
@@ -85,6 +134,8 @@ void InsertNode(int32_t r)
     replace_child(p, r);
     dad[p] = NIL_NODE;
 }
+
+#endif
 
 void DeleteNode(int32_t p)
 {

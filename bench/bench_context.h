@@ -1,0 +1,41 @@
+// What every section of the benchmark gets: where the data is, and helpers
+// to time and to print side by side.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct BenchFile {
+    std::string name;
+    std::vector<uint8_t> bytes;
+};
+
+struct BenchContext {
+    std::vector<BenchFile> files;  // the corpus, or generated data
+    std::string bin_dir;           // folder of the programs and LZSS.DLL
+    int repeats = 3;               // each measurement keeps the best of these
+};
+
+// Seconds taken by fn, the best of repeats runs.
+template <class Fn>
+double BestSeconds(int repeats, Fn &&fn)
+{
+    double best = 1e30;
+    for (int i = 0; i < repeats; i++) {
+        auto start = std::chrono::steady_clock::now();
+        fn();
+        std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        if (took.count() < best)
+            best = took.count();
+    }
+    return best;
+}
+
+// Deterministic data of the given size that compresses about as well as text.
+std::vector<uint8_t> GenerateTextLike(size_t size, uint32_t seed);
+
+void RunCodecSection(const BenchContext &context);
+void RunEngineSection(const BenchContext &context);
+void RunWindowSection(const BenchContext &context);

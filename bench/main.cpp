@@ -1,0 +1,107 @@
+// tessel-bench: measures the codec, the packing engine and the window side
+// by side in one run and prints ratios, which stay meaningful on a busy
+// machine where absolute times do not.
+//
+//   tessel-bench [--repeats N] [--only codec|engine|window] [FOLDER]
+//
+// FOLDER defaults to ../shared/corpus when it exists; files are read from
+// it and its sub-folders. Without it, generated data is used.
+#include "bench_context.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+static std::vector<BenchFile> ReadFolder(const fs::path &folder)
+{
+    std::vector<BenchFile> files;
+    for (const auto &entry : fs::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file() || entry.path().extension() == ".md")
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        BenchFile file{fs::relative(entry.path(), folder).string(),
+                       {std::istreambuf_iterator<char>(in), {}}};
+        files.push_back(std::move(file));
+    }
+    std::sort(files.begin(), files.end(),
+              [](const BenchFile &a, const BenchFile &b) { return a.name < b.name; });
+    return files;
+}
+
+static std::vector<BenchFile> GeneratedFiles()
+{
+    std::vector<BenchFile> files;
+    for (uint32_t seed = 1; seed <= 4; seed++)
+        files.push_back({"generated-" + std::to_string(seed), GenerateTextLike(1 << 20, seed)});
+    return files;
+}
+
+std::vector<uint8_t> GenerateTextLike(size_t size, uint32_t seed)
+{
+    static const char *words[] = {"the ", "of ", "and ", "packer ", "window ", "ring ",
+                                  "buffer ", "match ", "file ", "tree ", "gauge ", "log ",
+                                  "\n", "data ", "stream ", "byte ", "LZSS ", "Tessel "};
+    std::vector<uint8_t> out;
+    out.reserve(size);
+    uint32_t state = seed * 2654435761u + 1;
+    while (out.size() < size) {
+        state = state * 1103515245u + 12345u;
+        const char *word = words[(state >> 16) % (sizeof words / sizeof *words)];
+        for (const char *c = word; *c && out.size() < size; c++)
+            out.push_back(static_cast<uint8_t>(*c));
+    }
+    return out;
+}
+
+static std::string ProgramFolder()
+{
+    char path[4096];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0)
+        return ".";
+    path[n] = '\0';
+    return fs::path(path).parent_path().string();
+}
+
+int main(int argc, char **argv)
+{
+    BenchContext context;
+    context.bin_dir = ProgramFolder();
+    std::string only;
+    std::string folder;
+    for (int i = 1; i < argc; i++) {
+        if (!std::strcmp(argv[i], "--repeats") && i + 1 < argc)
+            context.repeats = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--only") && i + 1 < argc)
+            only = argv[++i];
+        else
+            folder = argv[i];
+    }
+    if (folder.empty() && fs::is_directory("../shared/corpus"))
+        folder = "../shared/corpus";
+    if (!folder.empty() && fs::is_directory(folder)) {
+        context.files = ReadFolder(folder);
+        std::printf("data: %zu files from %s\n", context.files.size(), folder.c_str());
+    } else {
+        context.files = GeneratedFiles();
+        std::printf("data: %zu generated files\n", context.files.size());
+    }
+
+    if (only.empty() || only == "codec")
+        RunCodecSection(context);
+#ifdef TESSEL_BENCH_ENGINE
+    if (only.empty() || only == "engine")
+        RunEngineSection(context);
+#endif
+#ifdef TESSEL_BENCH_WINDOW
+    if (only.empty() || only == "window")
+        RunWindowSection(context);
+#endif
+    return 0;
+}
