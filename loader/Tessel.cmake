@@ -1,0 +1,30 @@
+# The window program Tessel, and the window code it shares with its tests,
+# the benchmark and the screenshot program.
+find_package(Qt6 REQUIRED COMPONENTS Widgets)
+if(NOT TARGET tessel_engine)
+  message(STATUS "Tessel is left out: the packing engine tessel_engine is not there yet")
+  return()
+endif()
+
+add_library(tessel_window STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/Unit1.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Unit1.h
+  ${CMAKE_CURRENT_LIST_DIR}/Unit2.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Unit2.h
+  ${CMAKE_CURRENT_LIST_DIR}/filedrag.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/filedrag.h
+  ${CMAKE_CURRENT_LIST_DIR}/TGauge.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TGauge.h)
+set_target_properties(tessel_window PROPERTIES AUTOMOC ON)
+target_include_directories(tessel_window PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(tessel_window PUBLIC Qt6::Widgets tessel_engine)
+
+add_executable(Tessel ${CMAKE_CURRENT_LIST_DIR}/Tessel.cpp)
+target_link_libraries(Tessel PRIVATE tessel_window)
+# LZSS.DLL ships in the program's own folder.
+set_target_properties(Tessel PROPERTIES BUILD_RPATH "$ORIGIN")
+
+# Makes the README's screenshots (scripts/screenshots.sh); not installed.
+add_executable(tessel-screenshots ${PROJECT_SOURCE_DIR}/docs/screenshots.cpp)
+target_link_libraries(tessel-screenshots PRIVATE tessel_window)
+set_target_properties(tessel-screenshots PROPERTIES BUILD_RPATH "$ORIGIN")

@@ -1,0 +1,72 @@
+// Tessel: the window program. Creates the main window, then the hidden log
+// window, and runs the message loop until the main window closes.
+#include "Unit1.h"
+#include "Unit2.h"
+#include "filedrag.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+static bool HasDesktopSession()
+{
+    auto set = [](const char *name) {
+        const char *value = std::getenv(name);
+        return value && *value;
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
+}
+
+static std::string WorkingFolder()
+{
+    std::vector<char> buffer(4096);
+    while (!getcwd(buffer.data(), buffer.size())) {
+        if (errno != ERANGE)
+            return {};
+        buffer.resize(buffer.size() * 2);
+    }
+    return buffer.data();
+}
+
+// The files named on the command line (the desktop's "open with"), as full
+// paths in the file system's own bytes, the way a drop reports them.
+static std::vector<std::string> OpenWithPaths(int argc, char **argv)
+{
+    std::vector<std::string> paths;
+    const std::string folder = WorkingFolder();
+    for (int i = 1; i < argc; i++) {
+        const std::string argument = argv[i];
+        if (argument.empty())
+            continue;
+        if (argument.rfind("file:", 0) == 0) {
+            for (std::string &path : LocalPathsFromUriList(QByteArray::fromStdString(argument)))
+                paths.push_back(std::move(path));
+        } else if (argument[0] == '/') {
+            paths.push_back(argument);
+        } else if (!folder.empty()) {
+            paths.push_back(folder + "/" + argument);
+        }
+    }
+    return paths;
+}
+
+int main(int argc, char **argv)
+{
+    if (!HasDesktopSession()) {
+        std::fprintf(stderr, "Tessel needs a desktop session: no DISPLAY or WAYLAND_DISPLAY is set.\n");
+        return 1;
+    }
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tessel"));
+
+    TMForm main_window;
+    TLForm log_window;
+    // Qt has taken its own options out of argv by now.
+    main_window.SetOpenWithPaths(OpenWithPaths(argc, argv));
+    main_window.show();
+    return application.exec();
+}

@@ -1,0 +1,530 @@
+#include "Unit1.h"
+
+#include "LZSSDLL.h"
+#include "TGauge.h"
+#include "Unit2.h"
+#include "filedrag.h"
+#include "packing/PackingJobs.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyledItemDelegate>
+
+TMForm *MForm = nullptr;
+
+extern "C" void ProgressCallback(void)
+{
+    if (MForm)
+        MForm->UpdateProgress();
+}
+
+std::string AboutBanner()
+{
+    return "Tessel - LZSS file packer for the Linux desktop\r"
+           "Made by the Tessel developers\r" +
+           std::string(45, '=') + "\r"
+           "\r";
+}
+
+static QString FromBytes(const std::string &bytes)
+{
+    return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+
+static std::string ToBytes(const QString &path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+bool TSaveDialog::Execute(QWidget *parent)
+{
+    // "description|pattern" becomes Qt's "description (pattern)".
+    const QStringList parts = Filter.split(QLatin1Char('|'));
+    const QString name_filter =
+        parts.size() == 2 ? parts[0] + QStringLiteral(" (") + parts[1] + QLatin1Char(')') : Filter;
+
+    QFileDialog dialog(parent, Title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(name_filter);
+    dialog.setDefaultSuffix(DefaultExt);
+    if (!FileName.isEmpty())
+        dialog.selectFile(FileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    FileName = dialog.selectedFiles().constFirst();
+    return true;
+}
+
+namespace {
+
+// Draws a FileListBox item: the window or highlight colour behind, the text
+// on one line 2 pixels in, ampersands as themselves, and the focus rectangle.
+class FileListItemDelegate : public QStyledItemDelegate {
+public:
+    FileListItemDelegate(int item_height, QObject *parent)
+        : QStyledItemDelegate(parent), item_height_(item_height)
+    {
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        const bool selected = option.state & QStyle::State_Selected;
+        const QPalette &palette = option.palette;
+        painter->save();
+        painter->fillRect(option.rect, selected ? palette.highlight() : palette.base());
+        painter->setPen(selected ? palette.highlightedText().color() : palette.text().color());
+        painter->setFont(option.font);
+        painter->drawText(option.rect.adjusted(2, 0, 0, 0),
+                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                          index.data(Qt::DisplayRole).toString());
+        if (option.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(option);
+            focus.backgroundColor = selected ? palette.highlight().color() : palette.base().color();
+            const QWidget *widget = option.widget;
+            QStyle *style = widget ? widget->style() : nullptr;
+            if (style)
+                style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+        }
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
+    {
+        return QSize(option.rect.width(), item_height_);
+    }
+
+private:
+    int item_height_;
+};
+
+constexpr int kPathRole = Qt::UserRole;
+constexpr int kClientWidth = 409;
+constexpr int kClientHeight = 233;
+
+}  // namespace
+
+TMForm::TMForm(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint)
+{
+    const QScreen *screen = this->screen();
+    if (screen && screen->logicalDotsPerInchY() > 0)
+        scale_ = screen->logicalDotsPerInchY() / 96.0;
+
+    setFont(DesignFont(Scaled(11)));
+    setFixedSize(Scaled(kClientWidth), Scaled(kClientHeight));
+    setMouseTracking(true);
+    CreateControls();
+    SetTabOrder();
+    ConnectHandlers();
+
+    if (!MForm)
+        MForm = this;
+    FormCreate();
+}
+
+TMForm::~TMForm()
+{
+    FormDestroy();
+    // The drop target lets go of this window while it is still whole.
+    delete FileDrag;
+    FileDrag = nullptr;
+    if (MForm == this)
+        MForm = nullptr;
+}
+
+int TMForm::Scaled(int design_pixels) const
+{
+    return qRound(design_pixels * scale_);
+}
+
+void TMForm::CreateControls()
+{
+    FileDrag = new TFileDrag(this);
+
+    FileListBox = new QListWidget(this);
+    FileListBox->setGeometry(Scaled(8), Scaled(8), Scaled(393), Scaled(121));
+    FileListBox->setSelectionMode(QAbstractItemView::SingleSelection);
+    FileListBox->setUniformItemSizes(true);
+    FileListBox->setItemDelegate(new FileListItemDelegate(Scaled(16), FileListBox));
+
+    BtnDoEncode = new QPushButton(QStringLiteral("Do Encode"), this);
+    BtnDoEncode->setGeometry(Scaled(8), Scaled(136), Scaled(121), Scaled(25));
+
+    LogCheckBox = new QCheckBox(QStringLiteral("View log. messages."), this);
+    LogCheckBox->setGeometry(Scaled(136), Scaled(168), Scaled(121), Scaled(17));
+
+    BtnDoDecode = new QPushButton(QStringLiteral("Do Decode"), this);
+    BtnDoDecode->setGeometry(Scaled(136), Scaled(136), Scaled(113), Scaled(25));
+
+    MergeCheckBox = new QCheckBox(QStringLiteral("Merge as one file."), this);
+    MergeCheckBox->setGeometry(Scaled(8), Scaled(168), Scaled(121), Scaled(17));
+
+    merge_file_name_ = "NO FILE";
+    EditMergeFileName = new QLineEdit(FromBytes(merge_file_name_), this);
+    EditMergeFileName->setGeometry(Scaled(8), Scaled(188), Scaled(249), Scaled(21));
+    EditMergeFileName->setReadOnly(true);
+    QPalette edit_palette = EditMergeFileName->palette();
+    edit_palette.setColor(QPalette::Base, edit_palette.color(QPalette::Button));
+    EditMergeFileName->setPalette(edit_palette);
+
+    GroupBox = new QGroupBox(QStringLiteral("State"), this);
+    GroupBox->setGeometry(Scaled(264), Scaled(136), Scaled(137), Scaled(73));
+
+    // Created bottom-up so that StateText lies over Gauge1 and Gauge1 over Gauge2.
+    Gauge2 = new TGauge(GroupBox);
+    Gauge2->setGeometry(Scaled(8), Scaled(48), Scaled(121), Scaled(17));
+    Gauge2->SetForeColor(QColor(0, 128, 0));
+
+    Gauge1 = new TGauge(GroupBox);
+    Gauge1->setGeometry(Scaled(8), Scaled(32), Scaled(121), Scaled(17));
+    Gauge1->SetForeColor(QColor(0, 0, 128));
+
+    StateText = new QLabel(QStringLiteral("- Welcome -"), GroupBox);
+    StateText->setGeometry(Scaled(8), Scaled(16), Scaled(121), Scaled(17));
+    StateText->setAlignment(Qt::AlignCenter);
+    StateText->setTextFormat(Qt::PlainText);
+    StateText->setFrameStyle(QFrame::Box | QFrame::Plain);
+    StateText->setAutoFillBackground(true);
+    QPalette state_palette = StateText->palette();
+    state_palette.setColor(QPalette::Window, Qt::white);
+    StateText->setPalette(state_palette);
+
+    StatusBar = new QStatusBar(this);
+    StatusBar->setGeometry(0, Scaled(214), Scaled(kClientWidth), Scaled(19));
+    StatusBar->setSizeGripEnabled(false);
+    StatusBar->setFont(QFont());
+
+    // Drops over any control reach the window, as they do over the bare form.
+    for (QWidget *child : findChildren<QWidget *>())
+        child->setAcceptDrops(false);
+
+    SaveDialog = std::make_unique<TSaveDialog>();
+}
+
+void TMForm::SetTabOrder()
+{
+    setTabOrder(FileListBox, BtnDoEncode);
+    setTabOrder(BtnDoEncode, LogCheckBox);
+    setTabOrder(LogCheckBox, BtnDoDecode);
+    setTabOrder(BtnDoDecode, MergeCheckBox);
+    setTabOrder(MergeCheckBox, EditMergeFileName);
+}
+
+void TMForm::ConnectHandlers()
+{
+    connect(BtnDoEncode, &QPushButton::clicked, this, &TMForm::BtnDoEncodeClick);
+    connect(BtnDoDecode, &QPushButton::clicked, this, &TMForm::BtnDoDecodeClick);
+    connect(LogCheckBox, &QCheckBox::toggled, this, &TMForm::LogCheckBoxClick);
+    connect(MergeCheckBox, &QCheckBox::toggled, this, &TMForm::MergeCheckBoxClick);
+    connect(Gauge1, &TGauge::ShownChanged, this, &TMForm::MarkShownChanged);
+    connect(Gauge2, &TGauge::ShownChanged, this, &TMForm::MarkShownChanged);
+    FileListBox->installEventFilter(this);
+    FileDrag->OnDrop = [this](TFileDrag *sender) { FileDragDrop(sender); };
+}
+
+void TMForm::SetOpenWithPaths(std::vector<std::string> paths)
+{
+    open_with_paths_ = std::move(paths);
+}
+
+void TMForm::ReplaceSaveDialog(std::unique_ptr<TSaveDialog> dialog)
+{
+    SaveDialog = std::move(dialog);
+}
+
+// ---- start-up -------------------------------------------------------------
+
+void TMForm::FormCreate()
+{
+    FirstActivation = true;
+    // Children draw into the window's back buffer; Qt widgets always paint
+    // off screen first, so nothing more is needed for DoubleBuffered.
+}
+
+void TMForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (centred_)
+        return;
+    centred_ = true;
+    if (const QScreen *screen = this->screen()) {
+        const QRect frame = frameGeometry();
+        move(screen->availableGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
+    }
+}
+
+bool TMForm::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return handled;
+}
+
+void TMForm::FormActivate()
+{
+    if (!FirstActivation)
+        return;
+    FirstActivation = false;
+
+    DockLogWindow(true);
+    AddLog(AboutBanner());
+    if (LoadCodec())
+        ReportCodecReady();
+    else
+        ReportCodecMissing();
+
+    std::vector<std::string> paths = std::move(open_with_paths_);
+    open_with_paths_.clear();
+    if (!paths.empty())
+        FileDrag->DropPaths(paths);
+}
+
+void TMForm::ReportCodecReady()
+{
+    CodecEntries.RegisterProgressEvent(ProgressCallback);
+    AddLog("LZSS.DLL ready");
+    AddLog(std::string("Library initial code = ") + CodecEntries.GetDLLinfo());
+    AddLog(std::string("Library version = ") + CodecEntries.GetDLLversion());
+    AddLog("Library functions :");
+    AddLog(CodecEntries.GetFunctionList());
+    AddLog("= READY =");
+    setWindowTitle(QStringLiteral("Tessel v1.2b (") + QString::fromLocal8Bit(CodecEntries.GetDLLinfo()) +
+                   QStringLiteral(" version") + QString::fromLocal8Bit(CodecEntries.GetDLLversion()) +
+                   QStringLiteral(")"));
+}
+
+void TMForm::ReportCodecMissing()
+{
+    LogCheckBox->setChecked(true);
+    AddLog("Error: Can not load LZSS.DLL file. ");
+    BtnDoEncode->setEnabled(false);
+    BtnDoDecode->setEnabled(false);
+    FileDrag->SetEnableDrop(false);
+    AddLog("Need LZSS.DLL for encode/decode file.");
+    AddLog("recommanded DLL version = 1.3.5");
+}
+
+void TMForm::FormDestroy()
+{
+    FreeCodec();
+}
+
+// Hangs the log window directly under this window's frame, left edges aligned.
+void TMForm::DockLogWindow(bool match_width)
+{
+    if (!LForm)
+        return;
+    const QRect frame = frameGeometry();
+    if (match_width) {
+        const int log_frame_extra = LForm->frameGeometry().width() - LForm->width();
+        LForm->resize(frame.width() - log_frame_extra, LForm->height());
+    }
+    LForm->move(frame.left(), frame.top() + frame.height());
+}
+
+// ---- progress -------------------------------------------------------------
+
+void TMForm::UpdateProgress()
+{
+    Gauge1->SetProgress(CodecEntries.GetProgressCount());
+    if (!shown_changed_)
+        return;
+    shown_changed_ = false;
+    repaint();
+}
+
+// ---- reporting ------------------------------------------------------------
+
+void TMForm::AddLog(const std::string &text)
+{
+    const QString line = FromBytes(text);
+    if (LForm)
+        LForm->AddLine(line);
+    StatusBar->showMessage(line);
+    MarkShownChanged();
+}
+
+void TMForm::SetState(const std::string &text)
+{
+    StateText->setText(FromBytes(text));
+    StateText->repaint();
+}
+
+// ---- handlers -------------------------------------------------------------
+
+void TMForm::BtnDoEncodeClick()
+{
+    RunEncodeBatch(*this, CodecEntries, SystemFileAccess());
+}
+
+void TMForm::BtnDoDecodeClick()
+{
+    RunDecodeBatch(*this, CodecEntries, SystemFileAccess());
+}
+
+void TMForm::LogCheckBoxClick()
+{
+    if (!LForm)
+        return;
+    LForm->setVisible(LogCheckBox->isChecked());
+}
+
+void TMForm::MergeCheckBoxClick()
+{
+    if (!MergeCheckBox->isChecked())
+        return;
+    SaveDialog->Title = QStringLiteral("Save to (Merged file : LMF)");
+    SaveDialog->Filter = QStringLiteral("LZSS Merged File (LMF)|*.lmf");
+    SaveDialog->DefaultExt = QStringLiteral("lmf");
+    if (!SaveDialog->Execute(this))
+        return;
+    merge_file_name_ = ToBytes(SaveDialog->FileName);
+    EditMergeFileName->setText(SaveDialog->FileName);
+}
+
+bool TMForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FileListBox && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Delete) {
+            FileListBoxKeyDown(key);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TMForm::FileListBoxKeyDown(int key)
+{
+    if (key != Qt::Key_Delete || FileListBox->count() == 0)
+        return;
+    const QList<QListWidgetItem *> selected = FileListBox->selectedItems();
+    if (selected.isEmpty())
+        return;
+    delete selected.constFirst();
+}
+
+void TMForm::mouseMoveEvent(QMouseEvent *event)
+{
+    // Motion over a control that passes it on still arrives here; only the
+    // bare client area counts.
+    if (!childAt(event->position().toPoint()))
+        FormMouseMove();
+    QWidget::mouseMoveEvent(event);
+}
+
+void TMForm::FormMouseMove()
+{
+    DockLogWindow(false);
+}
+
+void TMForm::FileDragDrop(TFileDrag *sender)
+{
+    for (int i = 0; i < sender->FileCount(); i++) {
+        const std::string &path = sender->Files()[i];
+        auto *item = new QListWidgetItem(FromBytes(path));
+        item->setData(kPathRole, QByteArray::fromStdString(path));
+        FileListBox->addItem(item);
+        AddLog("ADD_" + path);
+    }
+}
+
+// ---- window operations of the jobs ---------------------------------------
+
+int TMForm::ItemCount() const
+{
+    return FileListBox->count();
+}
+
+std::string TMForm::ItemText(int index) const
+{
+    const QListWidgetItem *item = FileListBox->item(index);
+    return item ? item->data(kPathRole).toByteArray().toStdString() : std::string();
+}
+
+void TMForm::SelectItem(int index)
+{
+    FileListBox->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    MarkShownChanged();
+}
+
+void TMForm::ClearSelection()
+{
+    FileListBox->clearSelection();
+    MarkShownChanged();
+}
+
+void TMForm::RemoveAllItems()
+{
+    FileListBox->clear();
+    MarkShownChanged();
+}
+
+void TMForm::SetEncodeEnabled(bool enabled)
+{
+    BtnDoEncode->setEnabled(enabled);
+    MarkShownChanged();
+}
+
+void TMForm::SetDecodeEnabled(bool enabled)
+{
+    BtnDoDecode->setEnabled(enabled);
+    MarkShownChanged();
+}
+
+void TMForm::SetDropEnabled(bool enabled)
+{
+    FileDrag->SetEnableDrop(enabled);
+}
+
+bool TMForm::MergeChecked() const
+{
+    return MergeCheckBox->isChecked();
+}
+
+void TMForm::UncheckMerge()
+{
+    MergeCheckBox->setChecked(false);
+    MarkShownChanged();
+}
+
+std::string TMForm::MergeFileName() const
+{
+    return merge_file_name_;
+}
+
+void TMForm::SetGauge1Max(int value)
+{
+    Gauge1->SetMaxValue(value);
+}
+
+void TMForm::SetGauge1Progress(int value)
+{
+    Gauge1->SetProgress(value);
+}
+
+void TMForm::SetGauge2Max(int value)
+{
+    Gauge2->SetMaxValue(value);
+}
+
+void TMForm::SetGauge2Progress(int value)
+{
+    Gauge2->SetProgress(value);
+}

@@ -1,0 +1,132 @@
+// The main window MForm: the list of paths to work on, the two job buttons,
+// the merge choice, the state box with its gauges, and the status bar. It
+// carries out the window operations the packing jobs use, reports through
+// AddLog and SetState, and bridges the codec's progress to Gauge1.
+#pragma once
+
+#include "packing/PackWindow.h"
+
+#include <QString>
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QStatusBar;
+class TFileDrag;
+class TGauge;
+
+// The save-file dialog of MergeCheckBoxClick. Tests put a stub in its place.
+class TSaveDialog {
+public:
+    virtual ~TSaveDialog() = default;
+
+    // Runs the dialog modally, starting at FileName. On confirmation FileName
+    // holds the chosen full path and the result is true.
+    virtual bool Execute(QWidget *parent);
+
+    QString Title;
+    QString Filter;  // "description|pattern"
+    QString DefaultExt;
+    QString FileName;
+};
+
+class TMForm : public QWidget, public PackWindow {
+    Q_OBJECT
+
+public:
+    explicit TMForm(QWidget *parent = nullptr);
+    ~TMForm() override;
+
+    // Paths named on the command line, taken like a drop after the start-up report.
+    void SetOpenWithPaths(std::vector<std::string> paths);
+    void ReplaceSaveDialog(std::unique_ptr<TSaveDialog> dialog);
+
+    // Moves Gauge1 to the codec's progress count and repaints the window at
+    // once when anything it shows changed since its last such repaint.
+    void UpdateProgress();
+
+    // PackWindow
+    int ItemCount() const override;
+    std::string ItemText(int index) const override;
+    void SelectItem(int index) override;
+    void ClearSelection() override;
+    void RemoveAllItems() override;
+    void SetEncodeEnabled(bool enabled) override;
+    void SetDecodeEnabled(bool enabled) override;
+    void SetDropEnabled(bool enabled) override;
+    bool MergeChecked() const override;
+    void UncheckMerge() override;
+    std::string MergeFileName() const override;
+    void SetGauge1Max(int value) override;
+    void SetGauge1Progress(int value) override;
+    void SetGauge2Max(int value) override;
+    void SetGauge2Progress(int value) override;
+    void AddLog(const std::string &text) override;
+    void SetState(const std::string &text) override;
+
+    // Components, in the order of their declaration.
+    TFileDrag *FileDrag;
+    QListWidget *FileListBox;
+    QPushButton *BtnDoEncode;
+    QCheckBox *LogCheckBox;
+    QPushButton *BtnDoDecode;
+    QCheckBox *MergeCheckBox;
+    QLineEdit *EditMergeFileName;
+    QGroupBox *GroupBox;
+    TGauge *Gauge2;
+    TGauge *Gauge1;
+    QLabel *StateText;
+    QStatusBar *StatusBar;
+    std::unique_ptr<TSaveDialog> SaveDialog;
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void CreateControls();
+    void SetTabOrder();
+    void ConnectHandlers();
+    int Scaled(int design_pixels) const;
+    void MarkShownChanged() { shown_changed_ = true; }
+
+    void FormCreate();
+    void FormActivate();
+    void FormDestroy();
+    void ReportCodecReady();
+    void ReportCodecMissing();
+    void DockLogWindow(bool match_width);
+
+    void BtnDoEncodeClick();
+    void BtnDoDecodeClick();
+    void LogCheckBoxClick();
+    void MergeCheckBoxClick();
+    void FileListBoxKeyDown(int key);
+    void FormMouseMove();
+    void FileDragDrop(TFileDrag *sender);
+
+    bool FirstActivation = false;
+    bool centred_ = false;
+    bool shown_changed_ = false;
+    double scale_ = 1.0;
+    std::string merge_file_name_;
+    std::vector<std::string> open_with_paths_;
+};
+
+// The single main window of the run, or null.
+extern TMForm *MForm;
+
+// Registered with the codec library: hands each progress report to MForm.
+extern "C" void ProgressCallback(void);
+
+// The about banner's four lines, each ending in a carriage return.
+std::string AboutBanner();
