@@ -1,0 +1,58 @@
+# Installing Tessel on a Linux desktop: the two programs, the codec library
+# and its header, the desktop entry, the file types, the icon, the man pages,
+# and the Debian package (package.cmake). Included by the root CMakeLists.txt
+# after every target is defined; each program is installed only when it is
+# part of this build.
+include(GNUInstallDirs)
+
+set(TESSEL_APP_ID io.github.tessel.Tessel)
+
+# LZSS.DLL is loaded by file name through the programs' run path, not through
+# the system's library search, so it lives in a private folder of its own.
+set(TESSEL_INSTALL_CODECDIR ${CMAKE_INSTALL_LIBDIR}/tessel)
+file(RELATIVE_PATH tessel_bin_to_codec
+  ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR}/tessel)
+set(TESSEL_INSTALL_RPATH "$ORIGIN/${tessel_bin_to_codec}")
+
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE
+  GROUP_READ GROUP_EXECUTE
+  WORLD_READ WORLD_EXECUTE)
+
+if(TARGET lzss)
+  install(TARGETS lzss
+    LIBRARY DESTINATION ${TESSEL_INSTALL_CODECDIR}
+    PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+  install(FILES ${PROJECT_SOURCE_DIR}/lzssdll/LZSS.h
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+endif()
+
+# The file types belong to the packed files, whichever program opens them.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/${TESSEL_APP_ID}.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+
+if(TARGET tessel-cli)
+  set_target_properties(tessel-cli PROPERTIES INSTALL_RPATH "${TESSEL_INSTALL_RPATH}")
+  install(TARGETS tessel-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/man/tessel-cli.1
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+
+if(TARGET Tessel)
+  set_target_properties(Tessel PROPERTIES INSTALL_RPATH "${TESSEL_INSTALL_RPATH}")
+  install(TARGETS Tessel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/man/Tessel.1
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/${TESSEL_APP_ID}.desktop
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/icons/tessel.svg
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+    RENAME ${TESSEL_APP_ID}.svg)
+  foreach(size 16 32 48 128 256)
+    install(FILES ${CMAKE_CURRENT_LIST_DIR}/icons/tessel-${size}.png
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+      RENAME ${TESSEL_APP_ID}.png)
+  endforeach()
+endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/package.cmake)
