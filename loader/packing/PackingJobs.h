@@ -14,5 +14,10 @@ void RunEncodeBatch(PackWindow &window, const TCodecEntries &codec, FileAccess &
 // folder that holds it.
 void RunDecodeBatch(PackWindow &window, const TCodecEntries &codec, FileAccess &files);
 
+// The same batches, returning how many listed files failed (a refused or
+// unwritten file or record; not the warnings). tessel-cli exits on this.
+int CountedEncodeBatch(PackWindow &window, const TCodecEntries &codec, FileAccess &files);
+int CountedDecodeBatch(PackWindow &window, const TCodecEntries &codec, FileAccess &files);
+
 // The file layer over POSIX that the jobs use unless told otherwise.
 FileAccess &SystemFileAccess();

@@ -1,0 +1,56 @@
+// The state texts and log lines of the jobs, spelled as the packer has
+// always spelled them.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace PackLog {
+
+inline const char kFileOpen[] = "FILE OPEN..";
+inline const char kEncoding[] = "ENCODING..";
+inline const char kDecoding[] = "DECODING..";
+inline const char kFileWriting[] = "FILE WRITING..";
+inline const char kFileWritingMerge[] = "FILE WRITING (MERGE) ..";
+inline const char kDone[] = "_ DONE _";
+
+inline const char kSkipping[] = "* skipping this file !";
+inline const char kRatioZero[] = "Warnning : compression ratio is 0.";
+inline const char kMergeNotCreated[] = "Error : Target merge file can not be created !";
+inline const char kNoHeader[] = "Error : There is no header found !";
+inline const char kWrongVersion[] = "Error : Compreesed version not match !";
+inline const char kNameBlanked[] = "Error : Output file name blanked !";
+inline const char kDecodeFailed[] = "Error : decompression failed.";
+
+inline std::string CannotOpen(const std::string &path) { return "Error : " + path + " can not be open."; }
+inline std::string CannotRead(const std::string &path) { return "Error : " + path + " can not be read !"; }
+inline std::string CannotWrite(const std::string &path) { return "Error : " + path + " can not be write !"; }
+inline std::string Written(const std::string &path) { return "WRITE_" + path + " -> OK."; }
+
+inline std::string NoMemory(const std::string &path)
+{
+    return "Error : " + path + " does not fit in memory !";
+}
+inline std::string TooLarge(const std::string &path)
+{
+    return "Error : " + path + " is 2 GiB or larger, too large to pack !";
+}
+inline std::string NameTooLong(const std::string &path)
+{
+    return "Error : " + path + " has a name longer than 256 bytes !";
+}
+
+inline std::string Hex(int64_t value, int digits)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%0*llX", digits, static_cast<unsigned long long>(value));
+    return text;
+}
+inline std::string PositionAt(int64_t offset) { return "Error file position at 0x" + Hex(offset, 8); }
+inline std::string SizeZeroAt(int64_t offset)
+{
+    return "Error : Write file size retuned as 0 at 0x" + Hex(offset, 4) + "!";
+}
+
+}  // namespace PackLog

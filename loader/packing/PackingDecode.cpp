@@ -1,0 +1,106 @@
+// Unpacking one packed file: every record, in order, into a file of its own
+// in the packed file's folder, until the last record or the first failure.
+#include "PackingEngine.h"
+
+#include "PackLog.h"
+#include "PackNames.h"
+#include "StreamBounds.h"
+
+// Logs why the walk cannot go on; false when it can.
+bool PackingEngine::ReportWalkFailure(WalkStep step, const std::string &packed, const RecordWalk &walk)
+{
+    switch (step) {
+    case WalkStep::Ready:
+        return false;
+    case WalkStep::ReadFailed:
+        FailAndSkip(PackLog::CannotRead(packed));
+        break;
+    case WalkStep::NoHeader:
+        Fail(PackLog::kNoHeader);
+        window_.AddLog(PackLog::PositionAt(walk.HeaderOffset()));
+        break;
+    case WalkStep::WrongVersion:
+        Fail(PackLog::kWrongVersion);
+        break;
+    case WalkStep::BlankName:
+        Fail(PackLog::kNameBlanked);
+        break;
+    case WalkStep::OutOfMemory:
+        FailAndSkip(PackLog::NoMemory(packed));
+        break;
+    }
+    return true;
+}
+
+// Expands the compressed payload in InBuf into OutBuf. A stream that cannot
+// hold the size it declares, and one that decodes to any other size, fail.
+bool PackingEngine::DecodePayload(const std::string &packed)
+{
+    uint32_t stream_size = static_cast<uint32_t>(InSize);
+    if (!StreamIsPlausible(InBuf.Data(), stream_size)) {
+        window_.SetState(PackLog::kDecoding);
+        Fail(PackLog::kDecodeFailed);
+        return false;
+    }
+    uint32_t declared = codec_.GetMaxDecoded(InBuf.Data());
+    if (!OutBuf.Allocate(static_cast<size_t>(declared) + 1)) {
+        FailAndSkip(PackLog::NoMemory(packed));
+        return false;
+    }
+    window_.SetState(PackLog::kDecoding);
+    OutSize = 0;
+    window_.SetGauge1Max(InSize);
+    codec_.Decode(OutBuf.Data(), &OutSize, InBuf.Data(), stream_size);
+    if (OutSize == 0 || OutSize != declared) {
+        Fail(PackLog::kDecodeFailed);
+        return false;
+    }
+    return true;
+}
+
+bool PackingEngine::WriteContents(const std::string &output)
+{
+    const bool compressed = Header.Compressed != 0;
+    const uint8_t *contents = compressed ? OutBuf.Data() : InBuf.Data();
+    size_t size = compressed ? OutSize : static_cast<size_t>(InSize);
+    window_.SetState(PackLog::kFileWriting);
+    PendingOutput file(files_);
+    if (!file.Create(output)) {
+        FailAndSkip(PackLog::CannotOpen(output));
+        return false;
+    }
+    if (!file.Write(contents, size) || !file.Commit()) {
+        FailAndSkip(PackLog::CannotWrite(output));
+        return false;
+    }
+    window_.AddLog(PackLog::Written(output));
+    return true;
+}
+
+void PackingEngine::DecodeFile(const std::string &packed)
+{
+    window_.SetState(PackLog::kFileOpen);
+    RecordWalk walk(files_);
+    if (!walk.Open(packed)) {
+        FailAndSkip(PackLog::CannotOpen(packed));
+        return;
+    }
+    bool going_on = true;
+    while (going_on) {
+        if (ReportWalkFailure(walk.NextHeader(Header), packed, walk))
+            return;
+        std::string output = OutputPath(packed, walk.Name());
+        InSize = Header.PayloadSize;
+        if (InSize == 0)
+            window_.AddLog(PackLog::SizeZeroAt(walk.PayloadOffset()));
+        if (ReportWalkFailure(walk.ReadPayload(Header, InBuf), packed, walk)) {
+            ReleaseBuffers();
+            return;
+        }
+        if (Header.Compressed == 0)
+            window_.SetGauge1Max(InSize);
+        going_on = (Header.Compressed == 0 || DecodePayload(packed)) && WriteContents(output) &&
+                   !walk.AtEnd();
+        ReleaseBuffers();
+    }
+}

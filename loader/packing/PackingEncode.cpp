@@ -1,0 +1,191 @@
+// Packing one file: read it whole, encode it, and write its record either
+// to a packed file of its own or to the end of the merged file.
+#include "PackingEngine.h"
+
+#include "PackLog.h"
+#include "PackNames.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int64_t kLargestInput = INT32_MAX;
+
+}  // namespace
+
+PackingEngine::PackingEngine(PackWindow &window, const TCodecEntries &codec, FileAccess &files)
+    : window_(window), codec_(codec), files_(files), MergeFile(files)
+{
+}
+
+void PackingEngine::Fail(const std::string &line)
+{
+    window_.AddLog(line);
+    failures_++;
+}
+
+void PackingEngine::FailAndSkip(const std::string &line)
+{
+    Fail(line);
+    window_.AddLog(PackLog::kSkipping);
+}
+
+void PackingEngine::ReleaseBuffers()
+{
+    InBuf.Release();
+    OutBuf.Release();
+}
+
+bool PackingEngine::AllocateBuffers(const std::string &input)
+{
+    OutSize = static_cast<uint32_t>(codec_.GetMaxEncoded(InSize));
+    if (InBuf.Allocate(static_cast<size_t>(InSize) + 1) &&
+        OutBuf.Allocate(static_cast<size_t>(OutSize) + 1))
+        return true;
+    ReleaseBuffers();
+    FailAndSkip(PackLog::NoMemory(input));
+    return false;
+}
+
+// Opens the input for reading only, takes its size and reads it whole into
+// InBuf; logs the failure and leaves nothing allocated when that fails.
+bool PackingEngine::LoadInput(const std::string &input)
+{
+    if (NamePart(input).size() > kNameFieldSize) {
+        FailAndSkip(PackLog::NameTooLong(input));
+        return false;
+    }
+    FileHandle file = files_.OpenExisting(input);
+    if (file == kNoFile) {
+        FailAndSkip(PackLog::CannotOpen(input));
+        return false;
+    }
+    int64_t size = 0;
+    bool loaded = false;
+    if (!files_.Size(file, size))
+        FailAndSkip(PackLog::CannotRead(input));
+    else if (size > kLargestInput)
+        FailAndSkip(PackLog::TooLarge(input));
+    else {
+        InSize = static_cast<int32_t>(size);
+        if (AllocateBuffers(input)) {
+            loaded = files_.Read(file, InBuf.Data(), static_cast<size_t>(InSize));
+            if (!loaded) {
+                ReleaseBuffers();
+                FailAndSkip(PackLog::CannotRead(input));
+            }
+        }
+    }
+    // Everything needed has been read; a failing close of an input loses nothing.
+    files_.Close(file);
+    return loaded;
+}
+
+void PackingEngine::FillHeader(const std::string &input)
+{
+    std::memcpy(Header.Magic, kPackMagic, sizeof Header.Magic);
+    Header.Version = kPackVersion;
+    Header.Reserved1 = 1;
+    Header.Compressed = 1;
+    Header.Reserved2 = 0;
+    Header.Reserved3 = 0;
+    std::memset(Header.Reserved4, 0, sizeof Header.Reserved4);
+    Header.PayloadSize = static_cast<int32_t>(OutSize);
+    FillNameField(Header.StoredName, NamePart(input));
+}
+
+void PackingEngine::EncodeInput(const std::string &input)
+{
+    window_.SetState(PackLog::kEncoding);
+    OutSize = 0;
+    window_.SetGauge1Max(InSize);
+    codec_.Encode(OutBuf.Data(), &OutSize, InBuf.Data(), static_cast<uint32_t>(InSize));
+    FillHeader(input);
+    if (OutSize == 0) {
+        window_.AddLog(PackLog::kRatioZero);
+        Header.Compressed = 0;
+        Header.PayloadSize = InSize;
+    }
+}
+
+size_t PackingEngine::RecordSize() const
+{
+    return kHeaderSize + static_cast<size_t>(Header.PayloadSize);
+}
+
+// Header and payload are both written, then judged together.
+bool PackingEngine::WriteRecord(PendingOutput &target)
+{
+    const ByteBuffer &payload = Header.Compressed ? OutBuf : InBuf;
+    bool header_written = target.Write(&Header, sizeof Header);
+    bool payload_written = target.Write(payload.Data(), static_cast<size_t>(Header.PayloadSize));
+    return header_written && payload_written;
+}
+
+void PackingEngine::EncodeToFile(const std::string &input, const std::string &packed)
+{
+    window_.SetState(PackLog::kFileOpen);
+    if (!LoadInput(input))
+        return;
+    EncodeInput(input);
+    window_.SetState(PackLog::kFileWriting);
+    PendingOutput output(files_);
+    if (!output.Create(packed))
+        FailAndSkip(PackLog::CannotOpen(packed));
+    else if (!WriteRecord(output) || !output.Commit())
+        FailAndSkip(PackLog::CannotWrite(packed));
+    else
+        window_.AddLog(PackLog::Written(packed));
+    ReleaseBuffers();
+}
+
+void PackingEngine::OpenMergeFile(const std::string &path)
+{
+    merge_whole_size_ = 0;
+    merge_records_ = 0;
+    if (!MergeFile.Create(path))
+        window_.AddLog(PackLog::kMergeNotCreated);
+}
+
+void PackingEngine::EncodeToMerge(const std::string &input)
+{
+    window_.SetState(PackLog::kFileOpen);
+    if (!LoadInput(input))
+        return;
+    EncodeInput(input);
+    window_.SetState(PackLog::kFileWritingMerge);
+    bool was_open = MergeFile.IsOpen();
+    if (was_open && WriteRecord(MergeFile)) {
+        merge_whole_size_ += static_cast<int64_t>(RecordSize());
+        merge_records_++;
+        window_.AddLog(PackLog::Written(window_.MergeFileName()));
+    } else {
+        FailAndSkip(PackLog::CannotWrite(window_.MergeFileName()));
+        if (was_open)
+            GiveUpMergeFile();
+    }
+    ReleaseBuffers();
+}
+
+// After a failed write the merged file keeps the records written whole
+// before it and is closed; with none of them it is dropped.
+void PackingEngine::GiveUpMergeFile()
+{
+    if (merge_records_ > 0 && MergeFile.Truncate(merge_whole_size_) && MergeFile.Commit())
+        return;
+    MergeFile.Abandon();
+}
+
+// The merged file takes its target's place only when it holds a record: a
+// batch in which every file failed leaves an earlier file of that name alone.
+void PackingEngine::CloseMergeFile()
+{
+    if (!MergeFile.IsOpen())
+        return;
+    if (merge_records_ == 0) {
+        MergeFile.Abandon();
+        return;
+    }
+    if (!MergeFile.Commit())
+        Fail(PackLog::CannotWrite(window_.MergeFileName()));
+}

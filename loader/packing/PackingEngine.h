@@ -1,0 +1,64 @@
+// The packing engine: the working variables of the run and the operations
+// that pack a file, append it to the merged file, and unpack a packed file.
+// Each operation reports only through the window's AddLog and SetState.
+#pragma once
+
+#include "ByteBuffer.h"
+#include "FileAccess.h"
+#include "LZSSDLL.h"
+#include "PackWindow.h"
+#include "PendingOutput.h"
+#include "RecordWalk.h"
+#include "TPackHeader.h"
+
+#include <cstdint>
+#include <string>
+
+class PackingEngine {
+public:
+    PackingEngine(PackWindow &window, const TCodecEntries &codec, FileAccess &files);
+
+    void OpenMergeFile(const std::string &path);
+    void EncodeToMerge(const std::string &input);
+    void CloseMergeFile();
+    void EncodeToFile(const std::string &input, const std::string &packed);
+    void DecodeFile(const std::string &packed);
+
+    // Listed files that failed, in any step, since the engine was made.
+    int Failures() const { return failures_; }
+
+private:
+    // Encoding
+    bool LoadInput(const std::string &input);
+    bool AllocateBuffers(const std::string &input);
+    void EncodeInput(const std::string &input);
+    void FillHeader(const std::string &input);
+    bool WriteRecord(PendingOutput &target);
+    size_t RecordSize() const;
+    void GiveUpMergeFile();
+
+    // Decoding
+    bool ReportWalkFailure(WalkStep step, const std::string &packed, const RecordWalk &walk);
+    bool DecodePayload(const std::string &packed);
+    bool WriteContents(const std::string &output);
+
+    void Fail(const std::string &line);
+    void FailAndSkip(const std::string &line);
+    void ReleaseBuffers();
+
+    PackWindow &window_;
+    const TCodecEntries &codec_;
+    FileAccess &files_;
+
+    TPackHeader Header{};
+    ByteBuffer InBuf;
+    int32_t InSize = 0;
+    ByteBuffer OutBuf;
+    uint32_t OutSize = 0;
+
+    PendingOutput MergeFile;
+    int64_t merge_whole_size_ = 0;  // bytes of the complete records in it
+    int merge_records_ = 0;
+
+    int failures_ = 0;
+};

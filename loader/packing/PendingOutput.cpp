@@ -1,0 +1,40 @@
+#include "PendingOutput.h"
+
+bool PendingOutput::Create(const std::string &target)
+{
+    Abandon();
+    file_ = files_.CreateBeside(target, temp_path_);
+    target_ = target;
+    return IsOpen();
+}
+
+bool PendingOutput::Write(const void *data, size_t size)
+{
+    return IsOpen() && files_.Write(file_, data, size);
+}
+
+bool PendingOutput::Truncate(int64_t size)
+{
+    return IsOpen() && files_.Truncate(file_, size);
+}
+
+bool PendingOutput::Commit()
+{
+    if (!IsOpen())
+        return false;
+    bool closed = files_.Close(file_);
+    file_ = kNoFile;
+    if (closed && files_.Replace(temp_path_, target_))
+        return true;
+    files_.Remove(temp_path_);
+    return false;
+}
+
+void PendingOutput::Abandon()
+{
+    if (!IsOpen())
+        return;
+    files_.Close(file_);
+    file_ = kNoFile;
+    files_.Remove(temp_path_);
+}

@@ -1,0 +1,37 @@
+// An output file that replaces its target only once it is complete: the
+// bytes go to a new temporary file beside the target, which is renamed onto
+// the target after the last write and a clean close. Until then the target
+// stays as it was; an output given up leaves no temporary behind.
+#pragma once
+
+#include "FileAccess.h"
+
+#include <string>
+
+class PendingOutput {
+public:
+    explicit PendingOutput(FileAccess &files) : files_(files) {}
+    PendingOutput(const PendingOutput &) = delete;
+    PendingOutput &operator=(const PendingOutput &) = delete;
+    ~PendingOutput() { Abandon(); }
+
+    bool Create(const std::string &target);
+    bool IsOpen() const { return file_ != kNoFile; }
+    bool Write(const void *data, size_t size);
+
+    // Cuts the output back to its first size bytes.
+    bool Truncate(int64_t size);
+
+    // Closes the output and puts it in the target's place. On failure the
+    // temporary file is removed and the target left alone.
+    bool Commit();
+
+    // Closes the output and removes it; the target is left alone.
+    void Abandon();
+
+private:
+    FileAccess &files_;
+    FileHandle file_ = kNoFile;
+    std::string temp_path_;
+    std::string target_;
+};

@@ -1,0 +1,60 @@
+#include "RecordWalk.h"
+
+#include "PackNames.h"
+
+#include <cstring>
+
+bool RecordWalk::Open(const std::string &path)
+{
+    Close();
+    file_ = files_.OpenExisting(path);
+    if (file_ == kNoFile)
+        return false;
+    // A size that cannot be taken leaves nothing to read: the first header
+    // read fails.
+    if (!files_.Size(file_, file_size_))
+        file_size_ = 0;
+    header_offset_ = next_offset_ = 0;
+    at_end_ = false;
+    return true;
+}
+
+WalkStep RecordWalk::NextHeader(TPackHeader &header)
+{
+    header_offset_ = next_offset_;
+    if (file_ == kNoFile || file_size_ - header_offset_ < static_cast<int64_t>(kHeaderSize) ||
+        !files_.Read(file_, &header, sizeof header))
+        return WalkStep::ReadFailed;
+    if (std::memcmp(header.Magic, kPackMagic, sizeof kPackMagic) != 0)
+        return WalkStep::NoHeader;
+    if (header.Version != kPackVersion)
+        return WalkStep::WrongVersion;
+    name_ = SafeStoredName(ReadNameField(header.StoredName));
+    if (name_.empty())
+        return WalkStep::BlankName;
+    return WalkStep::Ready;
+}
+
+WalkStep RecordWalk::ReadPayload(const TPackHeader &header, ByteBuffer &payload)
+{
+    int64_t size = header.PayloadSize;
+    if (size < 0 || size > file_size_ - PayloadOffset())
+        return WalkStep::ReadFailed;
+    if (!payload.Allocate(static_cast<size_t>(size) + 1))
+        return WalkStep::OutOfMemory;
+    if (!files_.Read(file_, payload.Data(), static_cast<size_t>(size)))
+        return WalkStep::ReadFailed;
+    next_offset_ = PayloadOffset() + size;
+    if (next_offset_ + 4 >= file_size_) {
+        at_end_ = true;
+        Close();
+    }
+    return WalkStep::Ready;
+}
+
+void RecordWalk::Close()
+{
+    if (file_ != kNoFile)
+        files_.Close(file_);
+    file_ = kNoFile;
+}

@@ -1,0 +1,58 @@
+// Walks the records of a packed file one after the other: header, checks,
+// payload. Sizes read from the file are checked against the bytes that are
+// really there before anything is allocated.
+#pragma once
+
+#include "ByteBuffer.h"
+#include "FileAccess.h"
+#include "TPackHeader.h"
+
+#include <string>
+
+enum class WalkStep {
+    Ready,         // the header or payload is there
+    ReadFailed,    // fewer bytes left than the header or payload needs
+    NoHeader,      // the magic is not "LZSS"
+    WrongVersion,  // the version is not 2
+    BlankName,     // no usable stored name
+    OutOfMemory,   // the payload buffer cannot be allocated
+};
+
+class RecordWalk {
+public:
+    explicit RecordWalk(FileAccess &files) : files_(files) {}
+    RecordWalk(const RecordWalk &) = delete;
+    RecordWalk &operator=(const RecordWalk &) = delete;
+    ~RecordWalk() { Close(); }
+
+    // Opens the packed file; false when it cannot be opened.
+    bool Open(const std::string &path);
+
+    // Reads and checks the next header into header.
+    WalkStep NextHeader(TPackHeader &header);
+
+    // Reads the payload of the header just read into payload (its size + 1
+    // bytes). After the last record's payload the packed file is closed.
+    WalkStep ReadPayload(const TPackHeader &header, ByteBuffer &payload);
+
+    // The stored name of the current record, its folder part dropped.
+    const std::string &Name() const { return name_; }
+
+    // Offset of the current header, and of its payload.
+    int64_t HeaderOffset() const { return header_offset_; }
+    int64_t PayloadOffset() const { return header_offset_ + static_cast<int64_t>(kHeaderSize); }
+
+    // True once the last record's payload has been read.
+    bool AtEnd() const { return at_end_; }
+
+private:
+    void Close();
+
+    FileAccess &files_;
+    FileHandle file_ = kNoFile;
+    int64_t file_size_ = 0;
+    int64_t header_offset_ = 0;
+    int64_t next_offset_ = 0;
+    bool at_end_ = false;
+    std::string name_;
+};
