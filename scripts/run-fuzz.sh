@@ -25,10 +25,12 @@ for binary in build-fuzz/bin/*_fuzzer; do
     corpus_dirs+=("$seeds")
   fi
   echo "== $name: fuzzing for ${seconds}s"
+  mkdir -p build-fuzz/artifacts
   if ! "$binary" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 \
+      -artifact_prefix=build-fuzz/artifacts/"$name"- \
       -print_final_stats=1 "${corpus_dirs[@]}" >"$log" 2>&1; then
     tail -n 60 "$log"
-    echo "$name failed" >&2
+    echo "$name failed; the input that failed is in build-fuzz/artifacts" >&2
     exit 1
   fi
   grep -E 'stat::number_of_executed_units|stat::new_units_added' "$log"
