@@ -1,0 +1,73 @@
+#include "ConsoleWindow.h"
+
+#include "LZSSDLL.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+ConsoleWindow *progress_window = nullptr;
+
+void ProgressCallback()
+{
+    if (progress_window != nullptr)
+        progress_window->SetGauge1Progress(CodecEntries.GetProgressCount());
+}
+
+}  // namespace
+
+ConsoleWindow::ConsoleWindow(std::vector<std::string> files, bool quiet)
+    : files_(std::move(files)), quiet_(quiet), show_progress_(!quiet && isatty(STDERR_FILENO))
+{
+}
+
+void ConsoleWindow::FollowCodecProgress()
+{
+    progress_window = this;
+    CodecEntries.RegisterProgressEvent(ProgressCallback);
+}
+
+void ConsoleWindow::SetMergeTarget(const std::string &path)
+{
+    merge_checked_ = true;
+    merge_path_ = path;
+}
+
+void ConsoleWindow::ClearSelection()
+{
+    ClearProgressLine();
+    current_ = -1;
+}
+
+void ConsoleWindow::SetGauge1Progress(int value)
+{
+    if (!show_progress_ || current_ < 0)
+        return;
+    int percent = gauge_max_ > 0 ? static_cast<int>(100LL * value / gauge_max_) : 100;
+    percent = percent > 100 ? 100 : percent < 0 ? 0 : percent;
+    if (percent == shown_percent_)
+        return;
+    shown_percent_ = percent;
+    std::fprintf(stderr, "\r%3d%% %s", percent, files_[static_cast<size_t>(current_)].c_str());
+    std::fflush(stderr);
+}
+
+void ConsoleWindow::ClearProgressLine()
+{
+    if (shown_percent_ < 0)
+        return;
+    std::fputs("\r\033[K", stderr);
+    std::fflush(stderr);
+    shown_percent_ = -1;
+}
+
+void ConsoleWindow::AddLog(const std::string &text)
+{
+    if (quiet_)
+        return;
+    ClearProgressLine();
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
