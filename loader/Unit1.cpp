@@ -332,7 +332,11 @@ void TMForm::DockLogWindow(bool match_width)
         return;
     const QRect frame = frameGeometry();
     if (match_width) {
-        const int log_frame_extra = LForm->frameGeometry().width() - LForm->width();
+        int log_frame_extra = LForm->frameGeometry().width() - LForm->width();
+        // A window never shown has no frame yet; take this window's as the
+        // best guess of the one it will get.
+        if (log_frame_extra == 0 && !LForm->isVisible())
+            log_frame_extra = frame.width() - width();
         LForm->resize(frame.width() - log_frame_extra, LForm->height());
     }
     LForm->move(frame.left(), frame.top() + frame.height());

@@ -1,0 +1,273 @@
+// The main window's layout, its list, log, merge choice, log window
+// toggling and docking, through the real widgets.
+#include "TGauge.h"
+#include "filedrag.h"
+#include "gui_helpers.h"
+#include "window_fixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+
+namespace {
+
+using MainWindow = WindowTest;
+
+TEST_F(MainWindow, HasItsControlsAtTheirPlaces)
+{
+    struct Expected {
+        QWidget *control;
+        QRect geometry;
+        QString text;
+    };
+    const Expected controls[] = {
+        {main_window.FileListBox, QRect(8, 8, 393, 121), {}},
+        {main_window.BtnDoEncode, QRect(8, 136, 121, 25), "Do Encode"},
+        {main_window.LogCheckBox, QRect(136, 168, 121, 17), "View log. messages."},
+        {main_window.BtnDoDecode, QRect(136, 136, 113, 25), "Do Decode"},
+        {main_window.MergeCheckBox, QRect(8, 168, 121, 17), "Merge as one file."},
+        {main_window.EditMergeFileName, QRect(8, 188, 249, 21), "NO FILE"},
+        {main_window.GroupBox, QRect(264, 136, 137, 73), "State"},
+        {main_window.StateText, QRect(8, 16, 121, 17), "- Welcome -"},
+        {main_window.Gauge1, QRect(8, 32, 121, 17), {}},
+        {main_window.Gauge2, QRect(8, 48, 121, 17), {}},
+        {main_window.StatusBar, QRect(0, 214, 409, 19), {}},
+    };
+    for (const Expected &expected : controls) {
+        SCOPED_TRACE(expected.control->metaObject()->className());
+        EXPECT_EQ(expected.control->geometry(), expected.geometry);
+        QString text;
+        if (auto *button = qobject_cast<QAbstractButton *>(expected.control))
+            text = button->text();
+        else if (auto *edit = qobject_cast<QLineEdit *>(expected.control))
+            text = edit->text();
+        else if (auto *box = qobject_cast<QGroupBox *>(expected.control))
+            text = box->title();
+        else if (auto *label = qobject_cast<QLabel *>(expected.control))
+            text = label->text();
+        EXPECT_EQ(text, expected.text);
+    }
+    EXPECT_EQ(main_window.size(), QSize(409, 233));
+    EXPECT_EQ(main_window.minimumSize(), main_window.maximumSize());
+    EXPECT_FALSE(main_window.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(main_window.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(main_window.windowTitle().isEmpty());
+    EXPECT_TRUE(main_window.EditMergeFileName->isReadOnly());
+    EXPECT_FALSE(main_window.LogCheckBox->isChecked());
+    EXPECT_FALSE(main_window.MergeCheckBox->isChecked());
+    EXPECT_EQ(main_window.Gauge1->ForeColor(), QColor(0, 0, 128));
+    EXPECT_EQ(main_window.Gauge2->ForeColor(), QColor(0, 128, 0));
+    EXPECT_EQ(main_window.font().pixelSize(), 11);
+    EXPECT_TRUE(main_window.FileDrag->EnableDrop());
+    EXPECT_TRUE(main_window.acceptDrops());
+}
+
+TEST_F(MainWindow, TabMovesThroughTheControlsInTheirOrder)
+{
+    const std::vector<QWidget *> expected = {
+        main_window.FileListBox,  main_window.BtnDoEncode,   main_window.LogCheckBox,
+        main_window.BtnDoDecode,  main_window.MergeCheckBox, main_window.EditMergeFileName};
+    std::vector<QWidget *> order;
+    QWidget *widget = main_window.FileListBox;
+    do {
+        if (widget->focusPolicy() & Qt::TabFocus)
+            order.push_back(widget);
+        widget = widget->nextInFocusChain();
+    } while (widget != main_window.FileListBox);
+    EXPECT_EQ(order, expected);
+}
+
+TEST_F(MainWindow, LogWindowIsAHiddenButtonlessToolWindow)
+{
+    EXPECT_EQ(log_window.windowTitle(), "LOG");
+    EXPECT_FALSE(log_window.isVisible());
+    EXPECT_EQ(log_window.windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+    EXPECT_FALSE(log_window.windowFlags() &
+                 (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint));
+    EXPECT_EQ(log_window.size(), QSize(491, 230));
+    EXPECT_TRUE(log_window.LogEdit->isReadOnly());
+}
+
+TEST_F(MainWindow, DropsAppendPathsInOrderAndLogEach)
+{
+    main_window.FileListBox->addItem("already there");
+    const std::vector<std::string> paths = {"/tmp/b & c.txt", "/tmp/a.txt", "/tmp/a.txt", "/tmp/some folder"};
+    // Over a control as well as over the bare window.
+    EXPECT_TRUE(DropUriList(&main_window, UriListOf(paths), QPoint(200, 60)).drop_accepted);
+
+    ASSERT_EQ(main_window.ItemCount(), 5);
+    for (int i = 0; i < 4; i++)
+        EXPECT_EQ(main_window.ItemText(i + 1), paths[i]);
+    EXPECT_EQ(main_window.FileListBox->item(1)->text(), "/tmp/b & c.txt");
+    EXPECT_EQ(LogLines(log_window),
+              QStringList({"ADD_/tmp/b & c.txt", "ADD_/tmp/a.txt", "ADD_/tmp/a.txt", "ADD_/tmp/some folder"}));
+    EXPECT_EQ(main_window.StatusBar->currentMessage(), "ADD_/tmp/some folder");
+}
+
+TEST_F(MainWindow, NamesThatAreNotUtf8ReachTheJobsUnchanged)
+{
+    const std::string path = "/tmp/r\xE9sum\xE9.txt";  // Latin-1 bytes
+    DropPaths(&main_window, {path});
+    ASSERT_EQ(main_window.ItemCount(), 1);
+    EXPECT_EQ(main_window.ItemText(0), path);
+}
+
+TEST_F(MainWindow, DeleteKeyRemovesTheSelectedItemOnly)
+{
+    DropPaths(&main_window, {"/tmp/1", "/tmp/2", "/tmp/3"});
+    main_window.FileListBox->clearSelection();
+    QTest::keyClick(main_window.FileListBox, Qt::Key_Delete);
+    EXPECT_EQ(main_window.ItemCount(), 3);  // nothing selected
+
+    main_window.SelectItem(1);
+    QTest::keyClick(main_window.FileListBox, Qt::Key_Delete, Qt::ShiftModifier | Qt::ControlModifier);
+    ASSERT_EQ(main_window.ItemCount(), 2);
+    EXPECT_EQ(main_window.ItemText(0), "/tmp/1");
+    EXPECT_EQ(main_window.ItemText(1), "/tmp/3");
+
+    main_window.SelectItem(0);
+    QTest::keyClick(main_window.FileListBox, Qt::Key_Backspace);
+    EXPECT_EQ(main_window.ItemCount(), 2);
+
+    main_window.RemoveAllItems();
+    QTest::keyClick(main_window.FileListBox, Qt::Key_Delete);
+    EXPECT_EQ(main_window.ItemCount(), 0);
+}
+
+TEST_F(MainWindow, DeleteKeyInTheLogEmptiesItWhole)
+{
+    for (int i = 0; i < 200; i++)
+        main_window.AddLog("line " + std::to_string(i));
+    QTest::keyClick(log_window.LogEdit, Qt::Key_A);
+    EXPECT_EQ(LogLines(log_window).size(), 200);
+
+    QTest::keyClick(log_window.LogEdit, Qt::Key_Delete, Qt::AltModifier);
+    EXPECT_TRUE(log_window.LogText().isEmpty());
+    EXPECT_EQ(main_window.StatusBar->currentMessage(), "line 199");
+    QTest::keyClick(log_window.LogEdit, Qt::Key_Delete);
+    EXPECT_TRUE(log_window.LogText().isEmpty());
+}
+
+TEST_F(MainWindow, AddLogSplitsAtLineBreaksAndShowsTheWholeTextInTheStatusBar)
+{
+    main_window.AddLog("first\rsecond\rthird");
+    main_window.AddLog(AboutBanner());
+    main_window.AddLog("a\nb\n");
+    QStringList expected = {"first", "second", "third"};
+    const QStringList banner = LogLines(log_window).mid(3, 4);
+    EXPECT_EQ(banner[2], QString(45, QLatin1Char('=')));
+    EXPECT_TRUE(banner[3].isEmpty());
+    expected += banner;
+    expected += QStringList({"a", "b"});
+    EXPECT_EQ(LogLines(log_window), expected);
+    EXPECT_EQ(main_window.StatusBar->currentMessage(), "a\nb\n");
+
+    main_window.AddLog("first\rsecond");
+    EXPECT_EQ(main_window.StatusBar->currentMessage(), "first\rsecond");
+}
+
+TEST_F(MainWindow, AboutBannerIsFourLinesEachEndingInACarriageReturn)
+{
+    const std::string banner = AboutBanner();
+    EXPECT_EQ(std::count(banner.begin(), banner.end(), '\r'), 4);
+    EXPECT_EQ(banner.find('\n'), std::string::npos);
+    EXPECT_NE(banner.find("Tessel"), std::string::npos);
+    EXPECT_TRUE(banner.ends_with("\r" + std::string(45, '=') + "\r\r"));
+}
+
+TEST_F(MainWindow, SetStateShowsTheTextAtOnce)
+{
+    main_window.SetState("ENCODING..");
+    EXPECT_EQ(main_window.StateText->text(), "ENCODING..");
+}
+
+TEST_F(MainWindow, TickingMergeRunsTheSaveDialogAndTakesTheChosenPath)
+{
+    dialog->answer = "/tmp/out/all files.lmf";
+    main_window.MergeCheckBox->click();
+    ASSERT_EQ(dialog_runs.size(), 1u);
+    EXPECT_EQ(dialog_runs[0].title, "Save to (Merged file : LMF)");
+    EXPECT_EQ(dialog_runs[0].filter, "LZSS Merged File (LMF)|*.lmf");
+    EXPECT_EQ(dialog_runs[0].default_ext, "lmf");
+    EXPECT_TRUE(dialog_runs[0].start_name.isEmpty());
+    EXPECT_TRUE(main_window.MergeChecked());
+    EXPECT_EQ(main_window.EditMergeFileName->text(), "/tmp/out/all files.lmf");
+    EXPECT_EQ(main_window.MergeFileName(), "/tmp/out/all files.lmf");
+
+    // Clearing opens no dialog and keeps the path; ticking again starts at it.
+    main_window.MergeCheckBox->click();
+    EXPECT_EQ(dialog_runs.size(), 1u);
+    EXPECT_EQ(main_window.MergeFileName(), "/tmp/out/all files.lmf");
+    dialog->answer.reset();
+    main_window.MergeCheckBox->click();
+    ASSERT_EQ(dialog_runs.size(), 2u);
+    EXPECT_EQ(dialog_runs[1].start_name, "/tmp/out/all files.lmf");
+    EXPECT_TRUE(main_window.MergeChecked());
+    EXPECT_EQ(main_window.MergeFileName(), "/tmp/out/all files.lmf");
+
+    main_window.UncheckMerge();
+    EXPECT_FALSE(main_window.MergeChecked());
+    EXPECT_EQ(dialog_runs.size(), 2u);
+}
+
+TEST_F(MainWindow, CancellingTheFirstSaveDialogLeavesNoFile)
+{
+    main_window.MergeCheckBox->setChecked(true);
+    EXPECT_EQ(dialog_runs.size(), 1u);
+    EXPECT_TRUE(main_window.MergeChecked());
+    EXPECT_EQ(main_window.EditMergeFileName->text(), "NO FILE");
+    EXPECT_EQ(main_window.MergeFileName(), "NO FILE");
+}
+
+TEST_F(MainWindow, LogCheckBoxShowsAndHidesTheLogWindow)
+{
+    main_window.AddLog("logged while hidden");
+    main_window.LogCheckBox->click();
+    EXPECT_TRUE(log_window.isVisible());
+    EXPECT_EQ(LogLines(log_window), QStringList{"logged while hidden"});
+    main_window.LogCheckBox->click();
+    EXPECT_FALSE(log_window.isVisible());
+    main_window.LogCheckBox->setChecked(true);  // as start-up ticks it
+    EXPECT_TRUE(log_window.isVisible());
+
+    log_window.close();  // its frame cannot close it
+    EXPECT_TRUE(log_window.isVisible());
+}
+
+TEST_F(MainWindow, PointerOverTheBareWindowDocksTheLogWindowKeepingItsSize)
+{
+    ASSERT_TRUE(ShowActive(&main_window));  // the first activation docks it too
+    main_window.move(100, 50);
+    log_window.setGeometry(700, 600, 520, 333);
+    const QPoint bare(260, 150);  // between "Do Decode" and the group box
+    ASSERT_EQ(main_window.childAt(bare), nullptr);
+
+    QTest::mouseMove(&main_window, bare);  // hidden log window: docked all the same
+    const QRect frame = main_window.frameGeometry();
+    EXPECT_EQ(log_window.frameGeometry().topLeft(), QPoint(frame.left(), frame.bottom() + 1));
+    EXPECT_EQ(log_window.size(), QSize(520, 333));
+
+    log_window.move(5, 5);
+    QMouseEvent over_group_box(QEvent::MouseMove, QPointF(300, 190), QPointF(300, 190),
+                               Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&main_window, &over_group_box);
+    QTest::mouseMove(main_window.BtnDoEncode, QPoint(10, 10));
+    EXPECT_EQ(log_window.pos(), QPoint(5, 5));
+}
+
+TEST_F(MainWindow, ResizingTheLogWindowResizesItsMemo)
+{
+    log_window.show();
+    log_window.resize(600, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(log_window.LogEdit->size(), QSize(600, 400));
+}
+
+}  // namespace

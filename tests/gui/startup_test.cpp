@@ -1,0 +1,121 @@
+// Start-up with the codec library beside the program: the report, the
+// caption, a second activation, the open-with paths, and the progress bridge.
+#include "LZSSDLL.h"
+#include "TGauge.h"
+#include "filedrag.h"
+#include "gui_helpers.h"
+#include "window_fixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStatusBar>
+
+namespace {
+
+using StartUp = WindowTest;
+
+QStringList ReadyReport()
+{
+    QStringList lines = QString::fromStdString(AboutBanner()).split(QLatin1Char('\r'));
+    lines.removeLast();
+    lines += {"LZSS.DLL ready", "Library initial code = VORN_LZSS_CODEC_x86", "Library version = 1.2.1",
+              "Library functions :"};
+    lines += QString::fromLatin1(CodecEntries.GetFunctionList()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    lines += "= READY =";
+    return lines;
+}
+
+TEST_F(StartUp, ReportsTheLibraryAtTheFirstActivation)
+{
+    EXPECT_TRUE(log_window.LogText().isEmpty());  // creation writes nothing
+    ASSERT_TRUE(ShowActive(&main_window));
+
+    EXPECT_EQ(LogLines(log_window), ReadyReport());
+    EXPECT_EQ(main_window.windowTitle(), "Tessel v1.2b (VORN_LZSS_CODEC_x86 version1.2.1)");
+    EXPECT_EQ(main_window.StatusBar->currentMessage(), "= READY =");
+    EXPECT_TRUE(main_window.BtnDoEncode->isEnabled());
+    EXPECT_TRUE(main_window.BtnDoDecode->isEnabled());
+    EXPECT_TRUE(main_window.FileDrag->EnableDrop());
+    EXPECT_FALSE(log_window.isVisible());
+    EXPECT_FALSE(main_window.LogCheckBox->isChecked());
+    // Placed under the main window, as wide as it, its height unchanged.
+    main_window.LogCheckBox->click();
+    ASSERT_TRUE(log_window.isVisible());
+    const QRect frame = main_window.frameGeometry();
+    EXPECT_EQ(log_window.frameGeometry().topLeft(), QPoint(frame.left(), frame.bottom() + 1));
+    EXPECT_EQ(log_window.frameGeometry().width(), frame.width());
+    EXPECT_EQ(log_window.height(), 230);
+}
+
+TEST_F(StartUp, LaterActivationsChangeNothing)
+{
+    ASSERT_TRUE(ShowActive(&main_window));
+    const QStringList report = LogLines(log_window);
+    log_window.show();
+    ASSERT_TRUE(ShowActive(&log_window));
+    log_window.move(3, 3);
+    ASSERT_TRUE(ShowActive(&main_window));
+    EXPECT_EQ(LogLines(log_window), report);
+    EXPECT_EQ(log_window.pos(), QPoint(3, 3));
+}
+
+TEST_F(StartUp, TakesOpenWithPathsAfterTheReportLikeADrop)
+{
+    main_window.SetOpenWithPaths({"/tmp/one.txt", "/tmp/two.LZS"});
+    ASSERT_TRUE(ShowActive(&main_window));
+    QStringList expected = ReadyReport();
+    expected += {"ADD_/tmp/one.txt", "ADD_/tmp/two.LZS"};
+    EXPECT_EQ(LogLines(log_window), expected);
+    ASSERT_EQ(main_window.ItemCount(), 2);
+    EXPECT_EQ(main_window.ItemText(1), "/tmp/two.LZS");
+}
+
+// Counts the paint events that reach a widget.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            paints++;
+        return false;
+    }
+};
+
+int32_t fake_count = 0;
+int32_t FakeProgressCount() { return fake_count; }
+
+TEST_F(StartUp, ProgressRepaintsTheWindowOnlyForSomethingNew)
+{
+    ASSERT_TRUE(ShowActive(&main_window));
+    QApplication::processEvents();
+    const TCodecEntries saved = CodecEntries;
+    CodecEntries.GetProgressCount = FakeProgressCount;
+    PaintCounter counter;
+    main_window.installEventFilter(&counter);
+
+    main_window.SetGauge1Max(1 << 20);
+    fake_count = 0;
+    ProgressCallback();  // the gauge's new maximum is news
+    const int after_first = counter.paints;
+    EXPECT_EQ(after_first, 1);
+    for (fake_count = 1024; fake_count <= (1 << 20); fake_count += 1024)
+        ProgressCallback();
+    EXPECT_EQ(main_window.Gauge1->Progress(), 1 << 20);
+    EXPECT_EQ(counter.paints - after_first, 100);  // one per new percentage
+
+    main_window.AddLog("a new status bar text");
+    ProgressCallback();
+    EXPECT_EQ(counter.paints - after_first, 101);
+
+    fake_count = (1 << 21);  // above the maximum: a full gauge, no error
+    ProgressCallback();
+    EXPECT_EQ(main_window.Gauge1->PercentDone(), 100);
+    EXPECT_EQ(counter.paints - after_first, 101);
+
+    main_window.removeEventFilter(&counter);
+    CodecEntries = saved;
+}
+
+}  // namespace
