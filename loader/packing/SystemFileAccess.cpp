@@ -49,6 +49,10 @@ public:
 
     FileHandle CreateBeside(const std::string &target, std::string &temp_path) override
     {
+        // A folder cannot be replaced by a file; refuse it before anything is written.
+        struct stat existing;
+        if (lstat(target.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))
+            return kNoFile;
         std::string folder = FolderOf(target);
         for (int attempt = 0; attempt < 16; attempt++) {
             std::string candidate = TemporaryName(folder);

@@ -1,0 +1,102 @@
+#include "PackingTestSupport.h"
+
+#include "PackNames.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteFile(const std::string &path, const Bytes &contents)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+}
+
+bool Exists(const std::string &path)
+{
+    std::error_code error;
+    return fs::symlink_status(path, error).type() != fs::file_type::not_found && !error;
+}
+
+std::vector<std::string> FolderEntries(const std::string &folder)
+{
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+Bytes TextLike(size_t size, uint32_t seed)
+{
+    static const char *words[] = {"alpha ", "beta ", "gamma ", "delta ", "packer ", "\n", "ring "};
+    std::mt19937 random(seed);
+    Bytes out;
+    while (out.size() < size)
+        out += words[random() % std::size(words)];
+    out.resize(size);
+    return out;
+}
+
+Bytes Incompressible(size_t size, uint32_t seed)
+{
+    std::mt19937 random(seed);
+    Bytes out(size, '\0');
+    for (char &c : out)
+        c = static_cast<char>(random());
+    return out;
+}
+
+Bytes Compress(const Bytes &data)
+{
+    std::vector<uint8_t> stream(data.size() + 5);
+    uint32_t length = 0;
+    CodecEntries.Encode(stream.data(), &length, reinterpret_cast<const uint8_t *>(data.data()),
+                        static_cast<uint32_t>(data.size()));
+    return Bytes(reinterpret_cast<const char *>(stream.data()), length);
+}
+
+Bytes MakeRecord(const RecordSpec &spec)
+{
+    TPackHeader header{};
+    std::memcpy(header.Magic, spec.magic.data(), sizeof header.Magic);
+    header.Version = spec.version;
+    header.Reserved1 = 1;
+    header.Compressed = spec.compressed;
+    FillNameField(header.StoredName, spec.name);
+    header.PayloadSize = spec.payload_size.value_or(static_cast<int32_t>(spec.payload.size()));
+    return Bytes(reinterpret_cast<const char *>(&header), sizeof header) + spec.payload;
+}
+
+void PackingTest::SetUpTestSuite()
+{
+    if (CodecEntries.Encode == nullptr) {
+        ASSERT_TRUE(LoadCodec()) << "LZSS.DLL must lie beside the test program";
+    }
+}
+
+void PackingTest::SetUp()
+{
+    std::string pattern = (fs::temp_directory_path() / "tessel-engine-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+}
+
+void PackingTest::TearDown()
+{
+    std::error_code ignored;
+    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(folder_, ignored);
+}

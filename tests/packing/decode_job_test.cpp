@@ -1,0 +1,288 @@
+// The decode batch: every record of every listed packed file unpacked into
+// the packed file's folder, until the last record or the first failure.
+#include "FakeWindow.h"
+#include "FaultyFiles.h"
+#include "PackingJobs.h"
+#include "PackingTestSupport.h"
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class DecodeJob : public PackingTest {
+protected:
+    FakeWindow Decode(std::vector<std::string> items, FileAccess &files = SystemFileAccess())
+    {
+        FakeWindow window(std::move(items));
+        failures_ = CountedDecodeBatch(window, CodecEntries, files);
+        return window;
+    }
+
+    // A packed file in the test folder made of the given records.
+    std::string Packed(const std::vector<RecordSpec> &records, const Bytes &tail = "")
+    {
+        Bytes contents;
+        for (const RecordSpec &record : records)
+            contents += MakeRecord(record);
+        WriteFile(Path("in.lmf"), contents + tail);
+        return Path("in.lmf");
+    }
+
+    std::string Ok(const std::string &name) { return "WRITE_" + Path(name) + " -> OK."; }
+
+    int failures_ = 0;
+};
+
+RecordSpec Compressed(const std::string &name, const Bytes &data)
+{
+    return {.name = name, .payload = Compress(data)};
+}
+
+RecordSpec Raw(const std::string &name, const Bytes &data)
+{
+    return {.name = name, .payload = data, .compressed = 0};
+}
+
+TEST_F(DecodeJob, EmptyListChangesNothing)
+{
+    EXPECT_TRUE(Decode({}).calls.empty());
+}
+
+TEST_F(DecodeJob, RoundTripOfEveryKindOfFile)
+{
+    const std::vector<std::pair<std::string, Bytes>> files = {
+        {"empty", ""}, {"noise.bin", Incompressible(7000)}, {"text.txt", TextLike(100000)},
+        {"binary.dat", Bytes("\x00\x01\x02\xff\x00\x00\x00\x7f", 8) + Bytes(5000, '\0')}};
+    std::vector<std::string> inputs;
+    for (const auto &[name, data] : files) {
+        WriteFile(Path(name), data);
+        inputs.push_back(Path(name));
+    }
+    FakeWindow encode(inputs);
+    ASSERT_EQ(CountedEncodeBatch(encode, CodecEntries, SystemFileAccess()), 0);
+    for (const auto &[name, data] : files)
+        unlink(Path(name).c_str());
+
+    FakeWindow window = Decode({Path("empty.LZS"), Path("noise.LZS"), Path("text.LZS"), Path("binary.LZS")});
+    EXPECT_EQ(failures_, 0);
+    for (const auto &[name, data] : files)
+        EXPECT_EQ(ReadFile(Path(name)), data) << name;
+    Lines logs = {"Error : Write file size retuned as 0 at 0x0110!", Ok("empty"), Ok("noise.bin"),
+                  Ok("text.txt"), Ok("binary.dat")};
+    EXPECT_EQ(window.logs, logs);
+    EXPECT_TRUE(window.items.empty());
+}
+
+TEST_F(DecodeJob, MergedFileUnpacksInRecordOrderAndTheLaterNameWins)
+{
+    Bytes text = TextLike(20000);
+    std::string packed = Packed({Compressed("a.txt", text), Raw("b", "first"), Raw("b", "second")});
+    FakeWindow window = Decode({packed});
+    Lines expected = {"Encode off", "Decode off", "Drop off", "Gauge2Max 0", "Select 0",
+                      "State FILE OPEN..",
+                      "State DECODING..", "Gauge1Max " + std::to_string(Compress(text).size()),
+                      "State FILE WRITING..", "Log " + Ok("a.txt"),
+                      "Gauge1Max 5", "State FILE WRITING..", "Log " + Ok("b"),
+                      "Gauge1Max 6", "State FILE WRITING..", "Log " + Ok("b"),
+                      "Gauge1 0", "Gauge2 0", "ClearSelection", "RemoveAllItems", "Gauge2 0",
+                      "Drop on", "Encode on", "Decode on", "State _ DONE _"};
+    EXPECT_EQ(window.calls, expected);
+    EXPECT_EQ(ReadFile(Path("a.txt")), text);
+    EXPECT_EQ(ReadFile(Path("b")), "second");
+}
+
+TEST_F(DecodeJob, RefusedHeadersEndTheWalkAfterTheRecordsBeforeThem)
+{
+    struct Case {
+        const char *what;
+        RecordSpec second;
+        Lines lines;
+    };
+    const int64_t second_at = 272 + 3;
+    const Case cases[] = {
+        {"magic", {.name = "x", .payload = "", .magic = "LZSX"},
+         {"Error : There is no header found !", "Error file position at 0x00000113"}},
+        {"version", {.name = "x", .payload = "", .version = 3}, {"Error : Compreesed version not match !"}},
+        {"empty name", {.name = "", .payload = "p"}, {"Error : Output file name blanked !"}},
+        {"dot", {.name = ".", .payload = "p"}, {"Error : Output file name blanked !"}},
+        {"dot dot", {.name = "..", .payload = "p"}, {"Error : Output file name blanked !"}},
+        {"folder only", {.name = "C:\\dir\\", .payload = "p"}, {"Error : Output file name blanked !"}},
+    };
+    ASSERT_EQ(second_at, 0x113);
+    for (const Case &c : cases) {
+        std::string packed = Packed({Raw("first", "abc"), c.second, Raw("third", "zzz")});
+        FakeWindow window = Decode({packed});
+        Lines expected = {Ok("first")};
+        expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+        EXPECT_EQ(window.logs, expected) << c.what;
+        EXPECT_FALSE(Exists(Path("third"))) << c.what;
+        EXPECT_EQ(failures_, 1) << c.what;
+        unlink(Path("first").c_str());
+    }
+}
+
+TEST_F(DecodeJob, FileThatIsNoPackedFileIsRefusedAtItsFirstHeader)
+{
+    WriteFile(Path("long.txt"), TextLike(400));
+    WriteFile(Path("short.txt"), "tiny");
+    FakeWindow window = Decode({Path("long.txt"), Path("short.txt")});
+    Lines expected = {"Error : There is no header found !", "Error file position at 0x00000000",
+                      "Error : " + Path("short.txt") + " can not be read !", "* skipping this file !"};
+    EXPECT_EQ(window.logs, expected);
+    EXPECT_EQ(failures_, 2);
+}
+
+TEST_F(DecodeJob, BytesBehindTheLastRecord)
+{
+    struct Case {
+        size_t extra;
+        Lines lines_after_record;
+    };
+    const Case cases[] = {
+        {0, {}},
+        {4, {}},
+        {5, {"Error : %s can not be read !", "* skipping this file !"}},
+        {271, {"Error : %s can not be read !", "* skipping this file !"}},
+        {272, {"Error : There is no header found !", "Error file position at 0x00000115"}},
+    };
+    for (const Case &c : cases) {
+        std::string packed = Packed({Raw("a", "12345")}, Bytes(c.extra, 'x'));
+        FakeWindow window = Decode({packed});
+        Lines expected = {Ok("a")};
+        for (std::string line : c.lines_after_record) {
+            if (size_t at = line.find("%s"); at != std::string::npos)
+                line.replace(at, 2, packed);
+            expected.push_back(line);
+        }
+        EXPECT_EQ(window.logs, expected) << c.extra << " extra bytes";
+        EXPECT_EQ(ReadFile(Path("a")), "12345");
+    }
+}
+
+TEST_F(DecodeJob, CompressedValuesAboveOneReadAsCompressed)
+{
+    Bytes text = TextLike(3000);
+    RecordSpec record = Compressed("t.txt", text);
+    record.compressed = 2;
+    Decode({Packed({record})});
+    EXPECT_EQ(ReadFile(Path("t.txt")), text);
+}
+
+TEST_F(DecodeJob, DamagedStreamsFailAndWriteNothing)
+{
+    Bytes text = TextLike(5000);
+    Bytes stream = Compress(text);
+    Bytes declared_more = stream;
+    declared_more[0] = static_cast<char>(static_cast<uint8_t>(declared_more[0]) + 1);
+    Bytes declared_less = stream;
+    declared_less[0] = static_cast<char>(static_cast<uint8_t>(declared_less[0]) - 1);
+    Bytes huge_claim = Bytes("\xff\xff\xff\x7f", 4) + stream.substr(4, 40);
+    const std::pair<const char *, Bytes> cases[] = {
+        {"cut short", stream.substr(0, stream.size() - 10)},
+        {"declares more", declared_more},
+        {"decodes to more than declared", declared_less},
+        {"declares more than it can expand to", huge_claim},
+        {"shorter than the size prefix", "\x05\x00"},
+        {"empty payload", ""},
+        {"declares nothing", Bytes("\0\0\0\0", 4)},
+    };
+    for (const auto &[what, payload] : cases) {
+        WriteFile(Path("t.txt"), "stood before");
+        FakeWindow window = Decode({Packed({{.name = "t.txt", .payload = payload}, Raw("after", "x")})});
+        Lines expected = {"Error : decompression failed."};
+        if (payload.empty())
+            expected.insert(expected.begin(), "Error : Write file size retuned as 0 at 0x0110!");
+        EXPECT_EQ(window.logs, expected) << what;
+        EXPECT_EQ(window.states, (Lines{"FILE OPEN..", "DECODING..", "_ DONE _"})) << what;
+        EXPECT_EQ(ReadFile(Path("t.txt")), "stood before") << what;
+        EXPECT_FALSE(Exists(Path("after"))) << what;
+        EXPECT_EQ(failures_, 1) << what;
+    }
+}
+
+TEST_F(DecodeJob, UntrustedPayloadSizesAreReadFailuresFoundBeforeAllocating)
+{
+    const std::pair<const char *, int32_t> cases[] = {
+        {"negative", -1}, {"most negative", INT32_MIN}, {"more than is left", 11}, {"far more", INT32_MAX}};
+    for (const auto &[what, size] : cases) {
+        std::string packed = Packed({{.name = "x", .payload = "0123456789", .payload_size = size}});
+        FakeWindow window = Decode({packed});
+        Lines expected = {"Error : " + packed + " can not be read !", "* skipping this file !"};
+        EXPECT_EQ(window.logs, expected) << what;
+        EXPECT_FALSE(Exists(Path("x"))) << what;
+    }
+}
+
+TEST_F(DecodeJob, StoredNamesAreConfinedToThePackedFilesFolder)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"../escape.txt", "escape.txt"},
+        {"/etc/escape2", "escape2"},
+        {"C:\\data\\report.txt", "report.txt"},
+        {"D:drive.txt", "drive.txt"},
+    };
+    for (const auto &[stored, written] : cases) {
+        FakeWindow window = Decode({Packed({Raw(stored, "contents")})});
+        EXPECT_EQ(window.logs, Lines{Ok(written)}) << stored;
+        EXPECT_EQ(ReadFile(Path(written)), "contents") << stored;
+    }
+    EXPECT_FALSE(Exists(folder_ + "/../escape.txt"));
+}
+
+TEST_F(DecodeJob, SymbolicLinkAtTheOutputIsReplacedNotFollowed)
+{
+    WriteFile(Path("victim"), "keep me");
+    ASSERT_EQ(symlink(Path("victim").c_str(), Path("out.txt").c_str()), 0);
+    Decode({Packed({Raw("out.txt", "new")})});
+    EXPECT_EQ(ReadFile(Path("victim")), "keep me");
+    struct stat info;
+    ASSERT_EQ(lstat(Path("out.txt").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(ReadFile(Path("out.txt")), "new");
+}
+
+TEST_F(DecodeJob, RecordNamedLikeThePackedFileReplacesItOnlyWhenComplete)
+{
+    Bytes text = TextLike(2000);
+    std::string packed = Packed({Compressed("in.lmf", text), Raw("later", "still read")});
+    FakeWindow window = Decode({packed});
+    EXPECT_EQ(window.logs, (Lines{Ok("in.lmf"), Ok("later")}));
+    EXPECT_EQ(ReadFile(packed), text);
+    EXPECT_EQ(ReadFile(Path("later")), "still read");
+}
+
+TEST_F(DecodeJob, ReadOnlyPackedFileIsUnpacked)
+{
+    std::string packed = Packed({Raw("a", "abc")});
+    ASSERT_EQ(chmod(packed.c_str(), 0444), 0);
+    FakeWindow window = Decode({packed});
+    EXPECT_EQ(window.logs, Lines{Ok("a")});
+}
+
+TEST_F(DecodeJob, OutputThatCannotBeCreatedIsSkipped)
+{
+    ASSERT_EQ(mkdir(Path("taken").c_str(), 0755), 0);
+    WriteFile(Path("taken/inside"), "keep");
+    std::string packed = Packed({Raw("taken", "abc"), Raw("next", "n")});
+    FakeWindow window = Decode({packed});
+    Lines expected = {"Error : " + Path("taken") + " can not be open.", "* skipping this file !"};
+    EXPECT_EQ(window.logs, expected);
+    EXPECT_EQ(ReadFile(Path("taken/inside")), "keep");
+}
+
+TEST_F(DecodeJob, PackedFileWithoutAFolderPartUnpacksIntoTheWorkingFolder)
+{
+    Packed({Raw("here.txt", "abc")});
+    std::filesystem::path saved = std::filesystem::current_path();
+    std::filesystem::current_path(folder_);
+    FakeWindow window = Decode({"in.lmf"});
+    std::filesystem::current_path(saved);
+    EXPECT_EQ(window.logs, Lines{"WRITE_here.txt -> OK."});
+    EXPECT_EQ(ReadFile(Path("here.txt")), "abc");
+}
+
+}  // namespace

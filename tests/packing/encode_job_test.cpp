@@ -1,0 +1,185 @@
+// The encode batch in single mode: one packed file beside each input.
+#include "FakeWindow.h"
+#include "FaultyFiles.h"
+#include "PackingJobs.h"
+#include "PackingTestSupport.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class EncodeJob : public PackingTest {
+protected:
+    FakeWindow Encode(std::vector<std::string> items, FileAccess &files = SystemFileAccess())
+    {
+        FakeWindow window(std::move(items));
+        failures_ = CountedEncodeBatch(window, CodecEntries, files);
+        return window;
+    }
+    int failures_ = 0;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(EncodeJob, EmptyListChangesNothing)
+{
+    FakeWindow window = Encode({});
+    EXPECT_TRUE(window.calls.empty());
+}
+
+TEST_F(EncodeJob, CompressedFileFollowsTheFrameOfTheBatch)
+{
+    Bytes text = TextLike(5000);
+    WriteFile(Path("report.txt"), text);
+    FakeWindow window = Encode({Path("report.txt")});
+
+    std::string packed = Path("report.LZS");
+    Lines expected = {"Encode off", "Decode off", "Drop off", "Gauge2Max 0", "Select 0",
+                      "State FILE OPEN..", "State ENCODING..", "Gauge1Max 5000", "State FILE WRITING..",
+                      "Log WRITE_" + packed + " -> OK.", "Gauge1 0", "Gauge2 0", "ClearSelection",
+                      "RemoveAllItems", "Gauge2 0", "Drop on", "Encode on", "Decode on",
+                      "State _ DONE _"};
+    EXPECT_EQ(window.calls, expected);
+    EXPECT_EQ(failures_, 0);
+    EXPECT_TRUE(window.items.empty());
+
+    Bytes stream = Compress(text);
+    ASSERT_FALSE(stream.empty());
+    EXPECT_EQ(ReadFile(packed), MakeRecord({.name = "report.txt", .payload = stream}));
+}
+
+TEST_F(EncodeJob, EmptyAndIncompressibleFilesAreStoredRawWithTheWarning)
+{
+    Bytes noise = Incompressible(3000);
+    WriteFile(Path("empty"), "");
+    WriteFile(Path("noise.bin"), noise);
+    FakeWindow window = Encode({Path("empty"), Path("noise.bin")});
+
+    Lines expected = {"Warnning : compression ratio is 0.", "WRITE_" + Path("empty.LZS") + " -> OK.",
+                      "Warnning : compression ratio is 0.", "WRITE_" + Path("noise.LZS") + " -> OK."};
+    EXPECT_EQ(window.logs, expected);
+    EXPECT_EQ(failures_, 0) << "the warning is no failure";
+    EXPECT_EQ(ReadFile(Path("empty.LZS")), MakeRecord({.name = "empty", .payload = "", .compressed = 0}));
+    EXPECT_EQ(ReadFile(Path("empty.LZS")).size(), 272u);
+    EXPECT_EQ(ReadFile(Path("noise.LZS")), MakeRecord({.name = "noise.bin", .payload = noise, .compressed = 0}));
+}
+
+TEST_F(EncodeJob, MissingInputIsSkippedAndTheBatchGoesOn)
+{
+    WriteFile(Path("b.txt"), TextLike(100));
+    FakeWindow window = Encode({Path("missing.txt"), Path("b.txt")});
+    Lines expected = {"Error : " + Path("missing.txt") + " can not be open.", "* skipping this file !",
+                      "WRITE_" + Path("b.LZS") + " -> OK."};
+    EXPECT_EQ(window.logs, expected);
+    EXPECT_EQ(failures_, 1);
+    EXPECT_TRUE(window.items.empty()) << "failed items are removed too";
+    EXPECT_EQ(window.calls[3], "Gauge2Max 1");
+}
+
+TEST_F(EncodeJob, FoldersAndOtherNonRegularFilesCannotBeOpened)
+{
+    std::string folder = Path("sub");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    std::string fifo = Path("pipe");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    FakeWindow window = Encode({folder, fifo});
+    Lines expected = {"Error : " + folder + " can not be open.", "* skipping this file !",
+                      "Error : " + fifo + " can not be open.", "* skipping this file !"};
+    EXPECT_EQ(window.logs, expected);
+}
+
+TEST_F(EncodeJob, ReadOnlyInputIsPackedAndLeftUntouched)
+{
+    Bytes text = TextLike(2000);
+    WriteFile(Path("ro.txt"), text);
+    ASSERT_EQ(chmod(Path("ro.txt").c_str(), 0444), 0);
+    FakeWindow window = Encode({Path("ro.txt")});
+    EXPECT_EQ(window.logs, Lines{"WRITE_" + Path("ro.LZS") + " -> OK."});
+    EXPECT_EQ(ReadFile(Path("ro.txt")), text);
+}
+
+TEST_F(EncodeJob, PackedFileOfALzsInputReplacesIt)
+{
+    Bytes text = TextLike(4000);
+    WriteFile(Path("old.LZS"), text);
+    FakeWindow window = Encode({Path("old.LZS")});
+    EXPECT_EQ(window.logs, Lines{"WRITE_" + Path("old.LZS") + " -> OK."});
+    EXPECT_EQ(ReadFile(Path("old.LZS")), MakeRecord({.name = "old.LZS", .payload = Compress(text)}));
+    EXPECT_EQ(FolderEntries(folder_), Lines{"old.LZS"});
+}
+
+TEST_F(EncodeJob, OutputGetsThePermissionsOfAPlainCreate)
+{
+    WriteFile(Path("a.txt"), TextLike(100));
+    ASSERT_EQ(chmod(Path("a.txt").c_str(), 0600), 0);
+    WriteFile(Path("a.LZS"), "older");
+    ASSERT_EQ(chmod(Path("a.LZS").c_str(), 0600), 0);
+    mode_t saved = umask(027);
+    Encode({Path("a.txt")});
+    umask(saved);
+    struct stat info;
+    ASSERT_EQ(stat(Path("a.LZS").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST_F(EncodeJob, SymbolicLinkAtTheTargetIsReplacedNotFollowed)
+{
+    WriteFile(Path("victim"), "keep me");
+    ASSERT_EQ(symlink(Path("victim").c_str(), Path("a.LZS").c_str()), 0);
+    WriteFile(Path("a.txt"), TextLike(100));
+    Encode({Path("a.txt")});
+    EXPECT_EQ(ReadFile(Path("victim")), "keep me");
+    struct stat info;
+    ASSERT_EQ(lstat(Path("a.LZS").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+}
+
+TEST_F(EncodeJob, TargetInAFolderThatCannotBeWrittenIsNotOpened)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into any folder";
+    WriteFile(Path("a.txt"), TextLike(100));
+    ASSERT_EQ(chmod(folder_.c_str(), 0555), 0);
+    FakeWindow window = Encode({Path("a.txt")});
+    Lines expected = {"Error : " + Path("a.LZS") + " can not be open.", "* skipping this file !"};
+    EXPECT_EQ(window.logs, expected);
+}
+
+TEST_F(EncodeJob, InputsOfTwoGibibytesOrMoreAreRefusedBeforeReading)
+{
+    WriteFile(Path("big"), "small really");
+    FaultyFiles files;
+    files.reported_size = int64_t{1} << 31;
+    FakeWindow window = Encode({Path("big")}, files);
+    Lines expected = {"Error : " + Path("big") + " is 2 GiB or larger, too large to pack !",
+                      "* skipping this file !"};
+    EXPECT_EQ(window.logs, expected);
+    EXPECT_EQ(files.Calls(FileOp::Read), 0);
+    EXPECT_FALSE(Exists(Path("big.LZS")));
+    EXPECT_EQ(failures_, 1);
+}
+
+TEST_F(EncodeJob, NamesLongerThanTheFieldAreRefusedBeforeOpening)
+{
+    std::string long_path = Path(std::string(257, 'l'));
+    FaultyFiles files;
+    FakeWindow window = Encode({long_path}, files);
+    Lines expected = {"Error : " + long_path + " has a name longer than 256 bytes !",
+                      "* skipping this file !"};
+    EXPECT_EQ(window.logs, expected);
+    EXPECT_EQ(files.Calls(FileOp::OpenExisting), 0);
+}
+
+TEST_F(EncodeJob, NameOf255BytesRoundTripsThroughTheField)
+{
+    std::string name(251, 'n');
+    WriteFile(Path(name + ".txt"), TextLike(300));
+    FakeWindow window = Encode({Path(name + ".txt")});
+    Bytes packed = ReadFile(Path(name + ".LZS"));
+    ASSERT_GE(packed.size(), 272u);
+    EXPECT_EQ(packed.substr(10, 255), name + ".txt");
+    EXPECT_EQ(packed.substr(265, 3), Bytes(3, '\0'));
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+// The encode batch in merge mode: every input one record of one file.
+#include "FakeWindow.h"
+#include "FaultyFiles.h"
+#include "PackingJobs.h"
+#include "PackingTestSupport.h"
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class MergeJob : public PackingTest {
+protected:
+    void SetUp() override
+    {
+        PackingTest::SetUp();
+        inputs_ = {TextLike(3000, 1), Incompressible(500), "", TextLike(9000, 2)};
+        names_ = {"one.txt", "two.bin", "three", "four.txt"};
+        for (size_t i = 0; i < inputs_.size(); i++)
+            WriteFile(Path(names_[i]), inputs_[i]);
+    }
+
+    std::vector<std::string> InputPaths() const
+    {
+        std::vector<std::string> paths;
+        for (const std::string &name : names_)
+            paths.push_back(Path(name));
+        return paths;
+    }
+
+    FakeWindow Merge(const std::string &target, FileAccess &files = SystemFileAccess())
+    {
+        FakeWindow window(InputPaths());
+        window.merge_checked = true;
+        window.merge_file_name = target;
+        failures_ = CountedEncodeBatch(window, CodecEntries, files);
+        return window;
+    }
+
+    Bytes RecordOf(size_t i) const
+    {
+        Bytes stream = Compress(inputs_[i]);
+        if (stream.empty())
+            return MakeRecord({.name = names_[i], .payload = inputs_[i], .compressed = 0});
+        return MakeRecord({.name = names_[i], .payload = stream});
+    }
+
+    std::vector<Bytes> inputs_;
+    std::vector<std::string> names_;
+    int failures_ = 0;
+};
+
+TEST_F(MergeJob, MergedFileIsTheSingleFilesConcatenated)
+{
+    std::string merged = Path("all.lmf");
+    FakeWindow window = Merge(merged);
+    Bytes expected;
+    for (size_t i = 0; i < inputs_.size(); i++)
+        expected += RecordOf(i);
+    EXPECT_EQ(ReadFile(merged), expected);
+
+    FakeWindow single(InputPaths());
+    ASSERT_EQ(CountedEncodeBatch(single, CodecEntries, SystemFileAccess()), 0);
+    Bytes concatenated = ReadFile(Path("one.LZS")) + ReadFile(Path("two.LZS")) +
+                         ReadFile(Path("three.LZS")) + ReadFile(Path("four.LZS"));
+    EXPECT_EQ(ReadFile(merged), concatenated);
+
+    Lines logs = {"WRITE_" + merged + " -> OK.", "Warnning : compression ratio is 0.",
+                  "WRITE_" + merged + " -> OK.", "Warnning : compression ratio is 0.",
+                  "WRITE_" + merged + " -> OK.", "WRITE_" + merged + " -> OK."};
+    EXPECT_EQ(window.logs, logs);
+    EXPECT_EQ(window.states[2], "FILE WRITING (MERGE) ..");
+    EXPECT_FALSE(window.merge_checked);
+    EXPECT_EQ(window.merge_file_name, merged);
+    EXPECT_EQ(window.calls.back(), "UncheckMerge");
+    EXPECT_EQ(window.states.back(), "_ DONE _");
+}
+
+TEST_F(MergeJob, ExistingMergedFileIsReplacedNotExtended)
+{
+    std::string merged = Path("all.lmf");
+    WriteFile(merged, Bytes(10000, 'o'));
+    Merge(merged);
+    Bytes expected;
+    for (size_t i = 0; i < inputs_.size(); i++)
+        expected += RecordOf(i);
+    EXPECT_EQ(ReadFile(merged), expected);
+}
+
+TEST_F(MergeJob, DefaultNameIsCreatedInTheWorkingFolder)
+{
+    std::string saved = std::filesystem::current_path();
+    std::filesystem::current_path(folder_);
+    FakeWindow window = Merge("NO FILE");
+    std::filesystem::current_path(saved);
+    EXPECT_EQ(window.logs.front(), "WRITE_NO FILE -> OK.");
+    EXPECT_EQ(ReadFile(Path("NO FILE")).substr(0, RecordOf(0).size()), RecordOf(0));
+}
+
+TEST_F(MergeJob, SameNameFromTwoFoldersGivesTwoRecordsOfThatName)
+{
+    std::filesystem::create_directory(Path("other"));
+    WriteFile(Path("other/one.txt"), "second");
+    FakeWindow window({Path("one.txt"), Path("other/one.txt")});
+    window.merge_checked = true;
+    window.merge_file_name = Path("twice.lmf");
+    CountedEncodeBatch(window, CodecEntries, SystemFileAccess());
+    EXPECT_EQ(ReadFile(Path("twice.lmf")),
+              RecordOf(0) + MakeRecord({.name = "one.txt", .payload = "second", .compressed = 0}));
+}
+
+TEST_F(MergeJob, MergedFileThatCannotBeCreatedFailsEveryFile)
+{
+    std::string merged = Path("no-such-folder/all.lmf");
+    FakeWindow window = Merge(merged);
+    ASSERT_EQ(window.logs.front(), "Error : Target merge file can not be created !");
+    int write_failures = 0;
+    for (const std::string &line : window.logs)
+        write_failures += line == "Error : " + merged + " can not be write !";
+    EXPECT_EQ(write_failures, 4);
+    EXPECT_EQ(failures_, 4);
+    EXPECT_EQ(window.states.back(), "_ DONE _");
+}
+
+TEST_F(MergeJob, LostWriteKeepsTheWholeRecordsBeforeItAndFailsTheRest)
+{
+    std::string merged = Path("all.lmf");
+    WriteFile(merged, "older contents");
+    // Writes 1 and 2 are the first record; write 3 is the second header.
+    FaultyFiles files(FileOp::Write, 3);
+    FakeWindow window = Merge(merged, files);
+    Lines logs = {"WRITE_" + merged + " -> OK.",
+                  "Warnning : compression ratio is 0.",
+                  "Error : " + merged + " can not be write !",
+                  "* skipping this file !",
+                  "Warnning : compression ratio is 0.",
+                  "Error : " + merged + " can not be write !",
+                  "* skipping this file !",
+                  "Error : " + merged + " can not be write !",
+                  "* skipping this file !"};
+    EXPECT_EQ(window.logs, logs);
+    EXPECT_EQ(ReadFile(merged), RecordOf(0));
+    EXPECT_EQ(failures_, 3);
+    EXPECT_EQ(FolderEntries(folder_).size(), 5u) << "no temporary file is left";
+}
+
+TEST_F(MergeJob, LostPayloadWriteCutsThePartialRecordAway)
+{
+    std::string merged = Path("all.lmf");
+    FaultyFiles files(FileOp::Write, 4);
+    Merge(merged, files);
+    EXPECT_EQ(ReadFile(merged), RecordOf(0));
+}
+
+TEST_F(MergeJob, FailuresBeforeAnyRecordLeaveTheOldFileAlone)
+{
+    std::string merged = Path("all.lmf");
+    WriteFile(merged, "older contents");
+    for (FileOp op : {FileOp::Write, FileOp::OpenExisting}) {
+        FaultyFiles files(op, 1);
+        if (op == FileOp::OpenExisting) {
+            for (const std::string &name : names_)
+                unlink(Path(name).c_str());
+        }
+        Merge(merged, files);
+        EXPECT_EQ(ReadFile(merged), "older contents");
+    }
+    EXPECT_EQ(FolderEntries(folder_), Lines{"all.lmf"});
+}
+
+TEST_F(MergeJob, CutBackThatFailsLeavesTheOldFileAlone)
+{
+    std::string merged = Path("all.lmf");
+    WriteFile(merged, "older contents");
+    // The second record's header write fails, then the cut-back or the
+    // renaming of the cut-back file.
+    for (FileOp op : {FileOp::Truncate, FileOp::Replace}) {
+        FaultyFiles files({{FileOp::Write, 3}, {op, 1}});
+        Merge(merged, files);
+        EXPECT_EQ(ReadFile(merged), "older contents") << static_cast<int>(op);
+        EXPECT_EQ(FolderEntries(folder_).size(), 5u) << "no temporary file is left";
+    }
+}
+
+TEST_F(MergeJob, MergedFileThatCannotBePutInPlaceIsReported)
+{
+    std::string merged = Path("all.lmf");
+    WriteFile(merged, "older contents");
+    FaultyFiles files(FileOp::Replace, 1);
+    FakeWindow window = Merge(merged, files);
+    EXPECT_EQ(window.logs.back(), "Error : " + merged + " can not be write !");
+    EXPECT_EQ(failures_, 1);
+    EXPECT_EQ(ReadFile(merged), "older contents");
+}
+
+}  // namespace
