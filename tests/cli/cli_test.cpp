@@ -1,0 +1,226 @@
+// tessel-cli run as a process on files in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteFile(const fs::path &path, const std::string &contents)
+{
+    std::ofstream(path, std::ios::binary) << contents;
+}
+
+std::string TextLike(size_t size)
+{
+    std::string text;
+    for (unsigned i = 0; text.size() < size; i++)
+        text += "line " + std::to_string(i % 97) + " of the packer's test text\n";
+    text.resize(size);
+    return text;
+}
+
+class Cli : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "tessel-cli-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    std::string Path(const std::string &name) const { return (folder_ / name).string(); }
+
+    // Runs program with args in the test folder; stdout and stderr are files.
+    Outcome Start(const std::string &program, const std::vector<std::string> &args) const
+    {
+        std::vector<char *> argv{const_cast<char *>(program.c_str())};
+        for (const std::string &arg : args)
+            argv.push_back(const_cast<char *>(arg.c_str()));
+        argv.push_back(nullptr);
+        std::string out_path = Path(".stdout"), err_path = Path(".stderr");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
+        Outcome run;
+        pid_t pid;
+        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        run.out = ReadFile(out_path);
+        run.err = ReadFile(err_path);
+        fs::remove(out_path);
+        fs::remove(err_path);
+        return run;
+    }
+
+    Outcome Tessel(const std::vector<std::string> &args) const { return Start(TESSEL_CLI, args); }
+
+    fs::path folder_;
+};
+
+const char kMissingCodec[] =
+    "Error: Can not load LZSS.DLL file. \n"
+    "Need LZSS.DLL for encode/decode file.\n"
+    "recommanded DLL version = 1.3.5\n";
+
+TEST_F(Cli, EncodeAndDecodePrintExactlyTheJobsLines)
+{
+    std::string text = TextLike(50000);
+    WriteFile(Path("report.txt"), text);
+    WriteFile(Path("empty"), "");
+    Outcome encode = Tessel({"encode", Path("report.txt"), "empty"});
+    EXPECT_EQ(encode.status, 0);
+    EXPECT_EQ(encode.out, "WRITE_" + Path("report.LZS") + " -> OK.\n"
+                          "Warnning : compression ratio is 0.\n"
+                          "WRITE_empty.LZS -> OK.\n");
+    EXPECT_EQ(encode.err, "") << "no progress display when standard error is no terminal";
+
+    fs::remove(Path("report.txt"));
+    fs::remove(Path("empty"));
+    Outcome decode = Tessel({"decode", Path("report.LZS"), "empty.LZS"});
+    EXPECT_EQ(decode.status, 0) << "a record of size 0 is no failure";
+    EXPECT_EQ(decode.out, "WRITE_" + Path("report.txt") + " -> OK.\n"
+                          "Error : Write file size retuned as 0 at 0x0110!\n"
+                          "WRITE_empty -> OK.\n");
+    EXPECT_EQ(ReadFile(Path("report.txt")), text);
+    EXPECT_TRUE(fs::exists(Path("empty")));
+}
+
+TEST_F(Cli, MergedFileCanBeListedTestedAndUnpacked)
+{
+    std::string text = TextLike(30000);
+    WriteFile(Path("a.txt"), text);
+    WriteFile(Path("b.bin"), std::string("\x01\x02\x03", 3));
+    Outcome encode = Tessel({"encode", "--merge", "all.lmf", "a.txt", "b.bin"});
+    EXPECT_EQ(encode.status, 0);
+    EXPECT_EQ(encode.out, "WRITE_all.lmf -> OK.\n"
+                          "Warnning : compression ratio is 0.\n"
+                          "WRITE_all.lmf -> OK.\n");
+    Outcome list = Tessel({"list", "all.lmf"});
+    EXPECT_EQ(list.status, 0);
+    uint64_t packed_size = fs::file_size(Path("all.lmf")) - 2 * 272 - 3;
+    EXPECT_EQ(list.out, "a.txt\tcompressed\t" + std::to_string(packed_size) + "\t30000\n"
+                        "b.bin\traw\t3\t3\n");
+    Outcome test = Tessel({"test", "all.lmf"});
+    EXPECT_EQ(test.status, 0);
+    EXPECT_EQ(test.out, "a.txt: good\nb.bin: good\n");
+
+    fs::create_directory(Path("out"));
+    fs::copy_file(Path("all.lmf"), Path("out/all.lmf"));
+    Outcome decode = Tessel({"decode", "out/all.lmf"});
+    EXPECT_EQ(decode.status, 0);
+    EXPECT_EQ(ReadFile(Path("out/a.txt")), text);
+    EXPECT_EQ(ReadFile(Path("out/b.bin")), std::string("\x01\x02\x03", 3));
+}
+
+TEST_F(Cli, AnyFailedFileGivesStatusOne)
+{
+    WriteFile(Path("good.txt"), TextLike(1000));
+    Outcome encode = Tessel({"encode", "missing.txt", "good.txt"});
+    EXPECT_EQ(encode.status, 1);
+    EXPECT_EQ(encode.out, "Error : missing.txt can not be open.\n"
+                          "* skipping this file !\n"
+                          "WRITE_good.LZS -> OK.\n");
+
+    Outcome decode = Tessel({"decode", "good.txt"});
+    EXPECT_EQ(decode.status, 1);
+    EXPECT_EQ(decode.out, "Error : There is no header found !\nError file position at 0x00000000\n");
+
+    // A stream cut short by ten bytes decodes to fewer bytes than it declares.
+    std::string packed = ReadFile(Path("good.LZS"));
+    std::string cut = packed.substr(0, packed.size() - 10);
+    int32_t payload = static_cast<int32_t>(cut.size() - 272);
+    cut.replace(268, 4, reinterpret_cast<const char *>(&payload), 4);
+    WriteFile(Path("cut.LZS"), cut);
+    Outcome test = Tessel({"test", "cut.LZS", "good.LZS"});
+    EXPECT_EQ(test.status, 1);
+    EXPECT_EQ(test.out, "good.txt: failed\ngood.txt: good\n");
+    Outcome list = Tessel({"list", "missing.LZS"});
+    EXPECT_EQ(list.status, 1);
+    EXPECT_EQ(list.err, "Error : missing.LZS can not be open.\n");
+}
+
+TEST_F(Cli, QuietPrintsNothingAndKeepsTheStatus)
+{
+    WriteFile(Path("a.txt"), TextLike(1000));
+    Outcome ok = Tessel({"-q", "encode", "a.txt"});
+    EXPECT_EQ(ok.status, 0);
+    EXPECT_EQ(ok.out, "");
+    EXPECT_TRUE(fs::exists(Path("a.LZS")));
+    Outcome failed = Tessel({"-q", "decode", "a.txt"});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.out, "");
+}
+
+TEST_F(Cli, UsageErrorsGiveStatusTwo)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {}, {"pack", "a"}, {"encode"}, {"encode", "--merge"}, {"encode", "--merge", "x.lmf"}, {"-q"}, {"list"}};
+    for (const auto &args : cases) {
+        Outcome run = Tessel(args);
+        EXPECT_EQ(run.status, 2) << testing::PrintToString(args);
+        EXPECT_EQ(run.out, "") << testing::PrintToString(args);
+        EXPECT_NE(run.err.find("usage: tessel-cli"), std::string::npos) << testing::PrintToString(args);
+    }
+    EXPECT_FALSE(fs::exists(Path("x.lmf")));
+}
+
+TEST_F(Cli, HelpAndVersion)
+{
+    Outcome help = Tessel({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("encode --merge PATH FILE..."), std::string::npos);
+    Outcome version = Tessel({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("tessel-cli ", 0), 0u);
+}
+
+TEST_F(Cli, LibraryMissingOrIncompleteGivesTheStartUpLinesAndStatusTwo)
+{
+    WriteFile(Path("a.txt"), TextLike(1000));
+    fs::create_directory(Path("alone"));
+    fs::copy_file(TESSEL_CLI, Path("alone/tessel-cli"));
+    fs::create_directory(Path("partial"));
+    fs::copy_file(TESSEL_CLI, Path("partial/tessel-cli"));
+    fs::copy_file(PARTIAL_CODEC, Path("partial/LZSS.DLL"));
+    for (const char *folder : {"alone", "partial"}) {
+        Outcome run = Start(Path(std::string(folder) + "/tessel-cli"), {"encode", "a.txt"});
+        EXPECT_EQ(run.status, 2) << folder;
+        EXPECT_EQ(run.err, kMissingCodec) << folder;
+        EXPECT_EQ(run.out, "") << folder;
+        EXPECT_FALSE(fs::exists(Path("a.LZS"))) << folder;
+    }
+}
+
+}  // namespace
