@@ -3,15 +3,15 @@
 # and the Debian package (package.cmake). Included by the root CMakeLists.txt
 # after every target is defined; each program is installed only when it is
 # part of this build.
-include(GNUInstallDirs)
+include(${CMAKE_CURRENT_LIST_DIR}/install_dirs.cmake)
 
-set(TESSEL_APP_ID io.github.tessel.Tessel)
-
-# LZSS.DLL is loaded by file name through the programs' run path, not through
-# the system's library search, so it lives in a private folder of its own.
-set(TESSEL_INSTALL_CODECDIR ${CMAKE_INSTALL_LIBDIR}/tessel)
-file(RELATIVE_PATH tessel_bin_to_codec
-  ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR}/tessel)
+# The programs find LZSS.DLL through a run path relative to their own folder,
+# so the installed tree works wherever the prefix puts it.
+set(tessel_full_codecdir ${TESSEL_INSTALL_CODECDIR})
+if(NOT IS_ABSOLUTE ${tessel_full_codecdir})
+  set(tessel_full_codecdir ${CMAKE_INSTALL_PREFIX}/${tessel_full_codecdir})
+endif()
+file(RELATIVE_PATH tessel_bin_to_codec ${CMAKE_INSTALL_FULL_BINDIR} ${tessel_full_codecdir})
 set(TESSEL_INSTALL_RPATH "$ORIGIN/${tessel_bin_to_codec}")
 
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

@@ -1,0 +1,122 @@
+// `cpack -G DEB` from the build folder makes a package with the fields a
+// Debian archive wants, dependencies computed from the programs, the files of
+// the install, and no maintainer scripts; its programs run from the
+// package's own tree.
+#include "installed_tree.h"
+#include "run_process.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DebPackage : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (ToolPath(TESSEL_DPKG_DEB).empty() || ToolPath(TESSEL_DPKG_SHLIBDEPS).empty())
+            return;
+        folder_ = new TempFolder;
+        const std::vector<std::string> command = {TESSEL_CPACK_COMMAND, "-G", "DEB",
+                                                  "--config", std::string(TESSEL_BUILD_DIR) + "/CPackConfig.cmake",
+                                                  "-B", folder_->path().string()};
+        RunOptions options;
+        options.timeout_seconds = 600;
+        const RunResult result = RunProcess(command, options);
+        for (const auto &entry : fs::directory_iterator(folder_->path()))
+            if (entry.path().extension() == ".deb")
+                package_ = entry.path();
+        if (package_.empty())
+            failure_ = Describe(command, result);
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete folder_;
+        folder_ = nullptr;
+    }
+
+    void SetUp() override
+    {
+        if (ToolPath(TESSEL_DPKG_DEB).empty() || ToolPath(TESSEL_DPKG_SHLIBDEPS).empty())
+            GTEST_SKIP() << "dpkg-dev is not installed (scripts/deps.sh installs it)";
+        ASSERT_FALSE(package_.empty()) << "cpack made no .deb:\n" << failure_;
+    }
+
+    static std::string Field(const char *name)
+    {
+        const RunResult result = RunProcess({TESSEL_DPKG_DEB, "--field", package_.string(), name});
+        std::string value = result.output;
+        while (!value.empty() && value.back() == '\n')
+            value.pop_back();
+        return value;
+    }
+
+    static std::string Run(const std::vector<std::string> &command)
+    {
+        const RunResult result = RunProcess(command);
+        EXPECT_EQ(result.exit_status, 0) << Describe(command, result);
+        return result.output;
+    }
+
+    static inline TempFolder *folder_ = nullptr;
+    static inline fs::path package_;
+    static inline std::string failure_;
+};
+
+}  // namespace
+
+TEST_F(DebPackage, ControlFieldsNameTheProjectAndItsRuntime)
+{
+    EXPECT_EQ(Field("Package"), "tessel");
+    EXPECT_EQ(Field("Version"), TESSEL_VERSION);
+    EXPECT_EQ(Field("Section"), "utils");
+    EXPECT_NE(Field("Maintainer"), "");
+    EXPECT_NE(Field("Description").find("\n"), std::string::npos) << "no long description";
+
+    const std::string depends = Field("Depends");
+    EXPECT_NE(depends.find("libc6"), std::string::npos) << depends;
+    if (TESSEL_HAVE_GUI) {
+        for (const char *runtime : {"libqt6widgets6", "libqt6gui6", "libqt6core6"})
+            EXPECT_NE(depends.find(runtime), std::string::npos) << runtime << " missing from: " << depends;
+    }
+}
+
+TEST_F(DebPackage, HoldsTheInstallUnderUsrAndNoMaintainerScripts)
+{
+    const std::string contents = Run({TESSEL_DPKG_DEB, "--contents", package_.string()});
+    std::vector<fs::path> expected = {kCodecDir / "LZSS.DLL", kIncludeDir / "LZSS.h",
+                                      kDataDir / "mime/packages" / (std::string(kAppId) + ".xml")};
+    if (TESSEL_HAVE_CLI)
+        expected.push_back(kBinDir / "tessel-cli");
+    if (TESSEL_HAVE_GUI) {
+        expected.push_back(kBinDir / "Tessel");
+        expected.push_back(kDataDir / "applications" / (std::string(kAppId) + ".desktop"));
+    }
+    for (const fs::path &file : expected)
+        EXPECT_NE(contents.find(" ./usr/" + file.string() + "\n"), std::string::npos) << file << " missing from\n" << contents;
+
+    TempFolder control;
+    Run({TESSEL_DPKG_DEB, "--control", package_.string(), control.path().string()});
+    for (const auto &entry : fs::directory_iterator(control.path()))
+        EXPECT_TRUE(entry.path().filename() == "control" || entry.path().filename() == "md5sums") << entry.path().filename();
+}
+
+TEST_F(DebPackage, UnpackedProgramFindsItsLibrary)
+{
+    if (!TESSEL_HAVE_CLI)
+        GTEST_SKIP() << "no tessel-cli in this build";
+    TempFolder root;
+    Run({TESSEL_DPKG_DEB, "--extract", package_.string(), root.path().string()});
+    TempFolder work;
+    WriteFileBytes(work.path() / "note.txt", "a note, a note, a note, a note, a note\n");
+    const fs::path program = root.path() / "usr" / kBinDir / "tessel-cli";
+    const std::vector<std::string> command = {program.string(), "encode", "note.txt"};
+    RunOptions options;
+    options.working_folder = work.path();
+    options.unset_environment = {"LD_LIBRARY_PATH", "LD_PRELOAD"};
+    const RunResult result = RunProcess(command, options);
+    EXPECT_EQ(result.exit_status, 0) << Describe(command, result);
+    EXPECT_TRUE(fs::exists(work.path() / "note.LZS"));
+}

@@ -1,0 +1,96 @@
+// The installed tree: every file where a Linux desktop looks for it, with the
+// permissions a package gives it.
+#include "installed_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <sys/stat.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ExpectedFile {
+    fs::path path;  // relative to the prefix
+    mode_t mode;
+};
+
+std::vector<ExpectedFile> ExpectedFiles()
+{
+    const std::string id = kAppId;
+    std::vector<ExpectedFile> files = {
+        {kCodecDir / "LZSS.DLL", 0644},
+        {kIncludeDir / "LZSS.h", 0644},
+        {kDataDir / "mime/packages" / (id + ".xml"), 0644},
+    };
+    if (TESSEL_HAVE_CLI) {
+        files.push_back({kBinDir / "tessel-cli", 0755});
+        files.push_back({kManDir / "tessel-cli.1", 0644});
+    }
+    if (TESSEL_HAVE_GUI) {
+        files.push_back({kBinDir / "Tessel", 0755});
+        files.push_back({kManDir / "Tessel.1", 0644});
+        files.push_back({kDataDir / "applications" / (id + ".desktop"), 0644});
+        files.push_back({kDataDir / "icons/hicolor/scalable/apps" / (id + ".svg"), 0644});
+        for (int size : {16, 32, 48, 128, 256}) {
+            const std::string folder = std::to_string(size) + "x" + std::to_string(size);
+            files.push_back({kDataDir / "icons/hicolor" / folder / "apps" / (id + ".png"), 0644});
+        }
+    }
+    return files;
+}
+
+// Width and height from a PNG's IHDR chunk, or 0, 0 when it is no PNG.
+std::pair<uint32_t, uint32_t> PngSize(const std::string &bytes)
+{
+    static const std::string signature("\x89PNG\r\n\x1a\n", 8);
+    if (bytes.size() < 24 || bytes.compare(0, 8, signature) != 0 || bytes.compare(12, 4, "IHDR") != 0)
+        return {0, 0};
+    auto big_endian = [&bytes](size_t at) {
+        uint32_t value = 0;
+        for (size_t i = 0; i < 4; i++)
+            value = value << 8 | uint8_t(bytes[at + i]);
+        return value;
+    };
+    return {big_endian(16), big_endian(20)};
+}
+
+}  // namespace
+
+TEST(InstalledTree, EveryFileIsInPlaceWithPackagePermissions)
+{
+    const fs::path &prefix = InstalledPrefix();
+    ASSERT_FALSE(prefix.empty()) << "the build could not be installed";
+    for (const ExpectedFile &file : ExpectedFiles()) {
+        SCOPED_TRACE(file.path.string());
+        struct stat info {};
+        ASSERT_EQ(lstat((prefix / file.path).c_str(), &info), 0) << "missing";
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_EQ(info.st_mode & 07777, file.mode);
+    }
+}
+
+TEST(InstalledTree, HeaderIsTheLibraryPublicHeader)
+{
+    const fs::path &prefix = InstalledPrefix();
+    ASSERT_FALSE(prefix.empty());
+    EXPECT_EQ(ReadFileBytes(prefix / kIncludeDir / "LZSS.h"), ReadFileBytes(fs::path(TESSEL_SOURCE_DIR) / "lzssdll/LZSS.h"));
+}
+
+TEST(InstalledTree, EachIconSizeHoldsAPictureOfThatSize)
+{
+    if (!TESSEL_HAVE_GUI)
+        GTEST_SKIP() << "no window program in this build, so no icon is installed";
+    const fs::path icons = InstalledPrefix() / kDataDir / "icons/hicolor";
+    for (uint32_t size : {16u, 32u, 48u, 128u, 256u}) {
+        const std::string folder = std::to_string(size) + "x" + std::to_string(size);
+        SCOPED_TRACE(folder);
+        const auto [width, height] = PngSize(ReadFileBytes(icons / folder / "apps" / (std::string(kAppId) + ".png")));
+        EXPECT_EQ(width, size);
+        EXPECT_EQ(height, size);
+    }
+    const std::string svg = ReadFileBytes(icons / "scalable/apps" / (std::string(kAppId) + ".svg"));
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+}

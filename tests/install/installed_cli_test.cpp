@@ -1,0 +1,120 @@
+// The installed tessel-cli, run from a folder of the user's, finds its codec
+// library through its own install tree and packs and unpacks real files.
+#include "installed_tree.h"
+#include "run_process.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string TextContent()
+{
+    std::string text;
+    for (int line = 0; line < 2000; line++)
+        text += "Line " + std::to_string(line) + ": the quick brown fox jumps over the lazy dog.\n";
+    return text;
+}
+
+// Does not shrink, so it is stored raw.
+std::string NoiseContent()
+{
+    std::mt19937 generator(20261222);
+    std::string bytes(100000, '\0');
+    for (char &byte : bytes)
+        byte = char(generator());
+    return bytes;
+}
+
+class InstalledCli : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!TESSEL_HAVE_CLI)
+            GTEST_SKIP() << "no tessel-cli in this build";
+        ASSERT_FALSE(InstalledPrefix().empty()) << "the build could not be installed";
+        fs::create_directory(data_);
+        WriteFileBytes(data_ / "report.txt", TextContent());
+        WriteFileBytes(data_ / "noise.bin", NoiseContent());
+    }
+
+    // Runs the installed program in the data folder, with no library path
+    // from the environment.
+    RunResult Cli(std::vector<std::string> arguments, const fs::path &program = InstalledPrefix() / kBinDir / "tessel-cli")
+    {
+        arguments.insert(arguments.begin(), program.string());
+        last_command_ = arguments;
+        RunOptions options;
+        options.working_folder = data_;
+        options.unset_environment = {"LD_LIBRARY_PATH", "LD_PRELOAD"};
+        return RunProcess(arguments, options);
+    }
+
+    std::string Explain(const RunResult &result) const { return Describe(last_command_, result); }
+
+    void MoveOriginalsAway()
+    {
+        fs::create_directory(originals_);
+        fs::rename(data_ / "report.txt", originals_ / "report.txt");
+        fs::rename(data_ / "noise.bin", originals_ / "noise.bin");
+    }
+
+    void ExpectUnpackedEqualOriginals()
+    {
+        for (const char *name : {"report.txt", "noise.bin"}) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(fs::exists(data_ / name));
+            EXPECT_TRUE(ReadFileBytes(data_ / name) == ReadFileBytes(originals_ / name));
+        }
+    }
+
+    TempFolder work_;
+    fs::path data_ = work_.path() / "data";
+    fs::path originals_ = work_.path() / "originals";
+    std::vector<std::string> last_command_;
+};
+
+}  // namespace
+
+TEST_F(InstalledCli, SinglePackedFilesRoundTripFromTheUsersFolder)
+{
+    RunResult encoded = Cli({"encode", "report.txt", "noise.bin"});
+    ASSERT_EQ(encoded.exit_status, 0) << Explain(encoded);
+    ASSERT_TRUE(fs::exists(data_ / "report.LZS"));
+    ASSERT_TRUE(fs::exists(data_ / "noise.LZS"));
+    EXPECT_LT(fs::file_size(data_ / "report.LZS"), TextContent().size() / 2) << "the text was not compressed";
+
+    MoveOriginalsAway();
+    RunResult decoded = Cli({"decode", "report.LZS", "noise.LZS"});
+    ASSERT_EQ(decoded.exit_status, 0) << Explain(decoded);
+    ExpectUnpackedEqualOriginals();
+}
+
+TEST_F(InstalledCli, MergedFileRoundTripsFromTheUsersFolder)
+{
+    RunResult encoded = Cli({"encode", "--merge", "both.lmf", "report.txt", "noise.bin"});
+    ASSERT_EQ(encoded.exit_status, 0) << Explain(encoded);
+    ASSERT_TRUE(fs::exists(data_ / "both.lmf"));
+
+    MoveOriginalsAway();
+    RunResult decoded = Cli({"decode", "both.lmf"});
+    ASSERT_EQ(decoded.exit_status, 0) << Explain(decoded);
+    ExpectUnpackedEqualOriginals();
+}
+
+// A copy of the program outside the install tree finds no library: the
+// installed program takes LZSS.DLL from its own tree, not from the build.
+TEST_F(InstalledCli, WithoutItsInstallTreeFindsNoLibrary)
+{
+    const fs::path alone = work_.path() / "alone/bin";
+    fs::create_directories(alone);
+    fs::copy_file(InstalledPrefix() / kBinDir / "tessel-cli", alone / "tessel-cli");
+
+    RunResult result = Cli({"encode", "report.txt"}, alone / "tessel-cli");
+    EXPECT_EQ(result.exit_status, 2) << Explain(result);
+    EXPECT_NE(result.errors.find("LZSS.DLL"), std::string::npos) << Explain(result);
+    EXPECT_FALSE(fs::exists(data_ / "report.LZS"));
+}

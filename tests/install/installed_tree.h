@@ -1,0 +1,43 @@
+// The tree that `cmake --install` makes of this build, and the few file
+// helpers the install tests share.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+inline constexpr const char *kAppId = "io.github.tessel.Tessel";
+
+// The prefix this build was installed into. Under CTest the fixture test
+// install_into_temporary_prefix made it once for the run and names it in
+// TESSEL_INSTALLED_PREFIX; a test program run by hand installs into a
+// temporary folder of its own. Empty when the install failed (the reason
+// has been printed then).
+const std::filesystem::path &InstalledPrefix();
+
+// The install folders of this build, relative to the prefix.
+inline const std::filesystem::path kBinDir = TESSEL_INSTALL_BINDIR;
+inline const std::filesystem::path kCodecDir = TESSEL_INSTALL_CODECDIR;
+inline const std::filesystem::path kIncludeDir = TESSEL_INSTALL_INCLUDEDIR;
+inline const std::filesystem::path kDataDir = TESSEL_INSTALL_DATADIR;
+inline const std::filesystem::path kManDir = std::filesystem::path(TESSEL_INSTALL_MANDIR) / "man1";
+
+// A fresh folder under the system's temporary folder, removed with all it
+// holds when the object goes.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder &) = delete;
+    TempFolder &operator=(const TempFolder &) = delete;
+
+    const std::filesystem::path &path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::string ReadFileBytes(const std::filesystem::path &path);
+void WriteFileBytes(const std::filesystem::path &path, const std::string &bytes);
+
+// A configured tool's path, or empty when the build found none.
+inline std::string ToolPath(const char *configured) { return configured ? configured : ""; }
