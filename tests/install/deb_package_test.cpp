@@ -13,22 +13,31 @@ namespace {
 
 class DebPackage : public ::testing::Test {
 protected:
+    // Under CTest the fixture test make_debian_package made the package once
+    // for the run; run by hand, the suite makes its own.
     static void SetUpTestSuite()
     {
         if (ToolPath(TESSEL_DPKG_DEB).empty() || ToolPath(TESSEL_DPKG_SHLIBDEPS).empty())
             return;
-        folder_ = new TempFolder;
-        const std::vector<std::string> command = {TESSEL_CPACK_COMMAND, "-G", "DEB",
-                                                  "--config", std::string(TESSEL_BUILD_DIR) + "/CPackConfig.cmake",
-                                                  "-B", folder_->path().string()};
-        RunOptions options;
-        options.timeout_seconds = 600;
-        const RunResult result = RunProcess(command, options);
-        for (const auto &entry : fs::directory_iterator(folder_->path()))
+        fs::path folder;
+        if (!FixtureFolder().empty()) {
+            folder = FixtureFolder() / "deb";
+        } else {
+            folder_ = new TempFolder;
+            folder = folder_->path();
+            const std::vector<std::string> command = {TESSEL_CPACK_COMMAND, "-G", "DEB",
+                                                      "--config", std::string(TESSEL_BUILD_DIR) + "/CPackConfig.cmake",
+                                                      "-B", folder.string()};
+            RunOptions options;
+            options.timeout_seconds = 600;
+            failure_ = Describe(command, RunProcess(command, options));
+        }
+        std::error_code missing;
+        for (const auto &entry : fs::directory_iterator(folder, missing))
             if (entry.path().extension() == ".deb")
                 package_ = entry.path();
         if (package_.empty())
-            failure_ = Describe(command, result);
+            failure_ = "no .deb in " + folder.string() + "\n" + failure_;
     }
 
     static void TearDownTestSuite()
@@ -41,7 +50,7 @@ protected:
     {
         if (ToolPath(TESSEL_DPKG_DEB).empty() || ToolPath(TESSEL_DPKG_SHLIBDEPS).empty())
             GTEST_SKIP() << "dpkg-dev is not installed (scripts/deps.sh installs it)";
-        ASSERT_FALSE(package_.empty()) << "cpack made no .deb:\n" << failure_;
+        ASSERT_FALSE(package_.empty()) << failure_;
     }
 
     static std::string Field(const char *name)

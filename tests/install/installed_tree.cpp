@@ -29,14 +29,15 @@ fs::path InstallIntoTemporaryPrefix()
 
 }  // namespace
 
+fs::path FixtureFolder()
+{
+    const char *folder = std::getenv("TESSEL_FIXTURE_FOLDER");
+    return folder ? fs::path(folder) : fs::path();
+}
+
 const fs::path &InstalledPrefix()
 {
-    static const fs::path prefix = [] {
-        const char *from_fixture = std::getenv("TESSEL_INSTALLED_PREFIX");
-        if (from_fixture && *from_fixture)
-            return fs::path(from_fixture);
-        return InstallIntoTemporaryPrefix();
-    }();
+    static const fs::path prefix = FixtureFolder().empty() ? InstallIntoTemporaryPrefix() : FixtureFolder() / "prefix";
     return prefix;
 }
 

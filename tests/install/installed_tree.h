@@ -7,11 +7,14 @@
 
 inline constexpr const char *kAppId = "io.github.tessel.Tessel";
 
-// The prefix this build was installed into. Under CTest the fixture test
-// install_into_temporary_prefix made it once for the run and names it in
-// TESSEL_INSTALLED_PREFIX; a test program run by hand installs into a
-// temporary folder of its own. Empty when the install failed (the reason
-// has been printed then).
+// The folder of the fixtures that CTest made once for the run (see
+// CMakeLists.txt), from TESSEL_FIXTURE_FOLDER; empty when the test program
+// was started by hand.
+std::filesystem::path FixtureFolder();
+
+// The prefix this build was installed into: the fixture's, or, run by hand,
+// a temporary folder of the program's own. Empty when the install failed
+// (the reason has been printed then).
 const std::filesystem::path &InstalledPrefix();
 
 // The install folders of this build, relative to the prefix.
