@@ -1,0 +1,149 @@
+// A file layer held in memory for the fuzz targets: one packed file to read,
+// and the files the job writes kept as byte strings. It checks how the job
+// uses it: a handle used after its close, a write to the packed file or a
+// temporary renamed while still open ends the run at once.
+#pragma once
+
+#include "FileAccess.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+class MemoryFiles final : public FileAccess {
+public:
+    MemoryFiles(std::string packed_path, const uint8_t *data, size_t size)
+        : packed_path_(std::move(packed_path)), packed_(reinterpret_cast<const char *>(data), size)
+    {
+    }
+
+    FileHandle OpenExisting(const std::string &path) override
+    {
+        if (path != packed_path_)
+            return kNoFile;
+        return NewHandle(true);
+    }
+
+    FileHandle CreateBeside(const std::string &target, std::string &temp_path) override
+    {
+        size_t slash = target.rfind('/');
+        std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+        temp_path = folder + ".temporary-" + std::to_string(next_handle_);
+        FileHandle handle = NewHandle(false);
+        open_[handle].temp_path = temp_path;
+        temporaries_[temp_path] = std::string();
+        return handle;
+    }
+
+    bool Read(FileHandle file, void *buffer, size_t size) override
+    {
+        Handle &handle = Open(file);
+        if (!handle.reading)
+            std::abort();
+        if (size > packed_.size() - handle.position)
+            return false;
+        std::memcpy(buffer, packed_.data() + handle.position, size);
+        handle.position += size;
+        return true;
+    }
+
+    bool Write(FileHandle file, const void *buffer, size_t size) override
+    {
+        Handle &handle = Open(file);
+        if (handle.reading)
+            std::abort();
+        std::string &contents = temporaries_.at(handle.temp_path);
+        contents.resize(handle.position);
+        contents.append(static_cast<const char *>(buffer), size);
+        handle.position = contents.size();
+        return true;
+    }
+
+    bool Size(FileHandle file, int64_t &size) override
+    {
+        Handle &handle = Open(file);
+        size = static_cast<int64_t>(handle.reading ? packed_.size() : temporaries_.at(handle.temp_path).size());
+        return true;
+    }
+
+    bool Truncate(FileHandle file, int64_t size) override
+    {
+        Handle &handle = Open(file);
+        if (handle.reading || size < 0)
+            std::abort();
+        temporaries_.at(handle.temp_path).resize(static_cast<size_t>(size));
+        handle.position = static_cast<size_t>(size);
+        return true;
+    }
+
+    bool Close(FileHandle file) override
+    {
+        Open(file);
+        open_.erase(file);
+        return true;
+    }
+
+    bool Replace(const std::string &from, const std::string &to) override
+    {
+        auto temporary = temporaries_.find(from);
+        if (temporary == temporaries_.end() || IsOpenTemporary(from))
+            std::abort();
+        written_.emplace_back(to, std::move(temporary->second));
+        temporaries_.erase(temporary);
+        return true;
+    }
+
+    void Remove(const std::string &path) override
+    {
+        if (IsOpenTemporary(path))
+            std::abort();
+        temporaries_.erase(path);
+    }
+
+    // The files put in their targets' places, in order: target, contents.
+    const std::vector<std::pair<std::string, std::string>> &Written() const { return written_; }
+
+    bool AllClosed() const { return open_.empty(); }
+    bool NoTemporaryLeft() const { return temporaries_.empty(); }
+
+private:
+    struct Handle {
+        bool reading = false;
+        size_t position = 0;
+        std::string temp_path;
+    };
+
+    FileHandle NewHandle(bool reading)
+    {
+        FileHandle file = next_handle_++;
+        open_[file].reading = reading;
+        return file;
+    }
+
+    Handle &Open(FileHandle file)
+    {
+        auto found = open_.find(file);
+        if (found == open_.end())
+            std::abort();
+        return found->second;
+    }
+
+    bool IsOpenTemporary(const std::string &path) const
+    {
+        for (const auto &[file, handle] : open_)
+            if (!handle.reading && handle.temp_path == path)
+                return true;
+        return false;
+    }
+
+    std::string packed_path_;
+    std::string packed_;
+    FileHandle next_handle_ = 3;
+    std::map<FileHandle, Handle> open_;
+    std::map<std::string, std::string> temporaries_;
+    std::vector<std::pair<std::string, std::string>> written_;
+};

@@ -1,0 +1,53 @@
+// The decode job on any packed file, served from memory: it must write
+// exactly the records that a plain reading of the format gives, each under
+// its last name component in the packed file's folder, report a failure
+// exactly when the walk stops early, and leave nothing open or temporary.
+#include "LinkedCodec.h"
+#include "MemoryFiles.h"
+#include "OneItemWindow.h"
+#include "PackingJobs.h"
+#include "ReferenceUnpack.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+const std::string kFolder = "unpack/here/";
+const std::string kPacked = kFolder + "packed.lmf";
+
+int CountWritten(const std::vector<std::string> &log)
+{
+    int written = 0;
+    for (const std::string &line : log)
+        written += line.starts_with("WRITE_") && line.ends_with(" -> OK.");
+    return written;
+}
+
+void Check(bool holds)
+{
+    if (!holds)
+        std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static const TCodecEntries codec = LinkedCodec();
+    MemoryFiles files(kPacked, data, size);
+    OneItemWindow window(kPacked);
+    int failures = CountedDecodeBatch(window, codec, files);
+
+    ReferenceOutcome expected = ReferenceUnpack(data, size);
+    Check(failures == (expected.failed ? 1 : 0));
+    Check(files.Written().size() == expected.written.size());
+    for (size_t i = 0; i < expected.written.size(); i++) {
+        Check(files.Written()[i].first == kFolder + expected.written[i].name);
+        Check(files.Written()[i].second == expected.written[i].contents);
+    }
+    Check(CountWritten(window.log) == static_cast<int>(expected.written.size()));
+    Check(files.AllClosed() && files.NoTemporaryLeft());
+    Check(window.ItemCount() == 0 && window.state == "_ DONE _");
+    return 0;
+}
