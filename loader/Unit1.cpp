@@ -7,6 +7,7 @@
 #include "packing/PackingJobs.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -350,7 +351,10 @@ void TMForm::UpdateProgress()
     if (!shown_changed_)
         return;
     shown_changed_ = false;
-    repaint();
+    // The message loop is held by the running job, so the window's pending
+    // update is carried out here and now: every control whose look changed
+    // is redrawn and the window reaches the screen; nothing else is drawn.
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
 }
 
 // ---- reporting ------------------------------------------------------------

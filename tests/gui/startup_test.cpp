@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStatusBar>
+#include <map>
 
 namespace {
 
@@ -72,49 +73,68 @@ TEST_F(StartUp, TakesOpenWithPathsAfterTheReportLikeADrop)
     EXPECT_EQ(main_window.ItemText(1), "/tmp/two.LZS");
 }
 
-// Counts the paint events that reach a widget.
+// Counts the paint events that reach each widget of a window.
 struct PaintCounter : QObject {
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *event) override
+    explicit PaintCounter(QWidget *window) : window(window) { qApp->installEventFilter(this); }
+    ~PaintCounter() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
-            paints++;
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Paint && widget && widget->window() == window)
+            paints[widget]++;
         return false;
     }
+    int Total() const
+    {
+        int total = 0;
+        for (const auto &[widget, count] : paints)
+            total += count;
+        return total;
+    }
+
+    QWidget *window;
+    std::map<QObject *, int> paints;
 };
 
 int32_t fake_count = 0;
 int32_t FakeProgressCount() { return fake_count; }
 
-TEST_F(StartUp, ProgressRepaintsTheWindowOnlyForSomethingNew)
+TEST_F(StartUp, ProgressRedrawsOnlyWhatChanged)
 {
     ASSERT_TRUE(ShowActive(&main_window));
     QApplication::processEvents();
     const TCodecEntries saved = CodecEntries;
     CodecEntries.GetProgressCount = FakeProgressCount;
-    PaintCounter counter;
-    main_window.installEventFilter(&counter);
 
     main_window.SetGauge1Max(1 << 20);
     fake_count = 0;
-    ProgressCallback();  // the gauge's new maximum is news
-    const int after_first = counter.paints;
-    EXPECT_EQ(after_first, 1);
-    for (fake_count = 1024; fake_count <= (1 << 20); fake_count += 1024)
+    {
+        PaintCounter counter(&main_window);
+        ProgressCallback();  // the gauge's new maximum is news
+        EXPECT_EQ(counter.paints[main_window.Gauge1], 1);
+    }
+    {
+        PaintCounter counter(&main_window);
+        for (fake_count = 1024; fake_count <= (1 << 20); fake_count += 1024)
+            ProgressCallback();
+        EXPECT_EQ(main_window.Gauge1->Progress(), 1 << 20);
+        EXPECT_EQ(counter.paints[main_window.Gauge1], 100);  // one per new percentage
+        EXPECT_EQ(counter.Total(), 100);
+    }
+    {
+        PaintCounter counter(&main_window);
+        main_window.AddLog("a new status bar text");
         ProgressCallback();
-    EXPECT_EQ(main_window.Gauge1->Progress(), 1 << 20);
-    EXPECT_EQ(counter.paints - after_first, 100);  // one per new percentage
+        EXPECT_GE(counter.paints[main_window.StatusBar], 1);
+        EXPECT_EQ(counter.paints[main_window.Gauge1], 0);
 
-    main_window.AddLog("a new status bar text");
-    ProgressCallback();
-    EXPECT_EQ(counter.paints - after_first, 101);
-
-    fake_count = (1 << 21);  // above the maximum: a full gauge, no error
-    ProgressCallback();
-    EXPECT_EQ(main_window.Gauge1->PercentDone(), 100);
-    EXPECT_EQ(counter.paints - after_first, 101);
-
-    main_window.removeEventFilter(&counter);
+        fake_count = (1 << 21);  // above the maximum: a full gauge, no error
+        const int before = counter.Total();
+        ProgressCallback();
+        EXPECT_EQ(main_window.Gauge1->PercentDone(), 100);
+        EXPECT_EQ(counter.Total(), before);
+    }
     CodecEntries = saved;
 }
 

@@ -1,0 +1,192 @@
+// The window side by side with the codec: one 64 MiB file packed and
+// unpacked through a real TMForm (offscreen, the file given as a drop, the
+// button clicked), against Encode and Decode alone on the same data.
+#include "bench_context.h"
+
+#include "LZSSDLL.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "filedrag.h"
+#include "packing/PackingJobs.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t kFileSize = size_t(64) << 20;
+
+extern "C" void NoProgress(void) {}
+
+// The section's own application object, made offscreen and ended with the
+// section, before the program's static objects go.
+std::unique_ptr<QApplication> OffscreenApplication()
+{
+    static int argc = 1;
+    static char name[] = "tessel-bench";
+    static char *argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QApplication>(argc, argv);
+}
+
+// The jobs' window operations with no window behind them: what the packing
+// engine costs on its own.
+struct BareWindow : PackWindow {
+    std::vector<std::string> items;
+    int ItemCount() const override { return int(items.size()); }
+    std::string ItemText(int index) const override { return items[size_t(index)]; }
+    void SelectItem(int) override {}
+    void ClearSelection() override {}
+    void RemoveAllItems() override { items.clear(); }
+    void SetEncodeEnabled(bool) override {}
+    void SetDecodeEnabled(bool) override {}
+    void SetDropEnabled(bool) override {}
+    bool MergeChecked() const override { return false; }
+    void UncheckMerge() override {}
+    std::string MergeFileName() const override { return {}; }
+    void SetGauge1Max(int) override {}
+    void SetGauge1Progress(int) override {}
+    void SetGauge2Max(int) override {}
+    void SetGauge2Progress(int) override {}
+    void AddLog(const std::string &) override {}
+    void SetState(const std::string &) override {}
+};
+
+void EngineBatch(bool encode, const fs::path &input)
+{
+    BareWindow window;
+    window.items = {input.string()};
+    if (encode)
+        RunEncodeBatch(window, CodecEntries, SystemFileAccess());
+    else
+        RunDecodeBatch(window, CodecEntries, SystemFileAccess());
+}
+
+// Counts the main window's repaints during a batch.
+struct PaintCounter : QObject {
+    explicit PaintCounter(QWidget *window) : window(window) { qApp->installEventFilter(this); }
+    ~PaintCounter() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Paint && widget && widget->window() == window)
+            paints++;
+        return false;
+    }
+    QWidget *window;
+    int paints = 0;
+};
+
+bool StartUp(TMForm &form)
+{
+    form.show();
+    form.activateWindow();
+    QElapsedTimer waited;
+    waited.start();
+    while (form.windowTitle().isEmpty() && waited.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    return !form.windowTitle().isEmpty();
+}
+
+bool WriteAll(const fs::path &path, const std::vector<uint8_t> &bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
+    return bool(out);
+}
+
+std::vector<uint8_t> ReadAll(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+double ClickBatch(TMForm &form, QPushButton *button, const fs::path &input, int *paints)
+{
+    PaintCounter counter(&form);
+    QElapsedTimer timer;
+    timer.start();
+    form.FileDrag->DropPaths({input.string()});
+    button->click();
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    *paints = counter.paints;
+    return seconds;
+}
+
+void PrintRow(const char *step, double codec, double engine, double window, int paints)
+{
+    std::printf("  %-7s codec %7.3f s  engine %7.3f s  window %7.3f s  window/codec %.3f (bound 1.100)"
+                "  window/engine %.3f  %d widget paints\n",
+                step, codec, engine, window, window / codec, window / engine, paints);
+}
+
+}  // namespace
+
+void RunWindowSection(const BenchContext &context)
+{
+    std::printf("window: one %zu MiB file through TMForm (offscreen) against the codec alone\n",
+                kFileSize >> 20);
+    const std::unique_ptr<QApplication> application = OffscreenApplication();
+    char folder_template[] = "/tmp/tessel-bench-window-XXXXXX";
+    if (!mkdtemp(folder_template)) {
+        std::printf("  cannot make a temporary folder\n");
+        return;
+    }
+    const fs::path folder = folder_template;
+    const fs::path input = folder / "window-bench.txt";
+    const fs::path packed = folder / "window-bench.LZS";
+    const std::vector<uint8_t> data = GenerateTextLike(kFileSize, 64);
+
+    {
+        TMForm form;
+        TLForm log;
+        if (!WriteAll(input, data) || !StartUp(form)) {
+            std::printf("  skipped: %s\n", form.windowTitle().isEmpty() ? "LZSS.DLL did not load" : "cannot write");
+            fs::remove_all(folder);
+            return;
+        }
+        const TCodecEntries &codec = CodecEntries;
+        const int repeats = std::max(1, context.repeats);
+
+        std::vector<uint8_t> encoded(size_t(codec.GetMaxEncoded(int32_t(data.size()))) + 1);
+        uint32_t encoded_size = 0;
+        codec.RegisterProgressEvent(NoProgress);
+        const double codec_encode = BestSeconds(repeats, [&] {
+            encoded_size = 0;
+            codec.Encode(encoded.data(), &encoded_size, data.data(), uint32_t(data.size()));
+        });
+        std::vector<uint8_t> decoded(size_t(codec.GetMaxDecoded(encoded.data())) + 1);
+        const double codec_decode = BestSeconds(repeats, [&] {
+            uint32_t decoded_size = 0;
+            codec.Decode(decoded.data(), &decoded_size, encoded.data(), encoded_size);
+        });
+        const double engine_encode = BestSeconds(repeats, [&] { EngineBatch(true, input); });
+        const double engine_decode = BestSeconds(repeats, [&] { EngineBatch(false, packed); });
+        codec.RegisterProgressEvent(ProgressCallback);
+
+        int encode_paints = 0;
+        int decode_paints = 0;
+        double window_encode = 1e30;
+        double window_decode = 1e30;
+        for (int i = 0; i < repeats; i++) {
+            window_encode = std::min(window_encode, ClickBatch(form, form.BtnDoEncode, input, &encode_paints));
+            window_decode = std::min(window_decode, ClickBatch(form, form.BtnDoDecode, packed, &decode_paints));
+        }
+
+        PrintRow("encode", codec_encode, engine_encode, window_encode, encode_paints);
+        PrintRow("decode", codec_decode, engine_decode, window_decode, decode_paints);
+        std::fflush(stdout);
+        if (ReadAll(input) != data)
+            std::printf("  ERROR: the unpacked file differs from the input\n");
+    }
+    fs::remove_all(folder);
+}
