@@ -21,6 +21,12 @@ target_link_libraries(tessel_window PUBLIC Qt6::Widgets tessel_engine)
 
 add_executable(Tessel ${CMAKE_CURRENT_LIST_DIR}/Tessel.cpp)
 target_link_libraries(Tessel PRIVATE tessel_window)
+# The window icon of both windows, compiled into the program.
+set(tessel_icons ${PROJECT_SOURCE_DIR}/dist/icons/tessel.qrc)
+if(EXISTS ${tessel_icons})
+  target_sources(Tessel PRIVATE ${tessel_icons})
+  set_target_properties(Tessel PROPERTIES AUTORCC ON)
+endif()
 # LZSS.DLL ships in the program's own folder.
 set_target_properties(Tessel PROPERTIES BUILD_RPATH "$ORIGIN")
 

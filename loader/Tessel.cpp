@@ -5,6 +5,8 @@
 #include "filedrag.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QIcon>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -54,6 +56,17 @@ static std::vector<std::string> OpenWithPaths(int argc, char **argv)
     return paths;
 }
 
+// The desktop theme's icon of the installed program, else the one built in.
+static QIcon ProgramIcon()
+{
+    QIcon built_in;
+    for (const char *name : {":/tessel-16.png", ":/tessel-32.png", ":/tessel-48.png", ":/tessel-128.png",
+                             ":/tessel.png"})
+        if (QFile::exists(QString::fromLatin1(name)))
+            built_in.addFile(QString::fromLatin1(name));
+    return QIcon::fromTheme(QStringLiteral("io.github.tessel.Tessel"), built_in);
+}
+
 int main(int argc, char **argv)
 {
     if (!HasDesktopSession()) {
@@ -62,6 +75,8 @@ int main(int argc, char **argv)
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessel"));
+    QApplication::setDesktopFileName(QStringLiteral("io.github.tessel.Tessel"));
+    QApplication::setWindowIcon(ProgramIcon());
 
     TMForm main_window;
     TLForm log_window;
