@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <sys/mman.h>
 
 class ByteBuffer {
 public:
@@ -17,7 +18,16 @@ public:
     bool Allocate(size_t size)
     {
         Release();
-        bytes_ = static_cast<uint8_t *>(std::malloc(size ? size : 1));
+        if (size < kHugePage) {
+            bytes_ = static_cast<uint8_t *>(std::malloc(size ? size : 1));
+            return bytes_ != nullptr;
+        }
+        // A whole file is written into fresh memory once; in huge pages that
+        // takes a fraction of the page faults.
+        size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
+        bytes_ = static_cast<uint8_t *>(std::aligned_alloc(kHugePage, rounded));
+        if (bytes_ != nullptr)
+            madvise(bytes_, rounded, MADV_HUGEPAGE);
         return bytes_ != nullptr;
     }
 
@@ -30,5 +40,7 @@ public:
     uint8_t *Data() const { return bytes_; }
 
 private:
+    static constexpr size_t kHugePage = size_t{2} << 20;
+
     uint8_t *bytes_ = nullptr;
 };

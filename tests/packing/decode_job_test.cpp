@@ -55,7 +55,7 @@ TEST_F(DecodeJob, EmptyListChangesNothing)
 TEST_F(DecodeJob, RoundTripOfEveryKindOfFile)
 {
     const std::vector<std::pair<std::string, Bytes>> files = {
-        {"empty", ""}, {"noise.bin", Incompressible(7000)}, {"text.txt", TextLike(100000)},
+        {"empty", ""}, {"noise.bin", Incompressible(7000)}, {"text.txt", TextLike(3 << 20)},
         {"binary.dat", Bytes("\x00\x01\x02\xff\x00\x00\x00\x7f", 8) + Bytes(5000, '\0')}};
     std::vector<std::string> inputs;
     for (const auto &[name, data] : files) {
