@@ -7,9 +7,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -34,26 +34,9 @@ static std::string WorkingFolder()
     return buffer.data();
 }
 
-// The files named on the command line (the desktop's "open with"), as full
-// paths in the file system's own bytes, the way a drop reports them.
 static std::vector<std::string> OpenWithPaths(int argc, char **argv)
 {
-    std::vector<std::string> paths;
-    const std::string folder = WorkingFolder();
-    for (int i = 1; i < argc; i++) {
-        const std::string argument = argv[i];
-        if (argument.empty())
-            continue;
-        if (argument.rfind("file:", 0) == 0) {
-            for (std::string &path : LocalPathsFromUriList(QByteArray::fromStdString(argument)))
-                paths.push_back(std::move(path));
-        } else if (argument[0] == '/') {
-            paths.push_back(argument);
-        } else if (!folder.empty()) {
-            paths.push_back(folder + "/" + argument);
-        }
-    }
-    return paths;
+    return LocalPathsFromArguments(std::vector<std::string>(argv + 1, argv + argc), WorkingFolder());
 }
 
 // The desktop theme's icon of the installed program, else the one built in.

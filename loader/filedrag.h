@@ -58,3 +58,9 @@ private:
 // bytes so that names that are not valid UTF-8 survive unchanged. Entries
 // that are not local files, and comment lines, are left out.
 std::vector<std::string> LocalPathsFromUriList(const QByteArray &uri_list);
+
+// The files named on a command line (the desktop's "open with"), as full
+// paths the way a drop reports them: a relative name is taken in
+// working_folder, a file: URI is decoded, an empty argument is left out.
+std::vector<std::string> LocalPathsFromArguments(const std::vector<std::string> &arguments,
+                                                 const std::string &working_folder);

@@ -169,3 +169,32 @@ INSTANTIATE_TEST_SUITE_P(
         UriCase{"", {}}));
 
 }  // namespace
+
+namespace {
+
+struct ArgumentsCase {
+    std::vector<std::string> arguments;
+    std::string working_folder;
+    std::vector<std::string> paths;
+};
+
+class ArgumentPaths : public ::testing::TestWithParam<ArgumentsCase> {};
+
+TEST_P(ArgumentPaths, BecomeFullPathsAsADropGivesThem)
+{
+    EXPECT_EQ(LocalPathsFromArguments(GetParam().arguments, GetParam().working_folder), GetParam().paths);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ArgumentPaths,
+    ::testing::Values(
+        ArgumentsCase{{"report.txt", "/abs/x.LZS", "sub/dir", "report.txt"},
+                      "/home/u",
+                      {"/home/u/report.txt", "/abs/x.LZS", "/home/u/sub/dir", "/home/u/report.txt"}},
+        ArgumentsCase{{"x"}, "/", {"/x"}},
+        ArgumentsCase{{"", "-not-an-option"}, "/w", {"/w/-not-an-option"}},
+        ArgumentsCase{{"file:///tmp/a%20b"}, "/w", {"/tmp/a b"}},
+        ArgumentsCase{{"caf\xE9"}, "/w", {"/w/caf\xE9"}},  // bytes kept as given
+        ArgumentsCase{{"relative"}, "", {}}));
+
+}  // namespace
