@@ -5,8 +5,8 @@
 # part of this build.
 include(${CMAKE_CURRENT_LIST_DIR}/install_dirs.cmake)
 
-# The programs find LZSS.DLL through a run path relative to their own folder,
-# so the installed tree works wherever the prefix puts it.
+# The installed programs find LZSS.DLL through a run path relative to their
+# own folder, so the installed tree works wherever the prefix puts it.
 set(tessel_full_codecdir ${TESSEL_INSTALL_CODECDIR})
 if(NOT IS_ABSOLUTE ${tessel_full_codecdir})
   set(tessel_full_codecdir ${CMAKE_INSTALL_PREFIX}/${tessel_full_codecdir})
@@ -31,16 +31,27 @@ endif()
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/${TESSEL_APP_ID}.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 
+# Gives a program one run path for the build tree and the install: its own
+# folder, then the private library folder. CMake would otherwise rewrite the
+# run path when it installs, and for that it leaves an empty entry at the end
+# of the build tree's run path, which the loader reads as the working folder:
+# a program run there would load a LZSS.DLL, or any library it needs, from
+# the folder it was started in.
+function(tessel_install_program program)
+  set_target_properties(${program} PROPERTIES
+    INSTALL_RPATH "$ORIGIN;${TESSEL_INSTALL_RPATH}"
+    BUILD_WITH_INSTALL_RPATH ON)
+  install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endfunction()
+
 if(TARGET tessel-cli)
-  set_target_properties(tessel-cli PROPERTIES INSTALL_RPATH "${TESSEL_INSTALL_RPATH}")
-  install(TARGETS tessel-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  tessel_install_program(tessel-cli)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/man/tessel-cli.1
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
 if(TARGET Tessel)
-  set_target_properties(Tessel PROPERTIES INSTALL_RPATH "${TESSEL_INSTALL_RPATH}")
-  install(TARGETS Tessel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  tessel_install_program(Tessel)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/man/Tessel.1
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/${TESSEL_APP_ID}.desktop

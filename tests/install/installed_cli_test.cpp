@@ -105,16 +105,23 @@ TEST_F(InstalledCli, MergedFileRoundTripsFromTheUsersFolder)
     ExpectUnpackedEqualOriginals();
 }
 
-// A copy of the program outside the install tree finds no library: the
-// installed program takes LZSS.DLL from its own tree, not from the build.
-TEST_F(InstalledCli, WithoutItsInstallTreeFindsNoLibrary)
+// A copy of the program outside its tree finds no library, neither the
+// build's nor one in the folder it is run in: the installed program takes
+// LZSS.DLL from its own install tree only, and the build tree's program from
+// beside itself only.
+TEST_F(InstalledCli, WithoutItsTreeFindsNoLibraryNotEvenInTheWorkingFolder)
 {
-    const fs::path alone = work_.path() / "alone/bin";
-    fs::create_directories(alone);
-    fs::copy_file(InstalledPrefix() / kBinDir / "tessel-cli", alone / "tessel-cli");
+    fs::copy_file(InstalledPrefix() / kCodecDir / "LZSS.DLL", data_ / "LZSS.DLL");
+    for (const fs::path &program : {InstalledPrefix() / kBinDir / "tessel-cli", fs::path(TESSEL_BUILD_TREE_CLI)}) {
+        SCOPED_TRACE(program.string());
+        const fs::path alone = work_.path() / "alone";
+        fs::remove_all(alone);
+        fs::create_directories(alone / "bin");
+        fs::copy_file(program, alone / "bin/tessel-cli");
 
-    RunResult result = Cli({"encode", "report.txt"}, alone / "tessel-cli");
-    EXPECT_EQ(result.exit_status, 2) << Explain(result);
-    EXPECT_NE(result.errors.find("LZSS.DLL"), std::string::npos) << Explain(result);
-    EXPECT_FALSE(fs::exists(data_ / "report.LZS"));
+        RunResult result = Cli({"encode", "report.txt"}, alone / "bin/tessel-cli");
+        EXPECT_EQ(result.exit_status, 2) << Explain(result);
+        EXPECT_NE(result.errors.find("LZSS.DLL"), std::string::npos) << Explain(result);
+        EXPECT_FALSE(fs::exists(data_ / "report.LZS"));
+    }
 }

@@ -107,9 +107,11 @@ TEST_F(OpenWith, ArgumentsAreListedAfterTheStartUpReportLikeADrop)
 
 TEST_F(OpenWith, WithoutTheCodecLibraryNothingIsTaken)
 {
+    // Not even from the folder it runs in.
     const fs::path alone = work_.path() / "alone/bin";
     fs::create_directories(alone);
     fs::copy_file(installed_, alone / "Tessel");
+    fs::copy_file(InstalledPrefix() / kCodecDir / "LZSS.DLL", data_ / "LZSS.DLL");
 
     const WindowReport report = RunTessel(alone / "Tessel", {"report.txt"});
     EXPECT_TRUE(report.listed.empty());
