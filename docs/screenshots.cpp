@@ -68,6 +68,7 @@ int main(int argc, char **argv)
         return 1;
 
     main_window.BtnDoEncode->click();
+    log_window.resize(log_window.width(), 420);  // tall enough for the whole report
     log_window.show();
     QApplication::processEvents();
     if (!Save(&log_window, QDir(output).filePath(QStringLiteral("log-window.png"))))
