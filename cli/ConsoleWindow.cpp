@@ -42,7 +42,8 @@ void ConsoleWindow::ClearSelection()
 
 void ConsoleWindow::SetGauge1Progress(int value)
 {
-    if (!show_progress_ || current_ < 0)
+    // The batch resets the gauge to 0 after each file: nothing to show then.
+    if (!show_progress_ || current_ < 0 || value <= 0)
         return;
     int percent = gauge_max_ > 0 ? static_cast<int>(100LL * value / gauge_max_) : 100;
     percent = percent > 100 ? 100 : percent < 0 ? 0 : percent;

@@ -174,12 +174,18 @@ TEST_F(EncodeJob, NamesLongerThanTheFieldAreRefusedBeforeOpening)
 TEST_F(EncodeJob, NameOf255BytesRoundTripsThroughTheField)
 {
     std::string name(251, 'n');
-    WriteFile(Path(name + ".txt"), TextLike(300));
+    Bytes text = TextLike(300);
+    WriteFile(Path(name + ".txt"), text);
     FakeWindow window = Encode({Path(name + ".txt")});
     Bytes packed = ReadFile(Path(name + ".LZS"));
     ASSERT_GE(packed.size(), 272u);
     EXPECT_EQ(packed.substr(10, 255), name + ".txt");
     EXPECT_EQ(packed.substr(265, 3), Bytes(3, '\0'));
+
+    unlink(Path(name + ".txt").c_str());
+    FakeWindow decode({Path(name + ".LZS")});
+    EXPECT_EQ(CountedDecodeBatch(decode, CodecEntries, SystemFileAccess()), 0);
+    EXPECT_EQ(ReadFile(Path(name + ".txt")), text);
 }
 
 }  // namespace
