@@ -106,6 +106,7 @@ TEST_F(MainWindow, DropsAppendPathsInOrderAndLogEach)
     for (int i = 0; i < 4; i++)
         EXPECT_EQ(main_window.ItemText(i + 1), paths[i]);
     EXPECT_EQ(main_window.FileListBox->item(1)->text(), "/tmp/b & c.txt");
+    EXPECT_EQ(main_window.FileListBox->visualItemRect(main_window.FileListBox->item(1)).height(), 16);
     EXPECT_EQ(LogLines(log_window),
               QStringList({"ADD_/tmp/b & c.txt", "ADD_/tmp/a.txt", "ADD_/tmp/a.txt", "ADD_/tmp/some folder"}));
     EXPECT_EQ(main_window.StatusBar->currentMessage(), "ADD_/tmp/some folder");

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <map>
 
@@ -48,6 +49,14 @@ TEST_F(StartUp, ReportsTheLibraryAtTheFirstActivation)
     EXPECT_EQ(log_window.frameGeometry().topLeft(), QPoint(frame.left(), frame.bottom() + 1));
     EXPECT_EQ(log_window.frameGeometry().width(), frame.width());
     EXPECT_EQ(log_window.height(), 230);
+}
+
+TEST_F(StartUp, MainWindowIsCentredWhenFirstShown)
+{
+    ASSERT_TRUE(ShowActive(&main_window));
+    const QPoint centre = main_window.frameGeometry().center();
+    const QPoint screen_centre = main_window.screen()->availableGeometry().center();
+    EXPECT_LE((centre - screen_centre).manhattanLength(), 2);
 }
 
 TEST_F(StartUp, LaterActivationsChangeNothing)
