@@ -120,7 +120,7 @@ TEST_F(OpenWith, WithoutTheCodecLibraryNothingIsTaken)
         EXPECT_NE(line.rfind("ADD_", 0), 0u) << line;
 }
 
-TEST_F(OpenWith, DISABLED_BothWindowsCarryTheApplicationIcon)
+TEST_F(OpenWith, BothWindowsCarryTheApplicationIcon)
 {
     const WindowReport report = RunTessel(installed_, {});
     EXPECT_EQ(report.icons, (std::vector<std::string>{"TMForm set", "TLForm set"}));
