@@ -1,0 +1,103 @@
+#include "FolderFiles.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <stdexcept>
+
+TempFolder::TempFolder()
+{
+    std::string pattern = (fs::temp_directory_path() / "tessel-faults-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a temporary folder");
+    path_ = pattern;
+}
+
+TempFolder::~TempFolder()
+{
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
+Bytes ReadBytes(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteBytes(const fs::path &path, const Bytes &contents)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + path.string());
+}
+
+Snapshot TakeSnapshot(const fs::path &folder)
+{
+    Snapshot snapshot;
+    for (const auto &entry : fs::recursive_directory_iterator(folder)) {
+        std::string name = fs::relative(entry.path(), folder).string();
+        if (entry.is_symlink())
+            snapshot[name] = "-> " + fs::read_symlink(entry.path()).string();
+        else if (entry.is_directory())
+            snapshot[name] = "<folder>";
+        else
+            snapshot[name] = ReadBytes(entry.path());
+    }
+    return snapshot;
+}
+
+std::string Differences(const Snapshot &before, const Snapshot &after)
+{
+    std::string text;
+    for (const auto &[name, contents] : before) {
+        auto found = after.find(name);
+        if (found == after.end())
+            text += "gone: " + name + "\n";
+        else if (found->second != contents)
+            text += "changed: " + name + " (" + std::to_string(contents.size()) + " -> " +
+                    std::to_string(found->second.size()) + " bytes)\n";
+    }
+    for (const auto &[name, contents] : after)
+        if (!before.count(name))
+            text += "new: " + name + " (" + std::to_string(contents.size()) + " bytes)\n";
+    return text;
+}
+
+Bytes TextData(size_t size, uint32_t seed)
+{
+    static const char *words[] = {"tessel ", "packs ", "the ", "files ", "dropped ", "on ",
+                                  "its ", "window\n", "into ", "records ", "of ", "LZSS "};
+    std::mt19937 random(seed);
+    Bytes out;
+    out.reserve(size + 16);
+    while (out.size() < size)
+        out += words[random() % std::size(words)];
+    out.resize(size);
+    return out;
+}
+
+Bytes NoiseData(size_t size, uint32_t seed)
+{
+    std::mt19937_64 random(seed);
+    Bytes out(size, '\0');
+    for (size_t i = 0; i < size; i += 8) {
+        uint64_t word = random();
+        for (size_t k = 0; k < 8 && i + k < size; k++)
+            out[i + k] = static_cast<char>(word >> (8 * k));
+    }
+    return out;
+}
+
+Bytes RunsData(size_t size, uint32_t seed)
+{
+    std::mt19937 random(seed);
+    Bytes out;
+    out.reserve(size + 64);
+    while (out.size() < size)
+        out.append(1 + random() % 60, static_cast<char>(random() % 5 * 50));
+    out.resize(size);
+    return out;
+}
