@@ -48,8 +48,9 @@ public:
     void SetOpenWithPaths(std::vector<std::string> paths);
     void ReplaceSaveDialog(std::unique_ptr<TSaveDialog> dialog);
 
-    // Moves Gauge1 to the codec's progress count and repaints the window at
-    // once when anything it shows changed since its last such repaint.
+    // Moves Gauge1 to the codec's progress count and, when anything the
+    // window shows changed since the last time, brings the window up to date
+    // on the screen at once.
     void UpdateProgress();
 
     // PackWindow
