@@ -12,7 +12,7 @@ if(NOT IS_ABSOLUTE ${tessel_full_codecdir})
   set(tessel_full_codecdir ${CMAKE_INSTALL_PREFIX}/${tessel_full_codecdir})
 endif()
 file(RELATIVE_PATH tessel_bin_to_codec ${CMAKE_INSTALL_FULL_BINDIR} ${tessel_full_codecdir})
-set(TESSEL_INSTALL_RPATH "$ORIGIN/${tessel_bin_to_codec}")
+set(TESSEL_CODEC_RPATH "$ORIGIN/${tessel_bin_to_codec}")
 
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE
@@ -39,7 +39,7 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/${TESSEL_APP_ID}.xml
 # the folder it was started in.
 function(tessel_install_program program)
   set_target_properties(${program} PROPERTIES
-    INSTALL_RPATH "$ORIGIN;${TESSEL_INSTALL_RPATH}"
+    INSTALL_RPATH "$ORIGIN;${TESSEL_CODEC_RPATH}"
     BUILD_WITH_INSTALL_RPATH ON)
   install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()
