@@ -196,6 +196,8 @@ static enum item_result decode_one_item(struct decoder *d)
  * stand at their ring positions. */
 static void update_ring(const uint8_t *dst, uint32_t out)
 {
+    if (out == 0)
+        return;  /* dst may be null for an empty output */
     uint32_t n = out < RING_SIZE ? out : RING_SIZE;
     uint32_t first = out - n;
     uint32_t pos = (START_POS + first) & RING_MASK;
