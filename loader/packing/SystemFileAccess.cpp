@@ -54,6 +54,13 @@ public:
         if (lstat(target.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))
             return kNoFile;
         std::string folder = FolderOf(target);
+        // The temporary's own name is short: a target name longer than the
+        // file system allows would only fail at the rename, after the write.
+        size_t slash = target.rfind('/');
+        size_t name_length = slash == std::string::npos ? target.size() : target.size() - slash - 1;
+        long longest_name = pathconf(folder.c_str(), _PC_NAME_MAX);
+        if (longest_name > 0 && name_length > static_cast<size_t>(longest_name))
+            return kNoFile;
         for (int attempt = 0; attempt < 16; attempt++) {
             std::string candidate = TemporaryName(folder);
             int fd = open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
