@@ -38,7 +38,8 @@ Snapshot TakeSnapshot(const fs::path &folder)
 {
     Snapshot snapshot;
     for (const auto &entry : fs::recursive_directory_iterator(folder)) {
-        std::string name = fs::relative(entry.path(), folder).string();
+        // Lexically: fs::relative would follow a symbolic link to where it points.
+        std::string name = entry.path().lexically_relative(folder).string();
         if (entry.is_symlink())
             snapshot[name] = "-> " + fs::read_symlink(entry.path()).string();
         else if (entry.is_directory())
