@@ -168,12 +168,19 @@ void PackingEngine::EncodeToMerge(const std::string &input)
 }
 
 // After a failed write the merged file keeps the records written whole
-// before it and is closed; with none of them it is dropped.
+// before it and is closed; with none of them it is dropped. When even those
+// records cannot be kept, the merged file is named once more, so that their
+// " -> OK." lines do not stand uncorrected.
 void PackingEngine::GiveUpMergeFile()
 {
-    if (merge_records_ > 0 && MergeFile.Truncate(merge_whole_size_) && MergeFile.Commit())
+    if (merge_records_ == 0) {
+        MergeFile.Abandon();
+        return;
+    }
+    if (MergeFile.Truncate(merge_whole_size_) && MergeFile.Commit())
         return;
     MergeFile.Abandon();
+    Fail(PackLog::CannotWrite(window_.MergeFileName()));
 }
 
 // The merged file takes its target's place only when it holds a record: a

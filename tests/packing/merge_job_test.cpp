@@ -170,16 +170,23 @@ TEST_F(MergeJob, FailuresBeforeAnyRecordLeaveTheOldFileAlone)
     EXPECT_EQ(FolderEntries(folder_), Lines{"all.lmf"});
 }
 
-TEST_F(MergeJob, CutBackThatFailsLeavesTheOldFileAlone)
+TEST_F(MergeJob, CutBackThatFailsLeavesTheOldFileAloneAndSaysSo)
 {
     std::string merged = Path("all.lmf");
     WriteFile(merged, "older contents");
+    const std::string not_written = "Error : " + merged + " can not be write !";
     // The second record's header write fails, then the cut-back or the
     // renaming of the cut-back file.
     for (FileOp op : {FileOp::Truncate, FileOp::Replace}) {
         FaultyFiles files({{FileOp::Write, 3}, {op, 1}});
-        Merge(merged, files);
+        FakeWindow window = Merge(merged, files);
         EXPECT_EQ(ReadFile(merged), "older contents") << static_cast<int>(op);
+        // Once for the file whose write failed, then once more for the
+        // records that were logged as written and are not kept after all.
+        auto failed = std::find(window.logs.begin(), window.logs.end(), not_written);
+        ASSERT_GE(std::distance(failed, window.logs.end()), 3);
+        EXPECT_EQ(failed[1], "* skipping this file !");
+        EXPECT_EQ(failed[2], not_written);
         EXPECT_EQ(FolderEntries(folder_).size(), 5u) << "no temporary file is left";
     }
 }
