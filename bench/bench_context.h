@@ -36,6 +36,10 @@ double BestSeconds(int repeats, Fn &&fn)
 // Deterministic data of the given size that compresses about as well as text.
 std::vector<uint8_t> GenerateTextLike(size_t size, uint32_t seed);
 
+// One large file of the given size: the context's files one after another,
+// over and over, so that it codes like the real files do.
+std::vector<uint8_t> LargeSample(const BenchContext &context, size_t size);
+
 void RunCodecSection(const BenchContext &context);
 void RunEngineSection(const BenchContext &context);
 void RunWindowSection(const BenchContext &context);

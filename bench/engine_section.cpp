@@ -125,7 +125,7 @@ void RunEngineSection(const BenchContext &context)
     fs::path folder = pattern;
     std::string input = (folder / "big.txt").string();
     {
-        std::vector<uint8_t> data = GenerateTextLike(kFileSize, 64);
+        std::vector<uint8_t> data = LargeSample(context, kFileSize);
         std::ofstream(input, std::ios::binary).write(reinterpret_cast<const char *>(data.data()),
                                                      static_cast<std::streamsize>(data.size()));
     }
@@ -141,7 +141,7 @@ void RunEngineSection(const BenchContext &context)
     std::string packed = (folder / "big.LZS").string();
     encode.io_seconds = MeasureFileTransfers(context, input, (folder / "io.LZS").string(), fs::file_size(packed));
     decode.io_seconds = MeasureFileTransfers(context, packed, (folder / "io.txt").string(), kFileSize);
-    MeasureCodec(context, GenerateTextLike(kFileSize, 64), encode, decode);
+    MeasureCodec(context, LargeSample(context, kFileSize), encode, decode);
 
     double bound_kib = (2.1 * static_cast<double>(kFileSize) + (16 << 20)) / 1024;
     PrintSide("encode", encode, bound_kib);

@@ -59,6 +59,19 @@ std::vector<uint8_t> GenerateTextLike(size_t size, uint32_t seed)
     return out;
 }
 
+std::vector<uint8_t> LargeSample(const BenchContext &context, size_t size)
+{
+    std::vector<uint8_t> out;
+    out.reserve(size);
+    while (out.size() < size) {
+        for (const BenchFile &file : context.files) {
+            size_t take = std::min(file.bytes.size(), size - out.size());
+            out.insert(out.end(), file.bytes.begin(), file.bytes.begin() + static_cast<long>(take));
+        }
+    }
+    return out;
+}
+
 static std::string ProgramFolder()
 {
     char path[4096];

@@ -144,7 +144,7 @@ void RunWindowSection(const BenchContext &context)
     const fs::path folder = folder_template;
     const fs::path input = folder / "window-bench.txt";
     const fs::path packed = folder / "window-bench.LZS";
-    const std::vector<uint8_t> data = GenerateTextLike(kFileSize, 64);
+    const std::vector<uint8_t> data = LargeSample(context, kFileSize);
 
     {
         TMForm form;
@@ -169,15 +169,19 @@ void RunWindowSection(const BenchContext &context)
             uint32_t decoded_size = 0;
             codec.Decode(decoded.data(), &decoded_size, encoded.data(), encoded_size);
         });
-        const double engine_encode = BestSeconds(repeats, [&] { EngineBatch(true, input); });
-        const double engine_decode = BestSeconds(repeats, [&] { EngineBatch(false, packed); });
-        codec.RegisterProgressEvent(ProgressCallback);
-
-        int encode_paints = 0;
-        int decode_paints = 0;
+        // The engine alone and the window take turns, so that both meet the
+        // file system in the same state: each decode follows its own encode.
+        double engine_encode = 1e30;
+        double engine_decode = 1e30;
         double window_encode = 1e30;
         double window_decode = 1e30;
+        int encode_paints = 0;
+        int decode_paints = 0;
         for (int i = 0; i < repeats; i++) {
+            codec.RegisterProgressEvent(NoProgress);
+            engine_encode = std::min(engine_encode, BestSeconds(1, [&] { EngineBatch(true, input); }));
+            engine_decode = std::min(engine_decode, BestSeconds(1, [&] { EngineBatch(false, packed); }));
+            codec.RegisterProgressEvent(ProgressCallback);
             window_encode = std::min(window_encode, ClickBatch(form, form.BtnDoEncode, input, &encode_paints));
             window_decode = std::min(window_decode, ClickBatch(form, form.BtnDoDecode, packed, &decode_paints));
         }
