@@ -11,13 +11,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// cpack -G DEB needs dpkg-shlibdeps and file to compute Depends.
+bool PackageToolsInstalled()
+{
+    return !ToolPath(TESSEL_DPKG_DEB).empty() && !ToolPath(TESSEL_DPKG_SHLIBDEPS).empty() &&
+           !ToolPath(TESSEL_FILE_COMMAND).empty();
+}
+
 class DebPackage : public ::testing::Test {
 protected:
     // Under CTest the fixture test make_debian_package made the package once
     // for the run; run by hand, the suite makes its own.
     static void SetUpTestSuite()
     {
-        if (ToolPath(TESSEL_DPKG_DEB).empty() || ToolPath(TESSEL_DPKG_SHLIBDEPS).empty())
+        if (!PackageToolsInstalled())
             return;
         fs::path folder;
         if (!FixtureFolder().empty()) {
@@ -48,8 +55,8 @@ protected:
 
     void SetUp() override
     {
-        if (ToolPath(TESSEL_DPKG_DEB).empty() || ToolPath(TESSEL_DPKG_SHLIBDEPS).empty())
-            GTEST_SKIP() << "dpkg-dev is not installed (scripts/deps.sh installs it)";
+        if (!PackageToolsInstalled())
+            GTEST_SKIP() << "dpkg-dev or file is not installed (scripts/deps.sh installs both)";
         ASSERT_FALSE(package_.empty()) << failure_;
     }
 

@@ -1,10 +1,12 @@
 # Makes the Debian package of the build BUILD_DIR in a fresh FOLDER, as
 # `cpack -G DEB` in the build folder does: the fixture of the package tests.
-# Without dpkg-dev there is no package to make, and the package tests skip.
+# Without dpkg-dev and file, which CPack runs to find the dependencies,
+# there is no package to make, and the package tests skip.
 file(REMOVE_RECURSE "${FOLDER}")
 find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
-if(NOT DPKG_SHLIBDEPS)
-  message(STATUS "dpkg-shlibdeps is not installed: no package made")
+find_program(FILE_COMMAND file)
+if(NOT DPKG_SHLIBDEPS OR NOT FILE_COMMAND)
+  message(STATUS "dpkg-shlibdeps or file is not installed: no package made")
   return()
 endif()
 execute_process(
