@@ -6,6 +6,7 @@
 #include "LZSSDLL.h"
 #include "PackingJobs.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -121,6 +122,9 @@ int Run(const Command &command)
 
 int main(int argc, char **argv)
 {
+    // Past a file size limit (ulimit -f) a write then fails and is reported
+    // like any other, instead of the signal ending the batch half-way.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc == 2 && !std::strcmp(argv[1], "--help")) {
         std::printf("%s%s", kUsage, kHelp);
         return kAllDone;
