@@ -22,7 +22,7 @@ void SetLimit(int resource, std::optional<rlim_t> value)
 [[noreturn]] void RunChild(const std::vector<std::string> &arguments, const CliLimits &limits,
                            int out, int err)
 {
-    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGXFSZ, limits.ignore_sigxfsz ? SIG_IGN : SIG_DFL);
     SetLimit(RLIMIT_FSIZE, limits.file_size);
     SetLimit(RLIMIT_AS, limits.address_space);
     dup2(out, STDOUT_FILENO);
@@ -133,6 +133,8 @@ CliLimits OneGibOfMemory()
 #ifdef TESSEL_SANITIZED
     return {};
 #else
-    return {.file_size = std::nullopt, .address_space = rlim_t{1} << 30};
+    CliLimits limits;
+    limits.address_space = rlim_t{1} << 30;
+    return limits;
 #endif
 }

@@ -10,8 +10,9 @@
 #include <vector>
 
 struct CliLimits {
-    std::optional<rlim_t> file_size;      // RLIMIT_FSIZE; SIGXFSZ is ignored
+    std::optional<rlim_t> file_size;      // RLIMIT_FSIZE
     std::optional<rlim_t> address_space;  // RLIMIT_AS
+    bool ignore_sigxfsz = true;           // false: the child gets SIGXFSZ's default
 };
 
 struct CliRun {

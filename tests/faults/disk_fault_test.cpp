@@ -54,7 +54,12 @@ protected:
 
     bool Fits(size_t size) const { return size <= GetParam(); }
     bool Raw(size_t i) const { return records_[i][6] == 0; }
-    CliLimits Limit() const { return {.file_size = GetParam(), .address_space = std::nullopt}; }
+    CliLimits Limit() const
+    {
+        CliLimits limits;
+        limits.file_size = GetParam();
+        return limits;
+    }
 
     TempFolder work_;
     std::vector<Bytes> records_;
@@ -174,6 +179,32 @@ TEST_P(DiskFaultTest, DecodeWritesWhatFitsAndKeepsEveryOldFile)
     EXPECT_EQ(run.lines, lines) << run.Describe();
     EXPECT_EQ(run.status, any_failed ? 1 : 0) << run.Describe();
     EXPECT_EQ(Differences(expected, TakeSnapshot(work_.Path())), "");
+}
+
+// A shell's "ulimit -f" leaves SIGXFSZ at its default, which would end the
+// process at the first write past the limit, leaving its temporary behind:
+// tessel-cli ignores the signal itself and reports the write like any other.
+TEST(FileSizeLimit, EndsNoBatchUnderTheDefaultSignal)
+{
+    TempFolder work;
+    WriteBytes(work / "big.bin", NoiseData(5000, 4));
+    WriteBytes(work / "small.bin", "x");
+    WriteBytes(work / "big.LZS", "old packed big");
+    Snapshot expected = TakeSnapshot(work.Path());
+    CliLimits limits;
+    limits.file_size = 1000;
+    limits.ignore_sigxfsz = false;
+    CliRun run = RunCli({"encode", work / "big.bin", work / "small.bin"}, limits);
+
+    Lines lines = {kRatioZero};
+    Append(lines, CannotWrite(work / "big.LZS"));
+    lines.push_back(kRatioZero);
+    Append(lines, Written(work / "small.LZS"));
+    EXPECT_EQ(run.lines, lines) << run.Describe();
+    EXPECT_EQ(run.status, 1) << run.Describe();
+    expected["small.LZS"] = ReadBytes(work / "small.LZS");
+    EXPECT_EQ(expected["small.LZS"].size(), 273u);
+    EXPECT_EQ(Differences(expected, TakeSnapshot(work.Path())), "");
 }
 
 // From nothing at all, through the edges of a header and of each record,

@@ -138,21 +138,8 @@ Bytes BigBlock(int i)
     }
 }
 
-// The sanitizers make the coder several times slower: the 200 MiB file runs
-// in the plain build, or where TESSEL_SOAK_BIG asks for it.
-bool BigFileWanted()
-{
-#ifdef TESSEL_SANITIZED
-    return std::getenv("TESSEL_SOAK_BIG") != nullptr;
-#else
-    return true;
-#endif
-}
-
 TEST(Soak, FileOf200MiBSurvivesPackingAndUnpacking)
 {
-    if (!BigFileWanted())
-        GTEST_SKIP() << "too slow under the sanitizers; set TESSEL_SOAK_BIG to run it";
     TempFolder work;
     {
         std::ofstream out(work / "big.img", std::ios::binary);
