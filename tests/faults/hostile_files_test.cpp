@@ -239,3 +239,49 @@ TEST(HostileFiles, LyingSizesAreRefusedBeforeAnythingIsAllocated)
 {
     RunAll([](const std::string &) { return SizeCases(); });
 }
+
+// Sizes that are honest about the file but too large for the memory there
+// is: a sparse packed file whose one raw record claims 2 GiB - 1 bytes that
+// are really there, and a sparse input of 700 MiB. Under 1 GiB of address
+// space neither can be held; each is one clear line and "* skipping this
+// file !", and the batch goes on with the next file.
+TEST(HostileFiles, WhatDoesNotFitInMemoryIsSkippedAndTheBatchGoesOn)
+{
+    CliLimits limits = OneGibOfMemory();
+    if (!limits.address_space)
+        GTEST_SKIP() << "no address space limit under the sanitizers";
+    TempFolder work;
+    // The sparse files in a folder of their own, watched by name and size
+    // only: reading them whole would take long.
+    fs::create_directory(work.Path() / "large");
+    const std::string packed = work / "large/huge.lmf", image = work / "large/sparse.img";
+    Record huge = Raw("huge.bin", "");
+    huge.payload_size = INT32_MAX;
+    WriteBytes(packed, Pack(huge));
+    fs::resize_file(packed, 272 + uint64_t{INT32_MAX});
+    WriteBytes(image, "");
+    fs::resize_file(image, uint64_t{700} << 20);
+    fs::create_directory(work.Path() / "small");
+    WriteBytes(work / "small/small.LZS", Pack(Raw("small.txt")));
+    WriteBytes(work / "small/small.txt.in", "abc");
+    Snapshot before = TakeSnapshot(work.Path() / "small");
+
+    CliRun decode = RunCli({"decode", packed, work / "small/small.LZS"}, limits);
+    Lines expected = {"Error : " + packed + " does not fit in memory !", "* skipping this file !"};
+    Append(expected, Written(work / "small/small.txt"));
+    EXPECT_EQ(decode.lines, expected) << decode.Describe();
+    EXPECT_EQ(decode.status, 1);
+
+    CliRun encode = RunCli({"encode", image, work / "small/small.txt.in"}, limits);
+    expected = {"Error : " + image + " does not fit in memory !", "* skipping this file !", kRatioZero};
+    Append(expected, Written(work / "small/small.txt.LZS"));
+    EXPECT_EQ(encode.lines, expected) << encode.Describe();
+    EXPECT_EQ(encode.status, 1);
+
+    before["small.txt"] = "abc";
+    before["small.txt.LZS"] = ReadBytes(work / "small/small.txt.LZS");
+    EXPECT_EQ(Differences(before, TakeSnapshot(work.Path() / "small")), "");
+    EXPECT_EQ(std::distance(fs::directory_iterator(work.Path() / "large"), {}), 2);
+    EXPECT_EQ(fs::file_size(packed), 272 + uint64_t{INT32_MAX});
+    EXPECT_EQ(fs::file_size(image), uint64_t{700} << 20);
+}
