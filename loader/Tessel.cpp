@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QIcon>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -56,6 +57,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "Tessel needs a desktop session: no DISPLAY or WAYLAND_DISPLAY is set.\n");
         return 1;
     }
+    // A write past the user's file size limit then fails and is reported as
+    // a failed write, and the batch goes on, instead of the signal ending
+    // the program mid-batch.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessel"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.tessel.Tessel"));
