@@ -61,6 +61,11 @@ std::vector<uint8_t> GenerateTextLike(size_t size, uint32_t seed)
 
 std::vector<uint8_t> LargeSample(const BenchContext &context, size_t size)
 {
+    size_t available = 0;
+    for (const BenchFile &file : context.files)
+        available += file.bytes.size();
+    if (available == 0)
+        return GenerateTextLike(size, 64);
     std::vector<uint8_t> out;
     out.reserve(size);
     while (out.size() < size) {

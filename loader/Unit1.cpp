@@ -57,6 +57,9 @@ bool TSaveDialog::Execute(QWidget *parent)
     QFileDialog dialog(parent, Title);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    // Picking a file that exists asks nothing: it is replaced by the merged
+    // file only when a batch has written it in full.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setNameFilter(name_filter);
     dialog.setDefaultSuffix(DefaultExt);
     if (!FileName.isEmpty())
