@@ -31,6 +31,18 @@ static inline void replace_child(int32_t p, int32_t q)
         lson[parent] = q;
 }
 
+/* r, whose string equals p's, takes p's place in the tree; p leaves it. */
+static inline void take_place_of(int32_t p, int32_t r)
+{
+    dad[r] = dad[p];
+    lson[r] = lson[p];
+    rson[r] = rson[p];
+    dad[lson[p]] = r;
+    dad[rson[p]] = r;
+    replace_child(p, r);
+    dad[p] = NIL_NODE;
+}
+
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
 
 /* Compares bytes 1 to 17 of the key with those of each node eight at a
@@ -84,16 +96,9 @@ void InsertNode(int32_t r)
         best_position = longer ? p : best_position;
         best_length = longer ? i : best_length;
     }
-    /* An equal string is already in the tree: r takes p's place. */
     match_length = MAX_MATCH;
     match_position = p;
-    dad[r] = dad[p];
-    lson[r] = lson[p];
-    rson[r] = rson[p];
-    dad[lson[p]] = r;
-    dad[rson[p]] = r;
-    replace_child(p, r);
-    dad[p] = NIL_NODE;
+    take_place_of(p, r);
 }
 
 #else
@@ -126,13 +131,7 @@ void InsertNode(int32_t r)
         cmp = (int)key[i] - (int)text_buf[p + i];
     }
     /* An equal string is already in the tree: r takes p's place. */
-    dad[r] = dad[p];
-    lson[r] = lson[p];
-    rson[r] = rson[p];
-    dad[lson[p]] = r;
-    dad[rson[p]] = r;
-    replace_child(p, r);
-    dad[p] = NIL_NODE;
+    take_place_of(p, r);
 }
 
 #endif
