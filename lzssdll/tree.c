@@ -96,6 +96,7 @@ void InsertNode(int32_t r)
         best_position = longer ? p : best_position;
         best_length = longer ? i : best_length;
     }
+    /* An equal string is already in the tree: r takes p's place. */
     match_length = MAX_MATCH;
     match_position = p;
     take_place_of(p, r);
