@@ -129,6 +129,13 @@ std::vector<HostileCase> NameCases(const std::string &outer)
     };
 }
 
+std::string Hex8(size_t offset)
+{
+    char hex[24];
+    std::snprintf(hex, sizeof hex, "%08zX", offset);
+    return hex;
+}
+
 std::vector<HostileCase> SizeCases()
 {
     const Lines unreadable = CannotRead("{packed}");
@@ -166,12 +173,7 @@ std::vector<HostileCase> SizeCases()
         {"a good record, then 5 stray bytes", good + "\1\2\3\4\5", 1, then(wrote_good, unreadable),
          {{"good.txt", kText}}},
         {"a good record, then a damaged magic", good + Pack({"r", "abc", 0, std::nullopt, "LZSs"}), 1,
-         then(wrote_good, {"Error : There is no header found !",
-                           "Error file position at 0x" + [&] {
-                               char hex[16];
-                               std::snprintf(hex, sizeof hex, "%08zX", good.size());
-                               return std::string(hex);
-                           }()}),
+         then(wrote_good, {"Error : There is no header found !", "Error file position at 0x" + Hex8(good.size())}),
          {{"good.txt", kText}}},
     };
 }
@@ -216,15 +218,15 @@ void RunCase(const HostileCase &hostile, const TempFolder &root, const fs::path 
     EXPECT_EQ(Differences(after, TakeSnapshot(root.Path())), "");
 }
 
+// Runs every case in the same place, emptied between them, so that a name
+// of a case can point at the watched folders.
 void RunAll(const std::function<std::vector<HostileCase>(const std::string &outer)> &cases)
 {
-    for (size_t i = 0;; i++) {
-        TempFolder root;
-        fs::path outer = root.Path() / "outer";
-        std::vector<HostileCase> table = cases(outer.string());
-        if (i == table.size())
-            break;
-        RunCase(table[i], root, outer);
+    TempFolder root;
+    fs::path outer = root.Path() / "outer";
+    for (const HostileCase &hostile : cases(outer.string())) {
+        fs::remove_all(outer);
+        RunCase(hostile, root, outer);
     }
 }
 
