@@ -1,7 +1,8 @@
 // A file layer held in memory for the fuzz targets: one packed file to read,
 // and the files the job writes kept as byte strings. It checks how the job
 // uses it: a handle used after its close, a write to the packed file or a
-// temporary renamed while still open ends the run at once.
+// temporary renamed while still open ends the run at once. One chosen call
+// can be made to fail, as a full disk or a failing medium would.
 #pragma once
 
 #include "FileAccess.h"
@@ -14,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+enum class FileCall { OpenExisting, CreateBeside, Read, Write, Size, Truncate, Close, Replace, kCount };
+
 class MemoryFiles final : public FileAccess {
 public:
     MemoryFiles(std::string packed_path, const uint8_t *data, size_t size)
@@ -21,15 +24,24 @@ public:
     {
     }
 
+    // The nth call (from 1) of the kind fails; a failing Close still closes.
+    void FailCall(FileCall call, int nth)
+    {
+        failing_ = call;
+        failing_nth_ = nth;
+    }
+
     FileHandle OpenExisting(const std::string &path) override
     {
-        if (path != packed_path_)
+        if (Fails(FileCall::OpenExisting) || path != packed_path_)
             return kNoFile;
         return NewHandle(true);
     }
 
     FileHandle CreateBeside(const std::string &target, std::string &temp_path) override
     {
+        if (Fails(FileCall::CreateBeside))
+            return kNoFile;
         size_t slash = target.rfind('/');
         std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
         temp_path = folder + ".temporary-" + std::to_string(next_handle_);
@@ -44,7 +56,7 @@ public:
         Handle &handle = Open(file);
         if (!handle.reading)
             std::abort();
-        if (size > packed_.size() - handle.position)
+        if (Fails(FileCall::Read) || size > packed_.size() - handle.position)
             return false;
         std::memcpy(buffer, packed_.data() + handle.position, size);
         handle.position += size;
@@ -56,6 +68,8 @@ public:
         Handle &handle = Open(file);
         if (handle.reading)
             std::abort();
+        if (Fails(FileCall::Write))
+            return false;
         std::string &contents = temporaries_.at(handle.temp_path);
         contents.resize(handle.position);
         contents.append(static_cast<const char *>(buffer), size);
@@ -66,6 +80,8 @@ public:
     bool Size(FileHandle file, int64_t &size) override
     {
         Handle &handle = Open(file);
+        if (Fails(FileCall::Size))
+            return false;
         size = static_cast<int64_t>(handle.reading ? packed_.size() : temporaries_.at(handle.temp_path).size());
         return true;
     }
@@ -75,6 +91,8 @@ public:
         Handle &handle = Open(file);
         if (handle.reading || size < 0)
             std::abort();
+        if (Fails(FileCall::Truncate))
+            return false;
         temporaries_.at(handle.temp_path).resize(static_cast<size_t>(size));
         handle.position = static_cast<size_t>(size);
         return true;
@@ -84,7 +102,7 @@ public:
     {
         Open(file);
         open_.erase(file);
-        return true;
+        return !Fails(FileCall::Close);
     }
 
     bool Replace(const std::string &from, const std::string &to) override
@@ -92,6 +110,8 @@ public:
         auto temporary = temporaries_.find(from);
         if (temporary == temporaries_.end() || IsOpenTemporary(from))
             std::abort();
+        if (Fails(FileCall::Replace))
+            return false;
         written_.emplace_back(to, std::move(temporary->second));
         temporaries_.erase(temporary);
         return true;
@@ -116,6 +136,12 @@ private:
         size_t position = 0;
         std::string temp_path;
     };
+
+    bool Fails(FileCall call)
+    {
+        int &made = calls_[static_cast<size_t>(call)];
+        return ++made == failing_nth_ && call == failing_;
+    }
 
     FileHandle NewHandle(bool reading)
     {
@@ -146,4 +172,7 @@ private:
     std::map<FileHandle, Handle> open_;
     std::map<std::string, std::string> temporaries_;
     std::vector<std::pair<std::string, std::string>> written_;
+    FileCall failing_ = FileCall::kCount;
+    int failing_nth_ = 0;
+    int calls_[static_cast<size_t>(FileCall::kCount)] = {};
 };

@@ -167,6 +167,27 @@ void WritePackedWalkSeeds(const fs::path &folder)
     WriteSeed(folder, "stream-cut-short", Record(Header("r"), stream.substr(0, stream.size() - 5)));
 }
 
+// The kinds of file call, in the order of FileCall in MemoryFiles.h.
+enum FileCall : char { kOpenExisting, kCreateBeside, kRead, kWrite, kSize, kTruncate, kClose, kReplace };
+
+void WriteDecodeFaultsSeeds(const fs::path &folder)
+{
+    const Bytes single = PackedRecord("report.txt", Text(3000, 1));
+    const Bytes merged = PackedRecord("one.txt", Text(700, 5)) + PackedRecord("two.bin", Noise(90, 6)) +
+                         PackedRecord("three", "");
+    const std::pair<const char *, Bytes> faults[] = {
+        {"open", {kOpenExisting, 1}},  {"size", {kSize, 1}},      {"read-1", {kRead, 1}},
+        {"read-2", {kRead, 2}},        {"read-3", {kRead, 3}},    {"create-1", {kCreateBeside, 1}},
+        {"create-2", {kCreateBeside, 2}}, {"write-1", {kWrite, 1}}, {"write-3", {kWrite, 3}},
+        {"close-1", {kClose, 1}},      {"close-2", {kClose, 2}},  {"replace-1", {kReplace, 1}},
+        {"replace-2", {kReplace, 2}},
+    };
+    for (const auto &[fault, call] : faults) {
+        WriteSeed(folder, std::string("single-") + fault, call + single);
+        WriteSeed(folder, std::string("merged-") + fault, call + merged);
+    }
+}
+
 void WriteStoredNameSeeds(const fs::path &folder)
 {
     const std::pair<const char *, Bytes> names[] = {
@@ -202,8 +223,10 @@ int main(int argc, char **argv)
     try {
         fs::path root = argv[1];
         fs::create_directories(root / "packed_walk");
+        fs::create_directories(root / "decode_faults");
         fs::create_directories(root / "stored_name");
         WritePackedWalkSeeds(root / "packed_walk");
+        WriteDecodeFaultsSeeds(root / "decode_faults");
         WriteStoredNameSeeds(root / "stored_name");
     } catch (const std::exception &error) {
         std::fprintf(stderr, "make_seeds: %s\n", error.what());

@@ -6,7 +6,7 @@ get_target_property(engine_folder tessel_engine SOURCE_DIR)
 get_target_property(engine_includes tessel_engine INCLUDE_DIRECTORIES)
 list(TRANSFORM engine_sources PREPEND ${engine_folder}/)
 
-foreach(name packed_walk_fuzzer stored_name_fuzzer)
+foreach(name packed_walk_fuzzer decode_faults_fuzzer stored_name_fuzzer)
   add_tessel_fuzzer(${name} ${name}.cpp ReferenceUnpack.cpp ${engine_sources} ${LZSS_SOURCES}
     ${PROJECT_SOURCE_DIR}/tests/oracle/plain_lzss.cpp)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${engine_includes}

@@ -14,6 +14,7 @@
 #include <vector>
 
 extern "C" int PackedWalkOneInput(const uint8_t *data, size_t size);
+extern "C" int DecodeFaultsOneInput(const uint8_t *data, size_t size);
 extern "C" int StoredNameOneInput(const uint8_t *data, size_t size);
 
 namespace fs = std::filesystem;
@@ -56,6 +57,11 @@ TEST(SeedReplay, PackedWalkSeedsKeepEveryPromise)
     Replay(kCorpus / "packed_walk", PackedWalkOneInput);
 }
 
+TEST(SeedReplay, DecodeFaultsSeedsKeepEveryPromise)
+{
+    Replay(kCorpus / "decode_faults", DecodeFaultsOneInput);
+}
+
 TEST(SeedReplay, StoredNameSeedsKeepEveryPromise)
 {
     Replay(kCorpus / "stored_name", StoredNameOneInput);
@@ -68,7 +74,7 @@ TEST(SeedReplay, GeneratorWritesTheCheckedInSeeds)
     fs::path folder = fs::temp_directory_path() / ("tessel-seeds-" + std::to_string(getpid()));
     std::string command = std::string(TESSEL_MAKE_SEEDS) + " '" + folder.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    for (const char *target : {"packed_walk", "stored_name"})
+    for (const char *target : {"packed_walk", "decode_faults", "stored_name"})
         for (const fs::path &seed : SeedsIn(folder / target)) {
             SCOPED_TRACE(seed.string());
             fs::path checked_in = kCorpus / target / seed.filename();
