@@ -1,6 +1,7 @@
 #include "CliProcess.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <csignal>
 #include <poll.h>
 #include <sys/wait.h>
@@ -19,12 +20,28 @@ void SetLimit(int resource, std::optional<rlim_t> value)
         _exit(126);
 }
 
+void LimitMemory(std::optional<rlim_t> bytes)
+{
+#ifdef TESSEL_SANITIZED
+    // An allocation larger than the limit then fails as malloc() would.
+    if (!bytes)
+        return;
+    const char *options = std::getenv("ASAN_OPTIONS");
+    std::string limited = std::string(options ? options : "") +
+                          ":allocator_may_return_null=1:max_allocation_size_mb=" +
+                          std::to_string(*bytes >> 20);
+    setenv("ASAN_OPTIONS", limited.c_str(), 1);
+#else
+    SetLimit(RLIMIT_AS, bytes);
+#endif
+}
+
 [[noreturn]] void RunChild(const std::vector<std::string> &arguments, const CliLimits &limits,
                            int out, int err)
 {
     std::signal(SIGXFSZ, limits.ignore_sigxfsz ? SIG_IGN : SIG_DFL);
     SetLimit(RLIMIT_FSIZE, limits.file_size);
-    SetLimit(RLIMIT_AS, limits.address_space);
+    LimitMemory(limits.address_space);
     dup2(out, STDOUT_FILENO);
     dup2(err, STDERR_FILENO);
     std::vector<char *> argv;
@@ -130,11 +147,7 @@ std::string CliRun::Describe() const
 
 CliLimits OneGibOfMemory()
 {
-#ifdef TESSEL_SANITIZED
-    return {};
-#else
     CliLimits limits;
     limits.address_space = rlim_t{1} << 30;
     return limits;
-#endif
 }

@@ -10,8 +10,10 @@
 #include <vector>
 
 struct CliLimits {
-    std::optional<rlim_t> file_size;      // RLIMIT_FSIZE
-    std::optional<rlim_t> address_space;  // RLIMIT_AS
+    std::optional<rlim_t> file_size;  // RLIMIT_FSIZE
+    // RLIMIT_AS. With the sanitizers built in, whose shadow memory alone
+    // reserves far more address space, each allocation is limited instead.
+    std::optional<rlim_t> address_space;
     bool ignore_sigxfsz = true;           // false: the child gets SIGXFSZ's default
 };
 
@@ -27,6 +29,4 @@ struct CliRun {
 
 CliRun RunCli(const std::vector<std::string> &arguments, const CliLimits &limits = {});
 
-// RLIMIT_AS of 1 GiB, unless the sanitizers are built in: their shadow
-// memory alone reserves far more address space than that.
 CliLimits OneGibOfMemory();

@@ -242,16 +242,23 @@ TEST(HostileFiles, LyingSizesAreRefusedBeforeAnythingIsAllocated)
     RunAll([](const std::string &) { return SizeCases(); });
 }
 
+// An input that cannot be held beside its output in 1 GiB: under RLIMIT_AS
+// its second buffer fails; where each allocation is limited instead, the
+// input must exceed the limit alone.
+#ifdef TESSEL_SANITIZED
+constexpr uint64_t kSparseInput = uint64_t{1536} << 20;
+#else
+constexpr uint64_t kSparseInput = uint64_t{700} << 20;
+#endif
+
 // Sizes that are honest about the file but too large for the memory there
 // is: a sparse packed file whose one raw record claims 2 GiB - 1 bytes that
-// are really there, and a sparse input of 700 MiB. Under 1 GiB of address
-// space neither can be held; each is one clear line and "* skipping this
-// file !", and the batch goes on with the next file.
+// are really there, and a large sparse input. Under 1 GiB of memory neither
+// can be held; each is one clear line and "* skipping this file !", and the
+// batch goes on with the next file.
 TEST(HostileFiles, WhatDoesNotFitInMemoryIsSkippedAndTheBatchGoesOn)
 {
     CliLimits limits = OneGibOfMemory();
-    if (!limits.address_space)
-        GTEST_SKIP() << "no address space limit under the sanitizers";
     TempFolder work;
     // The sparse files in a folder of their own, watched by name and size
     // only: reading them whole would take long.
@@ -262,7 +269,7 @@ TEST(HostileFiles, WhatDoesNotFitInMemoryIsSkippedAndTheBatchGoesOn)
     WriteBytes(packed, Pack(huge));
     fs::resize_file(packed, 272 + uint64_t{INT32_MAX});
     WriteBytes(image, "");
-    fs::resize_file(image, uint64_t{700} << 20);
+    fs::resize_file(image, kSparseInput);
     fs::create_directory(work.Path() / "small");
     WriteBytes(work / "small/small.LZS", Pack(Raw("small.txt")));
     WriteBytes(work / "small/small.txt.in", "abc");
@@ -285,5 +292,5 @@ TEST(HostileFiles, WhatDoesNotFitInMemoryIsSkippedAndTheBatchGoesOn)
     EXPECT_EQ(Differences(before, TakeSnapshot(work.Path() / "small")), "");
     EXPECT_EQ(std::distance(fs::directory_iterator(work.Path() / "large"), {}), 2);
     EXPECT_EQ(fs::file_size(packed), 272 + uint64_t{INT32_MAX});
-    EXPECT_EQ(fs::file_size(image), uint64_t{700} << 20);
+    EXPECT_EQ(fs::file_size(image), kSparseInput);
 }
