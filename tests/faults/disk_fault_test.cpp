@@ -207,6 +207,30 @@ TEST(FileSizeLimit, EndsNoBatchUnderTheDefaultSignal)
     EXPECT_EQ(Differences(expected, TakeSnapshot(work.Path())), "");
 }
 
+// The two outputs that would replace their own source: a ".LZS" input packed
+// onto itself, and a record whose stored name is that of its packed file.
+// A write that fails leaves the source as it was.
+TEST(FileSizeLimit, AFailedWriteLeavesTheOutputsOwnSourceAlone)
+{
+    TempFolder work;
+    WriteBytes(work / "self.LZS", TextData(5000, 5));
+    Bytes record = Bytes("LZSS\2\1\0\0\0\0", 10) + "self.lmf";
+    record.resize(268, '\0');
+    record += Bytes("\x88\x13\0\0", 4) + NoiseData(5000, 6);  // 5000 raw bytes
+    WriteBytes(work / "self.lmf", record);
+    Snapshot expected = TakeSnapshot(work.Path());
+    CliLimits limits;
+    limits.file_size = 1000;
+
+    CliRun encode = RunCli({"encode", work / "self.LZS"}, limits);
+    EXPECT_EQ(encode.lines, CannotWrite(work / "self.LZS")) << encode.Describe();
+    EXPECT_EQ(encode.status, 1);
+    CliRun decode = RunCli({"decode", work / "self.lmf"}, limits);
+    EXPECT_EQ(decode.lines, CannotWrite(work / "self.lmf")) << decode.Describe();
+    EXPECT_EQ(decode.status, 1);
+    EXPECT_EQ(Differences(expected, TakeSnapshot(work.Path())), "");
+}
+
 // From nothing at all, through the edges of a header and of each record,
 // to more than every output needs.
 INSTANTIATE_TEST_SUITE_P(FileSizeLimits, DiskFaultTest,
