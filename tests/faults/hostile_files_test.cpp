@@ -1,7 +1,7 @@
 // Hostile packed files: stored names that try to leave the folder or are
 // not names at all, and sizes that lie. Each is unpacked by tessel-cli under
-// a memory limit of 1 GiB in a folder of its own, two levels below a root
-// that the test watches: nothing may change anywhere under the root but the
+// a memory limit of 1 GiB in a fresh folder two levels below a root that the
+// test watches: nothing may change anywhere under the root but the
 // files the case expects beside the packed file, the process must end with
 // status 0 or 1 and print exactly the expected lines. "list" and "test" must
 // get through the same file without writing anything.
@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <optional>
 
 namespace {
 
