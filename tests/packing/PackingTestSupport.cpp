@@ -68,16 +68,16 @@ Bytes Compress(const Bytes &data)
     return Bytes(reinterpret_cast<const char *>(stream.data()), length);
 }
 
-Bytes MakeRecord(const RecordSpec &spec)
+Bytes MakeRecord(const RecordSpec &record)
 {
     TPackHeader header{};
-    std::memcpy(header.Magic, spec.magic.data(), sizeof header.Magic);
-    header.Version = spec.version;
+    std::memcpy(header.Magic, record.magic.data(), sizeof header.Magic);
+    header.Version = record.version;
     header.Reserved1 = 1;
-    header.Compressed = spec.compressed;
-    FillNameField(header.StoredName, spec.name);
-    header.PayloadSize = spec.payload_size.value_or(static_cast<int32_t>(spec.payload.size()));
-    return Bytes(reinterpret_cast<const char *>(&header), sizeof header) + spec.payload;
+    header.Compressed = record.compressed;
+    FillNameField(header.StoredName, record.name);
+    header.PayloadSize = record.payload_size.value_or(static_cast<int32_t>(record.payload.size()));
+    return Bytes(reinterpret_cast<const char *>(&header), sizeof header) + record.payload;
 }
 
 void PackingTest::SetUpTestSuite()

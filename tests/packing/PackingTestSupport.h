@@ -37,7 +37,7 @@ struct RecordSpec {
     std::string magic = "LZSS";
     std::optional<int32_t> payload_size = std::nullopt;  // the real size when not set
 };
-Bytes MakeRecord(const RecordSpec &spec);
+Bytes MakeRecord(const RecordSpec &record);
 
 class PackingTest : public ::testing::Test {
 protected:
