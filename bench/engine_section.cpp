@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -56,6 +57,7 @@ struct Side {
     double codec_seconds = 0;
     double engine_seconds = 0;
     double io_seconds = 0;  // reading the input and writing the output alone
+    double fresh_seconds = 0;  // the codec into an output buffer it touches first
     long peak_kib = 0;
     bool ok = true;
 };
@@ -100,6 +102,14 @@ void MeasureCodec(const BenchContext &context, const std::vector<uint8_t> &data,
         Decode(restored.data(), &length, packed.data(), packed_length);
     });
     decode.ok = decode.ok && restored == data;
+
+    // Every program decodes into memory it has just allocated, whose pages
+    // the kernel hands out as they are first written.
+    decode.fresh_seconds = BestSeconds(context.repeats, [&] {
+        std::unique_ptr<uint8_t[]> fresh(new uint8_t[data.size()]);
+        uint32_t length = 0;
+        Decode(fresh.get(), &length, packed.data(), packed_length);
+    });
 }
 
 void PrintSide(const char *what, const Side &side, double bound_kib)
@@ -146,6 +156,8 @@ void RunEngineSection(const BenchContext &context)
     double bound_kib = (2.1 * static_cast<double>(kFileSize) + (16 << 20)) / 1024;
     PrintSide("encode", encode, bound_kib);
     PrintSide("decode", decode, bound_kib);
+    std::printf("decode into a fresh buffer: codec %.3f s, tessel-cli %.3f s, ratio %.3f\n",
+                decode.fresh_seconds, decode.engine_seconds, decode.engine_seconds / decode.fresh_seconds);
     std::printf("io s: reading the input and writing the output alone; past io: what the program\n"
                 "adds to the codec beyond that. Targets: +5%% time, peak within 2.1 x file + 16 MiB\n");
     fs::remove_all(folder);
