@@ -98,7 +98,9 @@ std::vector<HostileCase> NameCases(const std::string &outer)
         {"climbing out", Pack(Raw("../../escaped")), 0, wrote("escaped"), {{"escaped", "abc"}}},
         {"absolute into the outer folder", Pack(Raw(outer + "/escaped")), 0, wrote("escaped"),
          {{"escaped", "abc"}}},
-        {"absolute into /etc", Pack(Raw("/etc/passwd")), 0, wrote("passwd"), {{"passwd", "abc"}}},
+        // A folder that does not exist: a regression must not write over a real system file.
+        {"absolute, system-like", Pack(Raw("/tessel-no-such-folder/etc/passwd")), 0, wrote("passwd"),
+         {{"passwd", "abc"}}},
         {"backslashes", Pack(Raw("..\\..\\win.ini")), 0, wrote("win.ini"), {{"win.ini", "abc"}}},
         {"drive and backslashes", Pack(Raw("C:\\Windows\\evil.dll")), 0, wrote("evil.dll"),
          {{"evil.dll", "abc"}}},
