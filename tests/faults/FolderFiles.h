@@ -1,7 +1,9 @@
-// Files and folders for the fault tests: a fresh folder per test, whole-file
-// reads and writes, a snapshot of everything under a folder, and generated
-// data of the kinds users pack.
+// Files and folders for the fault tests: a snapshot of everything under a
+// folder, and generated data of the kinds users pack.
 #pragma once
+
+#include "file_bytes.h"
+#include "temp_folder.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -10,25 +12,6 @@
 
 namespace fs = std::filesystem;
 using Bytes = std::string;
-
-// A new folder under the system's temporary folder, removed with its
-// contents when the object goes.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder &) = delete;
-    TempFolder &operator=(const TempFolder &) = delete;
-
-    const fs::path &Path() const { return path_; }
-    std::string operator/(const std::string &name) const { return (path_ / name).string(); }
-
-private:
-    fs::path path_;
-};
-
-Bytes ReadBytes(const fs::path &path);
-void WriteBytes(const fs::path &path, const Bytes &contents);
 
 // Every entry under folder by its path relative to folder: a file's
 // contents, "<folder>" for a folder, "-> TARGET" for a symbolic link.

@@ -31,7 +31,7 @@ protected:
             folder = FixtureFolder() / "deb";
         } else {
             folder_ = new TempFolder;
-            folder = folder_->path();
+            folder = folder_->Path();
             const std::vector<std::string> command = {TESSEL_CPACK_COMMAND, "-G", "DEB",
                                                       "--config", std::string(TESSEL_BUILD_DIR) + "/CPackConfig.cmake",
                                                       "-B", folder.string()};
@@ -114,8 +114,8 @@ TEST_F(DebPackage, HoldsTheInstallUnderUsrAndNoMaintainerScripts)
         EXPECT_NE(contents.find(" ./usr/" + file.string() + "\n"), std::string::npos) << file << " missing from\n" << contents;
 
     TempFolder control;
-    Run({TESSEL_DPKG_DEB, "--control", package_.string(), control.path().string()});
-    for (const auto &entry : fs::directory_iterator(control.path()))
+    Run({TESSEL_DPKG_DEB, "--control", package_.string(), control.Path().string()});
+    for (const auto &entry : fs::directory_iterator(control.Path()))
         EXPECT_TRUE(entry.path().filename() == "control" || entry.path().filename() == "md5sums") << entry.path().filename();
 }
 
@@ -124,15 +124,15 @@ TEST_F(DebPackage, UnpackedProgramFindsItsLibrary)
     if (!TESSEL_HAVE_CLI)
         GTEST_SKIP() << "no tessel-cli in this build";
     TempFolder root;
-    Run({TESSEL_DPKG_DEB, "--extract", package_.string(), root.path().string()});
+    Run({TESSEL_DPKG_DEB, "--extract", package_.string(), root.Path().string()});
     TempFolder work;
-    WriteFileBytes(work.path() / "note.txt", "a note, a note, a note, a note, a note\n");
-    const fs::path program = root.path() / "usr" / kBinDir / "tessel-cli";
+    WriteBytes(work.Path() / "note.txt", "a note, a note, a note, a note, a note\n");
+    const fs::path program = root.Path() / "usr" / kBinDir / "tessel-cli";
     const std::vector<std::string> command = {program.string(), "encode", "note.txt"};
     RunOptions options;
-    options.working_folder = work.path();
+    options.working_folder = work.Path();
     options.unset_environment = {"LD_LIBRARY_PATH", "LD_PRELOAD"};
     const RunResult result = RunProcess(command, options);
     EXPECT_EQ(result.exit_status, 0) << Describe(command, result);
-    EXPECT_TRUE(fs::exists(work.path() / "note.LZS"));
+    EXPECT_TRUE(fs::exists(work.Path() / "note.LZS"));
 }

@@ -67,7 +67,7 @@ TEST_F(DesktopEntry, PassesTheValidatorWithoutAWarning)
 
 TEST_F(DesktopEntry, OpensFilesWithTheInstalledProgramUnderItsIcon)
 {
-    auto keys = DesktopEntryKeys(ReadFileBytes(entry_));
+    auto keys = DesktopEntryKeys(ReadBytes(entry_));
     EXPECT_EQ(keys["Type"], "Application");
     EXPECT_EQ(keys["Exec"], "Tessel %F");
     EXPECT_EQ(keys["Terminal"], "false");
@@ -83,9 +83,9 @@ TEST_F(DesktopEntry, OpensFilesWithTheInstalledProgramUnderItsIcon)
 // Every type the entry claims is one the installed MIME package declares.
 TEST_F(DesktopEntry, ClaimsExactlyTheTwoPackedFileTypes)
 {
-    const std::vector<std::string> types = SplitList(DesktopEntryKeys(ReadFileBytes(entry_))["MimeType"]);
+    const std::vector<std::string> types = SplitList(DesktopEntryKeys(ReadBytes(entry_))["MimeType"]);
     EXPECT_EQ(types, (std::vector<std::string>{"application/x-tessel-lzs", "application/x-tessel-lmf"}));
-    const std::string package = ReadFileBytes(InstalledPrefix() / kDataDir / "mime/packages" / (std::string(kAppId) + ".xml"));
+    const std::string package = ReadBytes(InstalledPrefix() / kDataDir / "mime/packages" / (std::string(kAppId) + ".xml"));
     for (const std::string &type : types)
         EXPECT_NE(package.find("<mime-type type=\"" + type + "\">"), std::string::npos) << type;
 }

@@ -76,7 +76,7 @@ TEST(InstalledTree, HeaderIsTheLibraryPublicHeader)
 {
     const fs::path &prefix = InstalledPrefix();
     ASSERT_FALSE(prefix.empty());
-    EXPECT_EQ(ReadFileBytes(prefix / kIncludeDir / "LZSS.h"), ReadFileBytes(fs::path(TESSEL_SOURCE_DIR) / "lzssdll/LZSS.h"));
+    EXPECT_EQ(ReadBytes(prefix / kIncludeDir / "LZSS.h"), ReadBytes(fs::path(TESSEL_SOURCE_DIR) / "lzssdll/LZSS.h"));
 }
 
 TEST(InstalledTree, EachIconSizeHoldsAPictureOfThatSize)
@@ -87,10 +87,10 @@ TEST(InstalledTree, EachIconSizeHoldsAPictureOfThatSize)
     for (uint32_t size : {16u, 32u, 48u, 128u, 256u}) {
         const std::string folder = std::to_string(size) + "x" + std::to_string(size);
         SCOPED_TRACE(folder);
-        const auto [width, height] = PngSize(ReadFileBytes(icons / folder / "apps" / (std::string(kAppId) + ".png")));
+        const auto [width, height] = PngSize(ReadBytes(icons / folder / "apps" / (std::string(kAppId) + ".png")));
         EXPECT_EQ(width, size);
         EXPECT_EQ(height, size);
     }
-    const std::string svg = ReadFileBytes(icons / "scalable/apps" / (std::string(kAppId) + ".svg"));
+    const std::string svg = ReadBytes(icons / "scalable/apps" / (std::string(kAppId) + ".svg"));
     EXPECT_NE(svg.find("<svg"), std::string::npos);
 }

@@ -37,8 +37,8 @@ protected:
             GTEST_SKIP() << "no tessel-cli in this build";
         ASSERT_FALSE(InstalledPrefix().empty()) << "the build could not be installed";
         fs::create_directory(data_);
-        WriteFileBytes(data_ / "report.txt", TextContent());
-        WriteFileBytes(data_ / "noise.bin", NoiseContent());
+        WriteBytes(data_ / "report.txt", TextContent());
+        WriteBytes(data_ / "noise.bin", NoiseContent());
     }
 
     // Runs the installed program in the data folder, with no library path
@@ -67,13 +67,13 @@ protected:
         for (const char *name : {"report.txt", "noise.bin"}) {
             SCOPED_TRACE(name);
             ASSERT_TRUE(fs::exists(data_ / name));
-            EXPECT_TRUE(ReadFileBytes(data_ / name) == ReadFileBytes(originals_ / name));
+            EXPECT_TRUE(ReadBytes(data_ / name) == ReadBytes(originals_ / name));
         }
     }
 
     TempFolder work_;
-    fs::path data_ = work_.path() / "data";
-    fs::path originals_ = work_.path() / "originals";
+    fs::path data_ = work_.Path() / "data";
+    fs::path originals_ = work_.Path() / "originals";
     std::vector<std::string> last_command_;
 };
 
@@ -114,7 +114,7 @@ TEST_F(InstalledCli, WithoutItsTreeFindsNoLibraryNotEvenInTheWorkingFolder)
     fs::copy_file(InstalledPrefix() / kCodecDir / "LZSS.DLL", data_ / "LZSS.DLL");
     for (const fs::path &program : {InstalledPrefix() / kBinDir / "tessel-cli", fs::path(TESSEL_BUILD_TREE_CLI)}) {
         SCOPED_TRACE(program.string());
-        const fs::path alone = work_.path() / "alone";
+        const fs::path alone = work_.Path() / "alone";
         fs::remove_all(alone);
         fs::create_directories(alone / "bin");
         fs::copy_file(program, alone / "bin/tessel-cli");

@@ -17,7 +17,7 @@ namespace {
 fs::path InstallIntoTemporaryPrefix()
 {
     static TempFolder folder;
-    const fs::path prefix = folder.path() / "prefix";
+    const fs::path prefix = folder.Path() / "prefix";
     const std::vector<std::string> command = {TESSEL_CMAKE_COMMAND, "--install", TESSEL_BUILD_DIR, "--prefix", prefix.string()};
     const RunResult result = RunProcess(command);
     if (!result.exited || result.exit_status != 0) {
@@ -41,30 +41,3 @@ const fs::path &InstalledPrefix()
     return prefix;
 }
 
-TempFolder::TempFolder()
-{
-    std::string pattern = (fs::temp_directory_path() / "tessel-install-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make a temporary folder");
-    path_ = pattern;
-}
-
-TempFolder::~TempFolder()
-{
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-}
-
-std::string ReadFileBytes(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFileBytes(const fs::path &path, const std::string &bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    if (!out.flush())
-        throw std::runtime_error("cannot write " + path.string());
-}

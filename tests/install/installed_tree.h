@@ -2,6 +2,9 @@
 // helpers the install tests share.
 #pragma once
 
+#include "file_bytes.h"
+#include "temp_folder.h"
+
 #include <filesystem>
 #include <string>
 
@@ -23,24 +26,6 @@ inline const std::filesystem::path kCodecDir = TESSEL_INSTALL_CODECDIR;
 inline const std::filesystem::path kIncludeDir = TESSEL_INSTALL_INCLUDEDIR;
 inline const std::filesystem::path kDataDir = TESSEL_INSTALL_DATADIR;
 inline const std::filesystem::path kManDir = std::filesystem::path(TESSEL_INSTALL_MANDIR) / "man1";
-
-// A fresh folder under the system's temporary folder, removed with all it
-// holds when the object goes.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder &) = delete;
-    TempFolder &operator=(const TempFolder &) = delete;
-
-    const std::filesystem::path &path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-std::string ReadFileBytes(const std::filesystem::path &path);
-void WriteFileBytes(const std::filesystem::path &path, const std::string &bytes);
 
 // A configured tool's path, or empty when the build found none.
 inline std::string ToolPath(const char *configured) { return configured ? configured : ""; }

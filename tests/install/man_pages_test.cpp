@@ -61,7 +61,7 @@ TEST_P(ManPages, GiveWhatisTheirName)
 
 TEST_P(ManPages, HoldSynopsisExitStatusAndExamples)
 {
-    const std::string page = ReadFileBytes(page_);
+    const std::string page = ReadBytes(page_);
     for (const char *section : {".SH SYNOPSIS", ".SH DESCRIPTION", ".SH EXIT STATUS", ".SH EXAMPLES", ".SH SEE ALSO"})
         EXPECT_NE(page.find(section), std::string::npos) << section;
 }

@@ -43,7 +43,7 @@ TEST_F(MimePackage, UpdateMimeDatabaseBuildsBothTypesFromIt)
     if (updater.empty())
         GTEST_SKIP() << "update-mime-database is not installed (scripts/deps.sh installs it)";
     TempFolder share;
-    const fs::path mime = share.path() / "mime";
+    const fs::path mime = share.Path() / "mime";
     fs::create_directories(mime / "packages");
     fs::copy_file(InstalledPackage(), mime / "packages" / InstalledPackage().filename());
 
@@ -56,10 +56,10 @@ TEST_F(MimePackage, UpdateMimeDatabaseBuildsBothTypesFromIt)
         EXPECT_EQ((result.output + result.errors).find(complaint), std::string::npos) << Describe(command, result);
 
     // Globs match regardless of case and are stored in lower case.
-    const std::string globs = ReadFileBytes(mime / "globs2");
+    const std::string globs = ReadBytes(mime / "globs2");
     for (const char *glob : {"application/x-tessel-lzs:*.lzs", "application/x-tessel-lmf:*.lmf"})
         EXPECT_NE(globs.find(glob), std::string::npos) << glob << " missing from\n" << globs;
-    const std::string magic = ReadFileBytes(mime / "magic");
+    const std::string magic = ReadBytes(mime / "magic");
     for (const char *type : {"application/x-tessel-lzs]", "application/x-tessel-lmf]"})
         EXPECT_NE(magic.find(type), std::string::npos) << type;
     EXPECT_NE(magic.find("LZSS"), std::string::npos);

@@ -39,7 +39,7 @@ TEST(MimeRecognition, PackedFilesAreKnownByNameAndByMagic)
         GTEST_SKIP() << "update-mime-database is not installed (scripts/deps.sh installs it)";
     ASSERT_FALSE(InstalledPrefix().empty()) << "the build could not be installed";
     TempFolder folder;
-    const fs::path share = folder.path() / "share";
+    const fs::path share = folder.Path() / "share";
     fs::create_directories(share / "mime/packages");
     const fs::path package = InstalledPrefix() / kDataDir / "mime/packages" / (std::string(kAppId) + ".xml");
     fs::copy_file(package, share / "mime/packages" / package.filename());
@@ -48,8 +48,8 @@ TEST(MimeRecognition, PackedFilesAreKnownByNameAndByMagic)
     ASSERT_EQ(built.exit_status, 0) << Describe(command, built);
 
     // Only this database: set before the first lookup, which reads them.
-    fs::create_directory(folder.path() / "home");
-    setenv("XDG_DATA_HOME", (folder.path() / "home").c_str(), 1);
+    fs::create_directory(folder.Path() / "home");
+    setenv("XDG_DATA_HOME", (folder.Path() / "home").c_str(), 1);
     setenv("XDG_DATA_DIRS", share.c_str(), 1);
 
     const NamedFile cases[] = {
@@ -63,8 +63,8 @@ TEST(MimeRecognition, PackedFilesAreKnownByNameAndByMagic)
     QMimeDatabase database;
     for (const NamedFile &file : cases) {
         SCOPED_TRACE(file.name);
-        const fs::path path = folder.path() / file.name;
-        WriteFileBytes(path, EmptyFileRecord());
+        const fs::path path = folder.Path() / file.name;
+        WriteBytes(path, EmptyFileRecord());
         EXPECT_EQ(database.mimeTypeForFile(QString::fromStdString(path.string())).name().toStdString(), file.expected_type);
     }
 }

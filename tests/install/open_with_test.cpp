@@ -52,8 +52,8 @@ protected:
             GTEST_SKIP() << "no window program in this build";
         ASSERT_FALSE(InstalledPrefix().empty()) << "the build could not be installed";
         fs::create_directories(data_ / "a folder");
-        WriteFileBytes(data_ / "report.txt", "report\n");
-        WriteFileBytes(data_ / "two words.LZS", "LZSS");
+        WriteBytes(data_ / "report.txt", "report\n");
+        WriteBytes(data_ / "two words.LZS", "LZSS");
     }
 
     // Runs the program offscreen in the data folder with the probe loaded,
@@ -77,7 +77,7 @@ protected:
     }
 
     TempFolder work_;
-    fs::path data_ = fs::canonical(work_.path()) / "data";
+    fs::path data_ = fs::canonical(work_.Path()) / "data";
     fs::path installed_ = InstalledPrefix() / kBinDir / "Tessel";
 };
 
@@ -108,7 +108,7 @@ TEST_F(OpenWith, ArgumentsAreListedAfterTheStartUpReportLikeADrop)
 TEST_F(OpenWith, WithoutTheCodecLibraryNothingIsTaken)
 {
     // Not even from the folder it runs in.
-    const fs::path alone = work_.path() / "alone/bin";
+    const fs::path alone = work_.Path() / "alone/bin";
     fs::create_directories(alone);
     fs::copy_file(installed_, alone / "Tessel");
     fs::copy_file(InstalledPrefix() / kCodecDir / "LZSS.DLL", data_ / "LZSS.DLL");
