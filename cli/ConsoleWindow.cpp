@@ -1,6 +1,7 @@
 #include "ConsoleWindow.h"
 
 #include "LZSSDLL.h"
+#include "TerminalText.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -68,7 +69,6 @@ void ConsoleWindow::AddLog(const std::string &text)
     if (quiet_)
         return;
     ClearProgressLine();
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputc('\n', stdout);
+    WriteLine(stdout, text);
     std::fflush(stdout);
 }

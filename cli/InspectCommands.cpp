@@ -6,6 +6,7 @@
 #include "PackingJobs.h"
 #include "RecordWalk.h"
 #include "StreamBounds.h"
+#include "TerminalText.h"
 
 #include <cstdio>
 #include <functional>
@@ -85,8 +86,8 @@ int ListPackedFiles(const std::vector<std::string> &paths, bool quiet)
             std::string unpacked = !compressed ? std::to_string(payload_size)
                                    : has_prefix ? std::to_string(DeclaredSize(payload.Data()))
                                                 : std::string("?");
-            std::printf("%s\t%s\t%u\t%s\n", walk.Name().c_str(), compressed ? "compressed" : "raw",
-                        payload_size, unpacked.c_str());
+            WriteLine(stdout, walk.Name() + '\t' + (compressed ? "compressed" : "raw") + '\t' +
+                                  std::to_string(payload_size) + '\t' + unpacked);
         }
         return !compressed || has_prefix;
     });
@@ -103,7 +104,7 @@ int TestPackedFiles(const std::vector<std::string> &paths, const TCodecEntries &
             ByteBuffer contents;
             uint32_t declared = good ? DeclaredSize(payload.Data()) : 0;
             if (good && !contents.Allocate(static_cast<size_t>(declared) + 1)) {
-                std::fprintf(stderr, "%s\n", PackLog::NoMemory(walk.Name()).c_str());
+                WriteLine(stderr, PackLog::NoMemory(walk.Name()));
                 good = false;
             }
             if (good) {
@@ -113,7 +114,7 @@ int TestPackedFiles(const std::vector<std::string> &paths, const TCodecEntries &
             }
         }
         if (!quiet)
-            std::printf("%s: %s\n", walk.Name().c_str(), good ? "good" : "failed");
+            WriteLine(stdout, walk.Name() + (good ? ": good" : ": failed"));
         return good;
     });
 }

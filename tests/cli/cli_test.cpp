@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <poll.h>
+#include <pty.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -88,6 +90,56 @@ protected:
 
     fs::path folder_;
 };
+
+// A packed file of one raw record under the given stored name.
+std::string RawRecord(const std::string &stored_name, const std::string &payload)
+{
+    std::string record("LZSS\x02\x01\x00\x00\x00\x00", 10);
+    std::string name_field = stored_name;
+    name_field.resize(256, '\0');
+    record += name_field + std::string(2, '\0');
+    uint32_t size = static_cast<uint32_t>(payload.size());
+    for (int k = 0; k < 4; k++)
+        record += static_cast<char>(size >> (8 * k));
+    return record + payload;
+}
+
+// Runs program in folder with its standard output on a terminal; returns
+// what the terminal received.
+std::string RunOnTerminal(const std::string &program, const std::vector<std::string> &args,
+                          const fs::path &folder)
+{
+    int master = -1, terminal = -1;
+    if (openpty(&master, &terminal, nullptr, nullptr, nullptr) != 0)
+        return "(no terminal)";
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(terminal, STDOUT_FILENO);
+        close(master);
+        close(terminal);
+        if (chdir(folder.c_str()) != 0)
+            _exit(127);
+        std::vector<char *> argv{const_cast<char *>(program.c_str())};
+        for (const std::string &arg : args)
+            argv.push_back(const_cast<char *>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    close(terminal);
+    std::string received;
+    char buffer[4096];
+    pollfd wait_for{master, POLLIN, 0};
+    while (poll(&wait_for, 1, 10000) > 0) {
+        ssize_t got = read(master, buffer, sizeof buffer);
+        if (got <= 0)
+            break;  // the program has ended and closed the terminal
+        received.append(buffer, static_cast<size_t>(got));
+    }
+    close(master);
+    waitpid(pid, nullptr, 0);
+    return received;
+}
 
 const char kMissingCodec[] =
     "Error: Can not load LZSS.DLL file. \n"
@@ -221,6 +273,21 @@ TEST_F(Cli, LibraryMissingOrIncompleteGivesTheStartUpLinesAndStatusTwo)
         EXPECT_EQ(run.out, "") << folder;
         EXPECT_FALSE(fs::exists(Path("a.LZS"))) << folder;
     }
+}
+
+// A stored name comes from the packed file: its control bytes must not reach
+// a terminal as commands, yet go unchanged into a pipe or a file.
+TEST_F(Cli, ControlBytesOfStoredNamesReachNoTerminal)
+{
+    const std::string hostile = "evil\x1b]0;owned\x07\rname";
+    WriteFile(Path("evil.LZS"), RawRecord(hostile, "hi"));
+
+    std::string shown = RunOnTerminal(TESSEL_CLI, {"list", "evil.LZS"}, folder_);
+    EXPECT_EQ(shown.find('\x1b'), std::string::npos) << shown;
+    EXPECT_NE(shown.find("evil?]0;owned??name\traw\t2\t2"), std::string::npos) << shown;
+
+    Outcome piped = Tessel({"list", "evil.LZS"});
+    EXPECT_EQ(piped.out, hostile + "\traw\t2\t2\n");
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+#include "TerminalText.h"
+
+#include <unistd.h>
+
+namespace {
+
+// A tab only moves to the next column stop; every other control byte can
+// change what the terminal shows or does.
+bool IsControl(unsigned char byte)
+{
+    return (byte < 0x20 && byte != '\t') || byte == 0x7F;
+}
+
+}  // namespace
+
+void WriteLine(std::FILE *stream, const std::string &line)
+{
+    if (isatty(fileno(stream))) {
+        std::string shown = line;
+        for (char &c : shown)
+            if (IsControl(static_cast<unsigned char>(c)))
+                c = '?';
+        std::fwrite(shown.data(), 1, shown.size(), stream);
+    } else {
+        std::fwrite(line.data(), 1, line.size(), stream);
+    }
+    std::fputc('\n', stream);
+}
