@@ -4,27 +4,14 @@
 // first records of a plain reading of the format, each whole; the job
 // reports a failure exactly when it stops short of that reading's end or
 // the reading itself fails; and nothing is left open or temporary.
+#include "FuzzCheck.h"
 #include "LinkedCodec.h"
 #include "MemoryFiles.h"
 #include "OneItemWindow.h"
 #include "PackingJobs.h"
 #include "ReferenceUnpack.h"
 
-#include <cstdlib>
 #include <string>
-
-namespace {
-
-const std::string kFolder = "unpack/here/";
-const std::string kPacked = kFolder + "packed.lmf";
-
-void Check(bool holds)
-{
-    if (!holds)
-        std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

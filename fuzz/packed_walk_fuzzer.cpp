@@ -2,6 +2,7 @@
 // exactly the records that a plain reading of the format gives, each under
 // its last name component in the packed file's folder, report a failure
 // exactly when the walk stops early, and leave nothing open or temporary.
+#include "FuzzCheck.h"
 #include "LinkedCodec.h"
 #include "MemoryFiles.h"
 #include "OneItemWindow.h"
@@ -13,21 +14,12 @@
 
 namespace {
 
-const std::string kFolder = "unpack/here/";
-const std::string kPacked = kFolder + "packed.lmf";
-
 int CountWritten(const std::vector<std::string> &log)
 {
     int written = 0;
     for (const std::string &line : log)
         written += line.starts_with("WRITE_") && line.ends_with(" -> OK.");
     return written;
-}
-
-void Check(bool holds)
-{
-    if (!holds)
-        std::abort();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // gives, the last component the decode job keeps of it, the path it builds
 // from that, and the one file a record with that field is written to.
 // Beyond the field, the input also serves as a path for the writer's names.
+#include "FuzzCheck.h"
 #include "LinkedCodec.h"
 #include "MemoryFiles.h"
 #include "OneItemWindow.h"
@@ -14,15 +15,6 @@
 #include <string>
 
 namespace {
-
-const std::string kFolder = "unpack/here/";
-const std::string kPacked = kFolder + "packed.lmf";
-
-void Check(bool holds)
-{
-    if (!holds)
-        std::abort();
-}
 
 // The text after the last "\", "/" or ":", or nothing for "." and "..".
 std::string ExpectedName(const std::string &stored)

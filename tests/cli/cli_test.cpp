@@ -1,11 +1,12 @@
 // tessel-cli run as a process on files in a temporary folder.
+#include "file_bytes.h"
+#include "test_data.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <poll.h>
 #include <pty.h>
 #include <spawn.h>
@@ -25,26 +26,6 @@ struct Outcome {
     std::string out;
     std::string err;
 };
-
-std::string ReadFile(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteFile(const fs::path &path, const std::string &contents)
-{
-    std::ofstream(path, std::ios::binary) << contents;
-}
-
-std::string TextLike(size_t size)
-{
-    std::string text;
-    for (unsigned i = 0; text.size() < size; i++)
-        text += "line " + std::to_string(i % 97) + " of the packer's test text\n";
-    text.resize(size);
-    return text;
-}
 
 class Cli : public ::testing::Test {
 protected:
@@ -79,8 +60,8 @@ protected:
             run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         }
         posix_spawn_file_actions_destroy(&actions);
-        run.out = ReadFile(out_path);
-        run.err = ReadFile(err_path);
+        run.out = ReadBytes(out_path);
+        run.err = ReadBytes(err_path);
         fs::remove(out_path);
         fs::remove(err_path);
         return run;
@@ -148,9 +129,9 @@ const char kMissingCodec[] =
 
 TEST_F(Cli, EncodeAndDecodePrintExactlyTheJobsLines)
 {
-    std::string text = TextLike(50000);
-    WriteFile(Path("report.txt"), text);
-    WriteFile(Path("empty"), "");
+    std::string text = TextData(50000);
+    WriteBytes(Path("report.txt"), text);
+    WriteBytes(Path("empty"), "");
     Outcome encode = Tessel({"encode", Path("report.txt"), "empty"});
     EXPECT_EQ(encode.status, 0);
     EXPECT_EQ(encode.out, "WRITE_" + Path("report.LZS") + " -> OK.\n"
@@ -165,15 +146,15 @@ TEST_F(Cli, EncodeAndDecodePrintExactlyTheJobsLines)
     EXPECT_EQ(decode.out, "WRITE_" + Path("report.txt") + " -> OK.\n"
                           "Error : Write file size retuned as 0 at 0x0110!\n"
                           "WRITE_empty -> OK.\n");
-    EXPECT_EQ(ReadFile(Path("report.txt")), text);
+    EXPECT_EQ(ReadBytes(Path("report.txt")), text);
     EXPECT_TRUE(fs::exists(Path("empty")));
 }
 
 TEST_F(Cli, MergedFileCanBeListedTestedAndUnpacked)
 {
-    std::string text = TextLike(30000);
-    WriteFile(Path("a.txt"), text);
-    WriteFile(Path("b.bin"), std::string("\x01\x02\x03", 3));
+    std::string text = TextData(30000);
+    WriteBytes(Path("a.txt"), text);
+    WriteBytes(Path("b.bin"), std::string("\x01\x02\x03", 3));
     Outcome encode = Tessel({"encode", "--merge", "all.lmf", "a.txt", "b.bin"});
     EXPECT_EQ(encode.status, 0);
     EXPECT_EQ(encode.out, "WRITE_all.lmf -> OK.\n"
@@ -192,13 +173,13 @@ TEST_F(Cli, MergedFileCanBeListedTestedAndUnpacked)
     fs::copy_file(Path("all.lmf"), Path("out/all.lmf"));
     Outcome decode = Tessel({"decode", "out/all.lmf"});
     EXPECT_EQ(decode.status, 0);
-    EXPECT_EQ(ReadFile(Path("out/a.txt")), text);
-    EXPECT_EQ(ReadFile(Path("out/b.bin")), std::string("\x01\x02\x03", 3));
+    EXPECT_EQ(ReadBytes(Path("out/a.txt")), text);
+    EXPECT_EQ(ReadBytes(Path("out/b.bin")), std::string("\x01\x02\x03", 3));
 }
 
 TEST_F(Cli, AnyFailedFileGivesStatusOne)
 {
-    WriteFile(Path("good.txt"), TextLike(1000));
+    WriteBytes(Path("good.txt"), TextData(1000));
     Outcome encode = Tessel({"encode", "missing.txt", "good.txt"});
     EXPECT_EQ(encode.status, 1);
     EXPECT_EQ(encode.out, "Error : missing.txt can not be open.\n"
@@ -210,11 +191,11 @@ TEST_F(Cli, AnyFailedFileGivesStatusOne)
     EXPECT_EQ(decode.out, "Error : There is no header found !\nError file position at 0x00000000\n");
 
     // A stream cut short by ten bytes decodes to fewer bytes than it declares.
-    std::string packed = ReadFile(Path("good.LZS"));
+    std::string packed = ReadBytes(Path("good.LZS"));
     std::string cut = packed.substr(0, packed.size() - 10);
     int32_t payload = static_cast<int32_t>(cut.size() - 272);
     cut.replace(268, 4, reinterpret_cast<const char *>(&payload), 4);
-    WriteFile(Path("cut.LZS"), cut);
+    WriteBytes(Path("cut.LZS"), cut);
     Outcome test = Tessel({"test", "cut.LZS", "good.LZS"});
     EXPECT_EQ(test.status, 1);
     EXPECT_EQ(test.out, "good.txt: failed\ngood.txt: good\n");
@@ -225,7 +206,7 @@ TEST_F(Cli, AnyFailedFileGivesStatusOne)
 
 TEST_F(Cli, QuietPrintsNothingAndKeepsTheStatus)
 {
-    WriteFile(Path("a.txt"), TextLike(1000));
+    WriteBytes(Path("a.txt"), TextData(1000));
     Outcome ok = Tessel({"-q", "encode", "a.txt"});
     EXPECT_EQ(ok.status, 0);
     EXPECT_EQ(ok.out, "");
@@ -260,7 +241,7 @@ TEST_F(Cli, HelpAndVersion)
 
 TEST_F(Cli, LibraryMissingOrIncompleteGivesTheStartUpLinesAndStatusTwo)
 {
-    WriteFile(Path("a.txt"), TextLike(1000));
+    WriteBytes(Path("a.txt"), TextData(1000));
     fs::create_directory(Path("alone"));
     fs::copy_file(TESSEL_CLI, Path("alone/tessel-cli"));
     fs::create_directory(Path("partial"));
@@ -280,7 +261,7 @@ TEST_F(Cli, LibraryMissingOrIncompleteGivesTheStartUpLinesAndStatusTwo)
 TEST_F(Cli, ControlBytesOfStoredNamesReachNoTerminal)
 {
     const std::string hostile = "evil\x1b]0;owned\x07\rname";
-    WriteFile(Path("evil.LZS"), RawRecord(hostile, "hi"));
+    WriteBytes(Path("evil.LZS"), RawRecord(hostile, "hi"));
 
     std::string shown = RunOnTerminal(TESSEL_CLI, {"list", "evil.LZS"}, folder_);
     EXPECT_EQ(shown.find('\x1b'), std::string::npos) << shown;

@@ -6,23 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteFile(const std::string &path, const Bytes &contents)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
-}
 
 bool Exists(const std::string &path)
 {
@@ -37,26 +22,6 @@ std::vector<std::string> FolderEntries(const std::string &folder)
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
-}
-
-Bytes TextLike(size_t size, uint32_t seed)
-{
-    static const char *words[] = {"alpha ", "beta ", "gamma ", "delta ", "packer ", "\n", "ring "};
-    std::mt19937 random(seed);
-    Bytes out;
-    while (out.size() < size)
-        out += words[random() % std::size(words)];
-    out.resize(size);
-    return out;
-}
-
-Bytes Incompressible(size_t size, uint32_t seed)
-{
-    std::mt19937 random(seed);
-    Bytes out(size, '\0');
-    for (char &c : out)
-        c = static_cast<char>(random());
-    return out;
 }
 
 Bytes Compress(const Bytes &data)

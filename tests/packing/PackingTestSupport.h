@@ -4,6 +4,8 @@
 
 #include "LZSSDLL.h"
 #include "TPackHeader.h"
+#include "file_bytes.h"
+#include "test_data.h"
 
 #include <gtest/gtest.h>
 
@@ -14,16 +16,10 @@
 
 using Bytes = std::string;
 
-std::string ReadFile(const std::string &path);
-void WriteFile(const std::string &path, const Bytes &contents);
 bool Exists(const std::string &path);
 
 // Names in the folder, sorted; temporaries of the engine included.
 std::vector<std::string> FolderEntries(const std::string &folder);
-
-// Text that compresses well, and bytes that do not compress at all.
-Bytes TextLike(size_t size, uint32_t seed = 1);
-Bytes Incompressible(size_t size, uint32_t seed = 1);
 
 // The codec's stream for data, or empty when it does not compress.
 Bytes Compress(const Bytes &data);

@@ -28,7 +28,7 @@ protected:
         Bytes contents;
         for (const RecordSpec &record : records)
             contents += MakeRecord(record);
-        WriteFile(Path("in.lmf"), contents + tail);
+        WriteBytes(Path("in.lmf"), contents + tail);
         return Path("in.lmf");
     }
 
@@ -55,11 +55,11 @@ TEST_F(DecodeJob, EmptyListChangesNothing)
 TEST_F(DecodeJob, RoundTripOfEveryKindOfFile)
 {
     const std::vector<std::pair<std::string, Bytes>> files = {
-        {"empty", ""}, {"noise.bin", Incompressible(7000)}, {"text.txt", TextLike(3 << 20)},
+        {"empty", ""}, {"noise.bin", NoiseData(7000)}, {"text.txt", TextData(3 << 20)},
         {"binary.dat", Bytes("\x00\x01\x02\xff\x00\x00\x00\x7f", 8) + Bytes(5000, '\0')}};
     std::vector<std::string> inputs;
     for (const auto &[name, data] : files) {
-        WriteFile(Path(name), data);
+        WriteBytes(Path(name), data);
         inputs.push_back(Path(name));
     }
     FakeWindow encode(inputs);
@@ -70,7 +70,7 @@ TEST_F(DecodeJob, RoundTripOfEveryKindOfFile)
     FakeWindow window = Decode({Path("empty.LZS"), Path("noise.LZS"), Path("text.LZS"), Path("binary.LZS")});
     EXPECT_EQ(failures_, 0);
     for (const auto &[name, data] : files)
-        EXPECT_EQ(ReadFile(Path(name)), data) << name;
+        EXPECT_EQ(ReadBytes(Path(name)), data) << name;
     Lines logs = {"Error : Write file size retuned as 0 at 0x0110!", Ok("empty"), Ok("noise.bin"),
                   Ok("text.txt"), Ok("binary.dat")};
     EXPECT_EQ(window.logs, logs);
@@ -79,7 +79,7 @@ TEST_F(DecodeJob, RoundTripOfEveryKindOfFile)
 
 TEST_F(DecodeJob, MergedFileUnpacksInRecordOrderAndTheLaterNameWins)
 {
-    Bytes text = TextLike(20000);
+    Bytes text = TextData(20000);
     std::string packed = Packed({Compressed("a.txt", text), Raw("b", "first"), Raw("b", "second")});
     FakeWindow window = Decode({packed});
     Lines expected = {"Encode off", "Decode off", "Drop off", "Gauge2Max 0", "Select 0",
@@ -91,8 +91,8 @@ TEST_F(DecodeJob, MergedFileUnpacksInRecordOrderAndTheLaterNameWins)
                       "Gauge1 0", "Gauge2 0", "ClearSelection", "RemoveAllItems", "Gauge2 0",
                       "Drop on", "Encode on", "Decode on", "State _ DONE _"};
     EXPECT_EQ(window.calls, expected);
-    EXPECT_EQ(ReadFile(Path("a.txt")), text);
-    EXPECT_EQ(ReadFile(Path("b")), "second");
+    EXPECT_EQ(ReadBytes(Path("a.txt")), text);
+    EXPECT_EQ(ReadBytes(Path("b")), "second");
 }
 
 TEST_F(DecodeJob, RefusedHeadersEndTheWalkAfterTheRecordsBeforeThem)
@@ -127,8 +127,8 @@ TEST_F(DecodeJob, RefusedHeadersEndTheWalkAfterTheRecordsBeforeThem)
 
 TEST_F(DecodeJob, FileThatIsNoPackedFileIsRefusedAtItsFirstHeader)
 {
-    WriteFile(Path("long.txt"), TextLike(400));
-    WriteFile(Path("short.txt"), "tiny");
+    WriteBytes(Path("long.txt"), TextData(400));
+    WriteBytes(Path("short.txt"), "tiny");
     FakeWindow window = Decode({Path("long.txt"), Path("short.txt")});
     Lines expected = {"Error : There is no header found !", "Error file position at 0x00000000",
                       "Error : " + Path("short.txt") + " can not be read !", "* skipping this file !"};
@@ -159,22 +159,22 @@ TEST_F(DecodeJob, BytesBehindTheLastRecord)
             expected.push_back(line);
         }
         EXPECT_EQ(window.logs, expected) << c.extra << " extra bytes";
-        EXPECT_EQ(ReadFile(Path("a")), "12345");
+        EXPECT_EQ(ReadBytes(Path("a")), "12345");
     }
 }
 
 TEST_F(DecodeJob, CompressedValuesAboveOneReadAsCompressed)
 {
-    Bytes text = TextLike(3000);
+    Bytes text = TextData(3000);
     RecordSpec record = Compressed("t.txt", text);
     record.compressed = 2;
     Decode({Packed({record})});
-    EXPECT_EQ(ReadFile(Path("t.txt")), text);
+    EXPECT_EQ(ReadBytes(Path("t.txt")), text);
 }
 
 TEST_F(DecodeJob, DamagedStreamsFailAndWriteNothing)
 {
-    Bytes text = TextLike(5000);
+    Bytes text = TextData(5000);
     Bytes stream = Compress(text);
     Bytes declared_more = stream;
     declared_more[0] = static_cast<char>(static_cast<uint8_t>(declared_more[0]) + 1);
@@ -191,14 +191,14 @@ TEST_F(DecodeJob, DamagedStreamsFailAndWriteNothing)
         {"declares nothing", Bytes("\0\0\0\0", 4)},
     };
     for (const auto &[what, payload] : cases) {
-        WriteFile(Path("t.txt"), "stood before");
+        WriteBytes(Path("t.txt"), "stood before");
         FakeWindow window = Decode({Packed({{.name = "t.txt", .payload = payload}, Raw("after", "x")})});
         Lines expected = {"Error : decompression failed."};
         if (payload.empty())
             expected.insert(expected.begin(), "Error : Write file size retuned as 0 at 0x0110!");
         EXPECT_EQ(window.logs, expected) << what;
         EXPECT_EQ(window.states, (Lines{"FILE OPEN..", "DECODING..", "_ DONE _"})) << what;
-        EXPECT_EQ(ReadFile(Path("t.txt")), "stood before") << what;
+        EXPECT_EQ(ReadBytes(Path("t.txt")), "stood before") << what;
         EXPECT_FALSE(Exists(Path("after"))) << what;
         EXPECT_EQ(failures_, 1) << what;
     }
@@ -228,31 +228,31 @@ TEST_F(DecodeJob, StoredNamesAreConfinedToThePackedFilesFolder)
     for (const auto &[stored, written] : cases) {
         FakeWindow window = Decode({Packed({Raw(stored, "contents")})});
         EXPECT_EQ(window.logs, Lines{Ok(written)}) << stored;
-        EXPECT_EQ(ReadFile(Path(written)), "contents") << stored;
+        EXPECT_EQ(ReadBytes(Path(written)), "contents") << stored;
     }
     EXPECT_FALSE(Exists(folder_ + "/../escape.txt"));
 }
 
 TEST_F(DecodeJob, SymbolicLinkAtTheOutputIsReplacedNotFollowed)
 {
-    WriteFile(Path("victim"), "keep me");
+    WriteBytes(Path("victim"), "keep me");
     ASSERT_EQ(symlink(Path("victim").c_str(), Path("out.txt").c_str()), 0);
     Decode({Packed({Raw("out.txt", "new")})});
-    EXPECT_EQ(ReadFile(Path("victim")), "keep me");
+    EXPECT_EQ(ReadBytes(Path("victim")), "keep me");
     struct stat info;
     ASSERT_EQ(lstat(Path("out.txt").c_str(), &info), 0);
     EXPECT_TRUE(S_ISREG(info.st_mode));
-    EXPECT_EQ(ReadFile(Path("out.txt")), "new");
+    EXPECT_EQ(ReadBytes(Path("out.txt")), "new");
 }
 
 TEST_F(DecodeJob, RecordNamedLikeThePackedFileReplacesItOnlyWhenComplete)
 {
-    Bytes text = TextLike(2000);
+    Bytes text = TextData(2000);
     std::string packed = Packed({Compressed("in.lmf", text), Raw("later", "still read")});
     FakeWindow window = Decode({packed});
     EXPECT_EQ(window.logs, (Lines{Ok("in.lmf"), Ok("later")}));
-    EXPECT_EQ(ReadFile(packed), text);
-    EXPECT_EQ(ReadFile(Path("later")), "still read");
+    EXPECT_EQ(ReadBytes(packed), text);
+    EXPECT_EQ(ReadBytes(Path("later")), "still read");
 }
 
 TEST_F(DecodeJob, ReadOnlyPackedFileIsUnpacked)
@@ -266,12 +266,12 @@ TEST_F(DecodeJob, ReadOnlyPackedFileIsUnpacked)
 TEST_F(DecodeJob, OutputThatCannotBeCreatedIsSkipped)
 {
     ASSERT_EQ(mkdir(Path("taken").c_str(), 0755), 0);
-    WriteFile(Path("taken/inside"), "keep");
+    WriteBytes(Path("taken/inside"), "keep");
     std::string packed = Packed({Raw("taken", "abc"), Raw("next", "n")});
     FakeWindow window = Decode({packed});
     Lines expected = {"Error : " + Path("taken") + " can not be open.", "* skipping this file !"};
     EXPECT_EQ(window.logs, expected);
-    EXPECT_EQ(ReadFile(Path("taken/inside")), "keep");
+    EXPECT_EQ(ReadBytes(Path("taken/inside")), "keep");
 }
 
 TEST_F(DecodeJob, PackedFileWithoutAFolderPartUnpacksIntoTheWorkingFolder)
@@ -282,7 +282,7 @@ TEST_F(DecodeJob, PackedFileWithoutAFolderPartUnpacksIntoTheWorkingFolder)
     FakeWindow window = Decode({"in.lmf"});
     std::filesystem::current_path(saved);
     EXPECT_EQ(window.logs, Lines{"WRITE_here.txt -> OK."});
-    EXPECT_EQ(ReadFile(Path("here.txt")), "abc");
+    EXPECT_EQ(ReadBytes(Path("here.txt")), "abc");
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ TEST_F(EncodeJob, EmptyListChangesNothing)
 
 TEST_F(EncodeJob, CompressedFileFollowsTheFrameOfTheBatch)
 {
-    Bytes text = TextLike(5000);
-    WriteFile(Path("report.txt"), text);
+    Bytes text = TextData(5000);
+    WriteBytes(Path("report.txt"), text);
     FakeWindow window = Encode({Path("report.txt")});
 
     std::string packed = Path("report.LZS");
@@ -46,28 +46,28 @@ TEST_F(EncodeJob, CompressedFileFollowsTheFrameOfTheBatch)
 
     Bytes stream = Compress(text);
     ASSERT_FALSE(stream.empty());
-    EXPECT_EQ(ReadFile(packed), MakeRecord({.name = "report.txt", .payload = stream}));
+    EXPECT_EQ(ReadBytes(packed), MakeRecord({.name = "report.txt", .payload = stream}));
 }
 
 TEST_F(EncodeJob, EmptyAndIncompressibleFilesAreStoredRawWithTheWarning)
 {
-    Bytes noise = Incompressible(3000);
-    WriteFile(Path("empty"), "");
-    WriteFile(Path("noise.bin"), noise);
+    Bytes noise = NoiseData(3000);
+    WriteBytes(Path("empty"), "");
+    WriteBytes(Path("noise.bin"), noise);
     FakeWindow window = Encode({Path("empty"), Path("noise.bin")});
 
     Lines expected = {"Warnning : compression ratio is 0.", "WRITE_" + Path("empty.LZS") + " -> OK.",
                       "Warnning : compression ratio is 0.", "WRITE_" + Path("noise.LZS") + " -> OK."};
     EXPECT_EQ(window.logs, expected);
     EXPECT_EQ(failures_, 0) << "the warning is no failure";
-    EXPECT_EQ(ReadFile(Path("empty.LZS")), MakeRecord({.name = "empty", .payload = "", .compressed = 0}));
-    EXPECT_EQ(ReadFile(Path("empty.LZS")).size(), 272u);
-    EXPECT_EQ(ReadFile(Path("noise.LZS")), MakeRecord({.name = "noise.bin", .payload = noise, .compressed = 0}));
+    EXPECT_EQ(ReadBytes(Path("empty.LZS")), MakeRecord({.name = "empty", .payload = "", .compressed = 0}));
+    EXPECT_EQ(ReadBytes(Path("empty.LZS")).size(), 272u);
+    EXPECT_EQ(ReadBytes(Path("noise.LZS")), MakeRecord({.name = "noise.bin", .payload = noise, .compressed = 0}));
 }
 
 TEST_F(EncodeJob, MissingInputIsSkippedAndTheBatchGoesOn)
 {
-    WriteFile(Path("b.txt"), TextLike(100));
+    WriteBytes(Path("b.txt"), TextData(100));
     FakeWindow window = Encode({Path("missing.txt"), Path("b.txt")});
     Lines expected = {"Error : " + Path("missing.txt") + " can not be open.", "* skipping this file !",
                       "WRITE_" + Path("b.LZS") + " -> OK."};
@@ -91,29 +91,29 @@ TEST_F(EncodeJob, FoldersAndOtherNonRegularFilesCannotBeOpened)
 
 TEST_F(EncodeJob, ReadOnlyInputIsPackedAndLeftUntouched)
 {
-    Bytes text = TextLike(2000);
-    WriteFile(Path("ro.txt"), text);
+    Bytes text = TextData(2000);
+    WriteBytes(Path("ro.txt"), text);
     ASSERT_EQ(chmod(Path("ro.txt").c_str(), 0444), 0);
     FakeWindow window = Encode({Path("ro.txt")});
     EXPECT_EQ(window.logs, Lines{"WRITE_" + Path("ro.LZS") + " -> OK."});
-    EXPECT_EQ(ReadFile(Path("ro.txt")), text);
+    EXPECT_EQ(ReadBytes(Path("ro.txt")), text);
 }
 
 TEST_F(EncodeJob, PackedFileOfALzsInputReplacesIt)
 {
-    Bytes text = TextLike(4000);
-    WriteFile(Path("old.LZS"), text);
+    Bytes text = TextData(4000);
+    WriteBytes(Path("old.LZS"), text);
     FakeWindow window = Encode({Path("old.LZS")});
     EXPECT_EQ(window.logs, Lines{"WRITE_" + Path("old.LZS") + " -> OK."});
-    EXPECT_EQ(ReadFile(Path("old.LZS")), MakeRecord({.name = "old.LZS", .payload = Compress(text)}));
+    EXPECT_EQ(ReadBytes(Path("old.LZS")), MakeRecord({.name = "old.LZS", .payload = Compress(text)}));
     EXPECT_EQ(FolderEntries(folder_), Lines{"old.LZS"});
 }
 
 TEST_F(EncodeJob, OutputGetsThePermissionsOfAPlainCreate)
 {
-    WriteFile(Path("a.txt"), TextLike(100));
+    WriteBytes(Path("a.txt"), TextData(100));
     ASSERT_EQ(chmod(Path("a.txt").c_str(), 0600), 0);
-    WriteFile(Path("a.LZS"), "older");
+    WriteBytes(Path("a.LZS"), "older");
     ASSERT_EQ(chmod(Path("a.LZS").c_str(), 0600), 0);
     mode_t saved = umask(027);
     Encode({Path("a.txt")});
@@ -125,11 +125,11 @@ TEST_F(EncodeJob, OutputGetsThePermissionsOfAPlainCreate)
 
 TEST_F(EncodeJob, SymbolicLinkAtTheTargetIsReplacedNotFollowed)
 {
-    WriteFile(Path("victim"), "keep me");
+    WriteBytes(Path("victim"), "keep me");
     ASSERT_EQ(symlink(Path("victim").c_str(), Path("a.LZS").c_str()), 0);
-    WriteFile(Path("a.txt"), TextLike(100));
+    WriteBytes(Path("a.txt"), TextData(100));
     Encode({Path("a.txt")});
-    EXPECT_EQ(ReadFile(Path("victim")), "keep me");
+    EXPECT_EQ(ReadBytes(Path("victim")), "keep me");
     struct stat info;
     ASSERT_EQ(lstat(Path("a.LZS").c_str(), &info), 0);
     EXPECT_TRUE(S_ISREG(info.st_mode));
@@ -139,7 +139,7 @@ TEST_F(EncodeJob, TargetInAFolderThatCannotBeWrittenIsNotOpened)
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "root writes into any folder";
-    WriteFile(Path("a.txt"), TextLike(100));
+    WriteBytes(Path("a.txt"), TextData(100));
     ASSERT_EQ(chmod(folder_.c_str(), 0555), 0);
     FakeWindow window = Encode({Path("a.txt")});
     Lines expected = {"Error : " + Path("a.LZS") + " can not be open.", "* skipping this file !"};
@@ -148,7 +148,7 @@ TEST_F(EncodeJob, TargetInAFolderThatCannotBeWrittenIsNotOpened)
 
 TEST_F(EncodeJob, InputsOfTwoGibibytesOrMoreAreRefusedBeforeReading)
 {
-    WriteFile(Path("big"), "small really");
+    WriteBytes(Path("big"), "small really");
     FaultyFiles files;
     files.reported_size = int64_t{1} << 31;
     FakeWindow window = Encode({Path("big")}, files);
@@ -174,10 +174,10 @@ TEST_F(EncodeJob, NamesLongerThanTheFieldAreRefusedBeforeOpening)
 TEST_F(EncodeJob, NameOf255BytesRoundTripsThroughTheField)
 {
     std::string name(251, 'n');
-    Bytes text = TextLike(300);
-    WriteFile(Path(name + ".txt"), text);
+    Bytes text = TextData(300);
+    WriteBytes(Path(name + ".txt"), text);
     FakeWindow window = Encode({Path(name + ".txt")});
-    Bytes packed = ReadFile(Path(name + ".LZS"));
+    Bytes packed = ReadBytes(Path(name + ".LZS"));
     ASSERT_GE(packed.size(), 272u);
     EXPECT_EQ(packed.substr(10, 255), name + ".txt");
     EXPECT_EQ(packed.substr(265, 3), Bytes(3, '\0'));
@@ -185,7 +185,7 @@ TEST_F(EncodeJob, NameOf255BytesRoundTripsThroughTheField)
     unlink(Path(name + ".txt").c_str());
     FakeWindow decode({Path(name + ".LZS")});
     EXPECT_EQ(CountedDecodeBatch(decode, CodecEntries, SystemFileAccess()), 0);
-    EXPECT_EQ(ReadFile(Path(name + ".txt")), text);
+    EXPECT_EQ(ReadBytes(Path(name + ".txt")), text);
 }
 
 }  // namespace

@@ -48,9 +48,9 @@ protected:
         EXPECT_EQ(window.logs, ExpectedLines(c.outcome, input, target)) << Describe(c);
         EXPECT_EQ(failures, c.outcome == Outcome::Written ? 0 : 1) << Describe(c);
         if (c.outcome == Outcome::Written)
-            EXPECT_EQ(ReadFile(target), written) << Describe(c);
+            EXPECT_EQ(ReadBytes(target), written) << Describe(c);
         else
-            EXPECT_EQ(ReadFile(target), "stood before") << Describe(c);
+            EXPECT_EQ(ReadBytes(target), "stood before") << Describe(c);
         EXPECT_EQ(FolderEntries(folder_), folder_before) << Describe(c);
     }
 };
@@ -70,18 +70,18 @@ TEST_F(FileFailure, EncodeToFile)
         {FileOp::Close, 2, Outcome::CannotWriteTarget},
         {FileOp::Replace, 1, Outcome::CannotWriteTarget},
     };
-    Bytes text = TextLike(6000);
+    Bytes text = TextData(6000);
     std::string input = Path("in.txt"), target = Path("in.LZS");
-    WriteFile(input, text);
+    WriteBytes(input, text);
     Bytes packed = MakeRecord({.name = "in.txt", .payload = Compress(text)});
     for (const FaultCase &c : cases) {
-        WriteFile(target, "stood before");
+        WriteBytes(target, "stood before");
         Lines before = FolderEntries(folder_);
         FaultyFiles files(c.op, c.nth);
         FakeWindow window({input});
         int failures = CountedEncodeBatch(window, CodecEntries, files);
         ExpectOutcome(c, window, failures, input, target, packed, before);
-        EXPECT_EQ(ReadFile(input), text) << Describe(c);
+        EXPECT_EQ(ReadBytes(input), text) << Describe(c);
     }
 }
 
@@ -101,11 +101,11 @@ TEST_F(FileFailure, DecodeFile)
         {FileOp::Close, 2, Outcome::CannotWriteTarget},
         {FileOp::Replace, 1, Outcome::CannotWriteTarget},
     };
-    Bytes text = TextLike(6000);
+    Bytes text = TextData(6000);
     std::string packed = Path("p.LZS"), target = Path("out.txt");
-    WriteFile(packed, MakeRecord({.name = "out.txt", .payload = Compress(text)}));
+    WriteBytes(packed, MakeRecord({.name = "out.txt", .payload = Compress(text)}));
     for (const FaultCase &c : cases) {
-        WriteFile(target, "stood before");
+        WriteBytes(target, "stood before");
         Lines before = FolderEntries(folder_);
         FaultyFiles files(c.op, c.nth);
         FakeWindow window({packed});

@@ -16,10 +16,10 @@ protected:
     void SetUp() override
     {
         PackingTest::SetUp();
-        inputs_ = {TextLike(3000, 1), Incompressible(500), "", TextLike(9000, 2)};
+        inputs_ = {TextData(3000, 1), NoiseData(500), "", TextData(9000, 2)};
         names_ = {"one.txt", "two.bin", "three", "four.txt"};
         for (size_t i = 0; i < inputs_.size(); i++)
-            WriteFile(Path(names_[i]), inputs_[i]);
+            WriteBytes(Path(names_[i]), inputs_[i]);
     }
 
     std::vector<std::string> InputPaths() const
@@ -59,13 +59,13 @@ TEST_F(MergeJob, MergedFileIsTheSingleFilesConcatenated)
     Bytes expected;
     for (size_t i = 0; i < inputs_.size(); i++)
         expected += RecordOf(i);
-    EXPECT_EQ(ReadFile(merged), expected);
+    EXPECT_EQ(ReadBytes(merged), expected);
 
     FakeWindow single(InputPaths());
     ASSERT_EQ(CountedEncodeBatch(single, CodecEntries, SystemFileAccess()), 0);
-    Bytes concatenated = ReadFile(Path("one.LZS")) + ReadFile(Path("two.LZS")) +
-                         ReadFile(Path("three.LZS")) + ReadFile(Path("four.LZS"));
-    EXPECT_EQ(ReadFile(merged), concatenated);
+    Bytes concatenated = ReadBytes(Path("one.LZS")) + ReadBytes(Path("two.LZS")) +
+                         ReadBytes(Path("three.LZS")) + ReadBytes(Path("four.LZS"));
+    EXPECT_EQ(ReadBytes(merged), concatenated);
 
     Lines logs = {"WRITE_" + merged + " -> OK.", "Warnning : compression ratio is 0.",
                   "WRITE_" + merged + " -> OK.", "Warnning : compression ratio is 0.",
@@ -81,12 +81,12 @@ TEST_F(MergeJob, MergedFileIsTheSingleFilesConcatenated)
 TEST_F(MergeJob, ExistingMergedFileIsReplacedNotExtended)
 {
     std::string merged = Path("all.lmf");
-    WriteFile(merged, Bytes(10000, 'o'));
+    WriteBytes(merged, Bytes(10000, 'o'));
     Merge(merged);
     Bytes expected;
     for (size_t i = 0; i < inputs_.size(); i++)
         expected += RecordOf(i);
-    EXPECT_EQ(ReadFile(merged), expected);
+    EXPECT_EQ(ReadBytes(merged), expected);
 }
 
 TEST_F(MergeJob, DefaultNameIsCreatedInTheWorkingFolder)
@@ -96,18 +96,18 @@ TEST_F(MergeJob, DefaultNameIsCreatedInTheWorkingFolder)
     FakeWindow window = Merge("NO FILE");
     std::filesystem::current_path(saved);
     EXPECT_EQ(window.logs.front(), "WRITE_NO FILE -> OK.");
-    EXPECT_EQ(ReadFile(Path("NO FILE")).substr(0, RecordOf(0).size()), RecordOf(0));
+    EXPECT_EQ(ReadBytes(Path("NO FILE")).substr(0, RecordOf(0).size()), RecordOf(0));
 }
 
 TEST_F(MergeJob, SameNameFromTwoFoldersGivesTwoRecordsOfThatName)
 {
     std::filesystem::create_directory(Path("other"));
-    WriteFile(Path("other/one.txt"), "second");
+    WriteBytes(Path("other/one.txt"), "second");
     FakeWindow window({Path("one.txt"), Path("other/one.txt")});
     window.merge_checked = true;
     window.merge_file_name = Path("twice.lmf");
     CountedEncodeBatch(window, CodecEntries, SystemFileAccess());
-    EXPECT_EQ(ReadFile(Path("twice.lmf")),
+    EXPECT_EQ(ReadBytes(Path("twice.lmf")),
               RecordOf(0) + MakeRecord({.name = "one.txt", .payload = "second", .compressed = 0}));
 }
 
@@ -127,7 +127,7 @@ TEST_F(MergeJob, MergedFileThatCannotBeCreatedFailsEveryFile)
 TEST_F(MergeJob, LostWriteKeepsTheWholeRecordsBeforeItAndFailsTheRest)
 {
     std::string merged = Path("all.lmf");
-    WriteFile(merged, "older contents");
+    WriteBytes(merged, "older contents");
     // Writes 1 and 2 are the first record; write 3 is the second header.
     FaultyFiles files(FileOp::Write, 3);
     FakeWindow window = Merge(merged, files);
@@ -141,7 +141,7 @@ TEST_F(MergeJob, LostWriteKeepsTheWholeRecordsBeforeItAndFailsTheRest)
                   "Error : " + merged + " can not be write !",
                   "* skipping this file !"};
     EXPECT_EQ(window.logs, logs);
-    EXPECT_EQ(ReadFile(merged), RecordOf(0));
+    EXPECT_EQ(ReadBytes(merged), RecordOf(0));
     EXPECT_EQ(failures_, 3);
     EXPECT_EQ(FolderEntries(folder_).size(), 5u) << "no temporary file is left";
 }
@@ -151,13 +151,13 @@ TEST_F(MergeJob, LostPayloadWriteCutsThePartialRecordAway)
     std::string merged = Path("all.lmf");
     FaultyFiles files(FileOp::Write, 4);
     Merge(merged, files);
-    EXPECT_EQ(ReadFile(merged), RecordOf(0));
+    EXPECT_EQ(ReadBytes(merged), RecordOf(0));
 }
 
 TEST_F(MergeJob, FailuresBeforeAnyRecordLeaveTheOldFileAlone)
 {
     std::string merged = Path("all.lmf");
-    WriteFile(merged, "older contents");
+    WriteBytes(merged, "older contents");
     for (FileOp op : {FileOp::Write, FileOp::OpenExisting}) {
         FaultyFiles files(op, 1);
         if (op == FileOp::OpenExisting) {
@@ -165,7 +165,7 @@ TEST_F(MergeJob, FailuresBeforeAnyRecordLeaveTheOldFileAlone)
                 unlink(Path(name).c_str());
         }
         Merge(merged, files);
-        EXPECT_EQ(ReadFile(merged), "older contents");
+        EXPECT_EQ(ReadBytes(merged), "older contents");
     }
     EXPECT_EQ(FolderEntries(folder_), Lines{"all.lmf"});
 }
@@ -173,14 +173,14 @@ TEST_F(MergeJob, FailuresBeforeAnyRecordLeaveTheOldFileAlone)
 TEST_F(MergeJob, CutBackThatFailsLeavesTheOldFileAloneAndSaysSo)
 {
     std::string merged = Path("all.lmf");
-    WriteFile(merged, "older contents");
+    WriteBytes(merged, "older contents");
     const std::string not_written = "Error : " + merged + " can not be write !";
     // The second record's header write fails, then the cut-back or the
     // renaming of the cut-back file.
     for (FileOp op : {FileOp::Truncate, FileOp::Replace}) {
         FaultyFiles files({{FileOp::Write, 3}, {op, 1}});
         FakeWindow window = Merge(merged, files);
-        EXPECT_EQ(ReadFile(merged), "older contents") << static_cast<int>(op);
+        EXPECT_EQ(ReadBytes(merged), "older contents") << static_cast<int>(op);
         // Once for the file whose write failed, then once more for the
         // records that were logged as written and are not kept after all.
         auto failed = std::find(window.logs.begin(), window.logs.end(), not_written);
@@ -194,12 +194,12 @@ TEST_F(MergeJob, CutBackThatFailsLeavesTheOldFileAloneAndSaysSo)
 TEST_F(MergeJob, MergedFileThatCannotBePutInPlaceIsReported)
 {
     std::string merged = Path("all.lmf");
-    WriteFile(merged, "older contents");
+    WriteBytes(merged, "older contents");
     FaultyFiles files(FileOp::Replace, 1);
     FakeWindow window = Merge(merged, files);
     EXPECT_EQ(window.logs.back(), "Error : " + merged + " can not be write !");
     EXPECT_EQ(failures_, 1);
-    EXPECT_EQ(ReadFile(merged), "older contents");
+    EXPECT_EQ(ReadBytes(merged), "older contents");
 }
 
 }  // namespace

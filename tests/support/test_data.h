@@ -1,0 +1,13 @@
+// Generated data of the kinds users pack, the same for the same seed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Words and line breaks, which compress well.
+std::string TextData(size_t size, uint32_t seed = 1);
+// Random bytes, which do not compress at all and are stored raw.
+std::string NoiseData(size_t size, uint32_t seed = 1);
+// Runs of a few byte values, as in simple images.
+std::string RunsData(size_t size, uint32_t seed = 1);
