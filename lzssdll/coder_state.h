@@ -32,6 +32,11 @@ void InitTree(void);
 void InsertNode(int32_t r);
 void DeleteNode(int32_t p);
 
+/* The coders behind the exported Encode and Decode, which let one call
+ * run at a time. */
+void EncodeBuffer(uint8_t *dst, uint32_t *dst_len, const uint8_t *src, uint32_t src_len);
+uint32_t DecodeBuffer(uint8_t *dst, uint32_t *dst_len, const uint8_t *src, uint32_t src_len);
+
 /* Runs the registered progress callback, if any. */
 void NotifyProgress(void);
 

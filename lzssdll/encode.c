@@ -62,8 +62,7 @@ static void store_le32(uint8_t *p, uint32_t v)
     p[3] = (uint8_t)(v >> 24);
 }
 
-LZSS_API void LZSS_CALL Encode(uint8_t *dst, uint32_t *dst_len,
-                               const uint8_t *src, uint32_t src_len)
+void EncodeBuffer(uint8_t *dst, uint32_t *dst_len, const uint8_t *src, uint32_t src_len)
 {
     struct group g;
     struct output out = { dst, 4, src_len };
