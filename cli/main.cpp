@@ -5,9 +5,11 @@
 #include "InspectCommands.h"
 #include "LZSSDLL.h"
 #include "PackingJobs.h"
+#include "ParallelBatch.h"
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -23,9 +25,9 @@ constexpr int kSomeFailed = 1;
 constexpr int kUsageOrCodec = 2;
 
 const char kUsage[] =
-    "usage: tessel-cli [-q] encode FILE...\n"
+    "usage: tessel-cli [-q] [-j N] encode FILE...\n"
     "       tessel-cli [-q] encode --merge PATH FILE...\n"
-    "       tessel-cli [-q] decode FILE...\n"
+    "       tessel-cli [-q] [-j N] decode FILE...\n"
     "       tessel-cli [-q] list FILE...\n"
     "       tessel-cli [-q] test FILE...\n"
     "       tessel-cli --help | --version\n";
@@ -39,12 +41,19 @@ const char kHelp[] =
     "                               payload size, unpacked size (tab-separated)\n"
     "  test FILE...                 decode each record in memory, print good or failed\n"
     "  -q                           print nothing on standard output\n"
+    "  -j N                         encode or decode up to N files at once (default:\n"
+    "                               the usable cores); output, files and exit status\n"
+    "                               are those of -j 1. A batch whose files could touch\n"
+    "                               each other (a target that is another listed file\n"
+    "                               or another file's target) runs one at a time.\n"
+    "                               No progress display with more than one job.\n"
     "\n"
     "Existing files are replaced without asking. Exit status: 0 when every file\n"
     "was done, 1 when any failed, 2 for a usage error or a missing LZSS.DLL.\n";
 
 struct Command {
     bool quiet = false;
+    int jobs = 0;
     std::string verb;
     std::string merge_path;
     bool merge = false;
@@ -61,8 +70,12 @@ int UsageError(const char *problem)
 bool ParseArguments(int argc, char **argv, Command &command)
 {
     int i = 1;
-    for (; i < argc && !std::strcmp(argv[i], "-q"); i++)
-        command.quiet = true;
+    for (; i < argc && (!std::strcmp(argv[i], "-q") || !std::strcmp(argv[i], "-j")); i++) {
+        if (argv[i][1] == 'q')
+            command.quiet = true;
+        else if (++i == argc || (command.jobs = std::atoi(argv[i])) < 1)
+            return false;
+    }
     if (i == argc)
         return false;
     command.verb = argv[i++];
@@ -94,12 +107,19 @@ void ReportMissingCodec()
 int RunJob(const Command &command)
 {
     ConsoleWindow window(command.files, command.quiet);
-    window.FollowCodecProgress();
-    if (command.merge)
-        window.SetMergeTarget(command.merge_path);
-    int failed = command.verb == "encode"
-                     ? CountedEncodeBatch(window, CodecEntries, SystemFileAccess())
-                     : CountedDecodeBatch(window, CodecEntries, SystemFileAccess());
+    const bool encode = command.verb == "encode";
+    auto run_batch = [&](PackWindow &on) {
+        return encode ? CountedEncodeBatch(on, CodecEntries, SystemFileAccess())
+                      : CountedDecodeBatch(on, CodecEntries, SystemFileAccess());
+    };
+    ParallelBatch parallel{encode ? BatchKind::Encode : BatchKind::Decode, command.jobs, {}};
+    int failed = command.merge ? -1 : RunParallelBatch(parallel, command.files, window, run_batch);
+    if (failed < 0) {
+        window.FollowCodecProgress();
+        if (command.merge)
+            window.SetMergeTarget(command.merge_path);
+        failed = run_batch(window);
+    }
     return failed ? kSomeFailed : kAllDone;
 }
 

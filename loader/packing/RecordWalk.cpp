@@ -44,12 +44,43 @@ WalkStep RecordWalk::ReadPayload(const TPackHeader &header, ByteBuffer &payload)
         return WalkStep::OutOfMemory;
     if (!files_.Read(file_, payload.Data(), static_cast<size_t>(size)))
         return WalkStep::ReadFailed;
-    next_offset_ = PayloadOffset() + size;
+    MoveToNextHeader(size);
+    return WalkStep::Ready;
+}
+
+WalkStep RecordWalk::SkimPayload(const TPackHeader &header, std::string &prefix, size_t prefix_size)
+{
+    int64_t size = header.PayloadSize;
+    if (size < 0 || size > file_size_ - PayloadOffset())
+        return WalkStep::ReadFailed;
+    prefix.resize(static_cast<size_t>(size) < prefix_size ? static_cast<size_t>(size) : prefix_size);
+    if (!files_.Read(file_, prefix.data(), prefix.size()) ||
+        !ReadPast(size - static_cast<int64_t>(prefix.size())))
+        return WalkStep::ReadFailed;
+    MoveToNextHeader(size);
+    return WalkStep::Ready;
+}
+
+bool RecordWalk::ReadPast(int64_t size)
+{
+    char piece[65536];
+    while (size > 0) {
+        size_t step = size < static_cast<int64_t>(sizeof piece) ? static_cast<size_t>(size) : sizeof piece;
+        if (!files_.Read(file_, piece, step))
+            return false;
+        size -= static_cast<int64_t>(step);
+    }
+    return true;
+}
+
+// After the last record's payload the packed file is closed.
+void RecordWalk::MoveToNextHeader(int64_t payload_size)
+{
+    next_offset_ = PayloadOffset() + payload_size;
     if (next_offset_ + 4 >= file_size_) {
         at_end_ = true;
         Close();
     }
-    return WalkStep::Ready;
 }
 
 void RecordWalk::Close()

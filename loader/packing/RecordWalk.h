@@ -35,6 +35,11 @@ public:
     // bytes). After the last record's payload the packed file is closed.
     WalkStep ReadPayload(const TPackHeader &header, ByteBuffer &payload);
 
+    // Like ReadPayload for a look over the records that needs no payload
+    // whole: only its first bytes, at most prefix_size, go to prefix, and the
+    // rest is read past in small pieces.
+    WalkStep SkimPayload(const TPackHeader &header, std::string &prefix, size_t prefix_size);
+
     // The stored name of the current record, its folder part dropped.
     const std::string &Name() const { return name_; }
 
@@ -47,6 +52,8 @@ public:
 
 private:
     void Close();
+    bool ReadPast(int64_t size);
+    void MoveToNextHeader(int64_t payload_size);
 
     FileAccess &files_;
     FileHandle file_ = kNoFile;

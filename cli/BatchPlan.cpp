@@ -1,0 +1,102 @@
+#include "BatchPlan.h"
+
+#include "BatchInteraction.h"
+#include "PackNames.h"
+#include "PackingJobs.h"
+#include "RecordWalk.h"
+#include "RingDependence.h"
+
+#include <cstdint>
+#include <sys/stat.h>
+
+namespace {
+
+// Enough of a stream for Decode to have written ring positions 4078 to 4095:
+// the prefix, and 18 items of at most two bytes with their three flag bytes.
+constexpr size_t kStreamStart = 64;
+
+// True when the engine will certainly read the file whole and hand the codec
+// at least kSelfContainedInput bytes of it.
+bool EncodesOnItsOwn(const std::string &input, const BatchPlanOptions &options)
+{
+    struct stat info;
+    if (NamePart(input).size() > kNameFieldSize || stat(input.c_str(), &info) != 0 ||
+        !S_ISREG(info.st_mode) || info.st_size < kSelfContainedInput || info.st_size > INT32_MAX)
+        return false;
+    if (options.keep_existing && lstat(PackedName(input).c_str(), &info) == 0)
+        return false;
+    FileAccess &files = SystemFileAccess();
+    FileHandle file = files.OpenExisting(input);
+    if (file == kNoFile)
+        return false;
+    files.Close(file);
+    return true;
+}
+
+std::vector<FileRun> OneRunEach(size_t count)
+{
+    std::vector<FileRun> runs;
+    for (size_t i = 0; i < count; i++)
+        runs.push_back({i, i + 1});
+    return runs;
+}
+
+std::string RecordTarget(const std::string &packed, const std::string &name, const BatchPlanOptions &options)
+{
+    if (options.output_folder.empty())
+        return OutputPath(packed, name);
+    const std::string &folder = options.output_folder;
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+// Adds the targets of the packed file's records, as far as the records can
+// be walked; false when a payload could read the ring of earlier calls.
+bool AddRecordTargets(size_t owner, const std::string &packed, const BatchPlanOptions &options,
+                      BatchInteraction &interaction)
+{
+    RecordWalk walk(SystemFileAccess());
+    if (!walk.Open(packed))
+        return true;
+    TPackHeader header{};
+    std::string start;
+    while (walk.NextHeader(header) == WalkStep::Ready) {
+        interaction.AddTarget(owner, RecordTarget(packed, walk.Name(), options));
+        if (walk.SkimPayload(header, start, kStreamStart) != WalkStep::Ready)
+            break;
+        if (header.Compressed != 0 &&
+            StreamReadsEarlierRing(reinterpret_cast<const uint8_t *>(start.data()), start.size()))
+            return false;
+        if (walk.AtEnd())
+            break;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<FileRun> PlanEncodeRuns(const std::vector<std::string> &files, const BatchPlanOptions &options)
+{
+    BatchInteraction interaction;
+    for (size_t i = 0; i < files.size(); i++)
+        interaction.AddInput(i, files[i]);
+    std::vector<FileRun> runs;
+    for (size_t i = 0; i < files.size(); i++) {
+        interaction.AddTarget(i, PackedName(files[i]));
+        if (runs.empty() || EncodesOnItsOwn(files[i], options))
+            runs.push_back({i, i + 1});
+        else
+            runs.back().end = i + 1;
+    }
+    return interaction.Found() ? std::vector<FileRun>() : runs;
+}
+
+std::vector<FileRun> PlanDecodeRuns(const std::vector<std::string> &files, const BatchPlanOptions &options)
+{
+    BatchInteraction interaction;
+    for (size_t i = 0; i < files.size(); i++)
+        interaction.AddInput(i, files[i]);
+    for (size_t i = 0; i < files.size(); i++)
+        if (!AddRecordTargets(i, files[i], options, interaction))
+            return {};
+    return interaction.Found() ? std::vector<FileRun>() : OneRunEach(files.size());
+}

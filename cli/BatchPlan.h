@@ -1,0 +1,29 @@
+// How a batch of single files splits into runs that worker processes can
+// take on at the same time and still write and print, byte for byte, what
+// the batch run in one process in order does.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+struct BatchPlanOptions {
+    std::string output_folder;   // where decode writes; empty: beside each packed file
+    bool keep_existing = false;  // an existing target is kept, its input left unread
+};
+
+// Listed files first to end - 1, to be run in order by one process.
+struct FileRun {
+    size_t first = 0;
+    size_t end = 0;
+};
+
+// The runs of the batch in the order of the list; empty when its files
+// interact, so that it must run one at a time. An encode run starts at a
+// file whose stream and ring cannot depend on the files before it; the
+// shorter files after it stay in its run.
+std::vector<FileRun> PlanEncodeRuns(const std::vector<std::string> &files, const BatchPlanOptions &options);
+
+// A decode run is one packed file, unless a payload could decode to bytes
+// that the calls before it left in the ring: then the batch stays whole.
+std::vector<FileRun> PlanDecodeRuns(const std::vector<std::string> &files, const BatchPlanOptions &options);

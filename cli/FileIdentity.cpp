@@ -1,0 +1,28 @@
+#include "FileIdentity.h"
+
+#include "PackNames.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+std::string DeviceAndInode(const struct stat &info)
+{
+    return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
+}
+
+}  // namespace
+
+PathKeys KeysOf(const std::string &path)
+{
+    PathKeys keys;
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0)
+        keys.file = DeviceAndInode(info);
+    std::string folder = FolderPart(path);
+    if (stat(folder.empty() ? "." : folder.c_str(), &info) == 0)
+        keys.place = DeviceAndInode(info) + "/" + NamePart(path);
+    else
+        keys.place = path;
+    return keys;
+}

@@ -1,0 +1,13 @@
+// The keys under which two paths can name the same file: the file itself
+// (device and inode, links followed) when it exists, and the place a new
+// file of that path would take (its folder's device and inode, and its name).
+#pragma once
+
+#include <string>
+
+struct PathKeys {
+    std::string file;   // empty when nothing stands under the path
+    std::string place;  // the literal path when its folder cannot be looked at
+};
+
+PathKeys KeysOf(const std::string &path);

@@ -1,0 +1,91 @@
+#include "ParallelBatch.h"
+
+#include "CapturedLog.h"
+#include "LZSSDLL.h"
+#include "WorkerPool.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <sched.h>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+// The codec's own encoder threads: each worker gets its share of the cores,
+// the first ones one more while any are left over, unless the user set it.
+void GiveThreadShare(int worker, int workers)
+{
+    if (std::getenv("LZSS_THREADS") != nullptr)
+        return;
+    int cores = UsableCores();
+    int share = cores / workers + (worker < cores % workers ? 1 : 0);
+    setenv("LZSS_THREADS", std::to_string(share < 1 ? 1 : share).c_str(), 1);
+}
+
+std::vector<std::string> FilesOf(const std::vector<std::string> &files, const FileRun &run)
+{
+    return std::vector<std::string>(files.begin() + static_cast<long>(run.first),
+                                    files.begin() + static_cast<long>(run.end));
+}
+
+// Ends this process as the worker ended: by its signal, or with status 2.
+[[noreturn]] void EndLikeLostWorker(int status)
+{
+    std::fflush(stdout);
+    if (WIFSIGNALED(status)) {
+        std::signal(WTERMSIG(status), SIG_DFL);
+        std::raise(WTERMSIG(status));
+    }
+    std::fputs("tessel-cli: a worker process ended before its files were done\n", stderr);
+    std::exit(2);
+}
+
+}  // namespace
+
+int UsableCores()
+{
+    cpu_set_t cores;
+    if (sched_getaffinity(0, sizeof cores, &cores) != 0)
+        return 1;
+    int count = CPU_COUNT(&cores);
+    return count < 1 ? 1 : count;
+}
+
+int RunParallelBatch(const ParallelBatch &batch, const std::vector<std::string> &files, ConsoleWindow &log,
+                     const std::function<int(PackWindow &)> &run_batch)
+{
+    int jobs = batch.jobs > 0 ? batch.jobs : UsableCores();
+    if (jobs < 2 || files.size() < 2)
+        return -1;
+    std::vector<FileRun> runs = batch.kind == BatchKind::Encode ? PlanEncodeRuns(files, batch.plan)
+                                                                : PlanDecodeRuns(files, batch.plan);
+    if (runs.size() < 2)
+        return -1;
+    int workers = jobs < static_cast<int>(runs.size()) ? jobs : static_cast<int>(runs.size());
+    int failed = 0;
+    PoolWork work;
+    work.prepare = [&](int worker) {
+        // Only the parent draws on the terminal: with several workers it draws nothing.
+        CodecEntries.RegisterProgressEvent(nullptr);
+        GiveThreadShare(worker, workers);
+    };
+    work.run = [&](uint32_t run) {
+        CapturedLog captured(FilesOf(files, runs[run]));
+        RunReport report;
+        report.run = run;
+        report.failures = run_batch(captured);
+        report.lines = captured.Lines();
+        return report;
+    };
+    work.deliver = [&](const RunReport &report) {
+        for (const std::string &line : report.lines)
+            log.AddLog(line);
+        failed += report.failures;
+    };
+    PoolOutcome outcome = RunOnWorkers(static_cast<uint32_t>(runs.size()), workers, work);
+    if (outcome.end == PoolOutcome::WorkerLost)
+        EndLikeLostWorker(outcome.lost_status);
+    return outcome.end == PoolOutcome::Done ? failed : -1;
+}

@@ -1,0 +1,31 @@
+// tessel-cli -j: a batch of single packed files done by worker processes at
+// the same time. The codec keeps its state per process, so each worker does
+// its codec calls alone; what they log is printed by this process in the
+// order of the list, so that the output, the files written and the exit
+// status are those of the batch run one file after the other.
+#pragma once
+
+#include "BatchPlan.h"
+#include "ConsoleWindow.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+enum class BatchKind { Encode, Decode };
+
+struct ParallelBatch {
+    BatchKind kind = BatchKind::Encode;
+    int jobs = 0;  // at most this many workers; 0: one for each usable core
+    BatchPlanOptions plan;
+};
+
+// Runs the batch on workers, each of which does run_batch over the files of
+// its runs. Returns how many files failed, or -1 when the batch is to be run
+// one at a time: one job or one run only, files that interact, or no worker
+// to be had. A lost worker ends this process the way it ended.
+int RunParallelBatch(const ParallelBatch &batch, const std::vector<std::string> &files, ConsoleWindow &log,
+                     const std::function<int(PackWindow &)> &run_batch);
+
+// The cores this process may run on.
+int UsableCores();
