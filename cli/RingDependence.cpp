@@ -38,11 +38,13 @@ public:
             at_ += 2;
             uint32_t position = a | (b & 0xF0) << 4;
             for (uint32_t k = 0; k < (b & 0x0F) + 3; k++) {
+                // A byte past the declared size is never output: Decode gives up.
+                if (out_ == declared_)
+                    return false;
                 uint32_t fetched = (position + k) & kRingMask;
                 if (fetched >= kStartPosition && fetched - kStartPosition >= out_)
                     return true;
-                if (!Output())
-                    return false;
+                out_++;
             }
         }
         return false;

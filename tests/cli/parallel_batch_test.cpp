@@ -1,0 +1,332 @@
+// tessel-cli -j N against -j 1: the same lines on standard output and
+// standard error, the same exit status and the same files, for batches with
+// every kind of failure, for batches that split and for batches whose files
+// interact and so run one at a time.
+#include "CliProcess.h"
+#include "FolderFiles.h"
+#include "PackingTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <functional>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+using Scene = std::function<std::vector<std::string>(const fs::path &folder)>;
+
+struct Result {
+    CliRun run;
+    Snapshot files;
+};
+
+// Bytes over the alphabet "ab ", as a short input's predecessor: the ring it
+// leaves changes the match positions of a run of 'a' under 35 bytes.
+Bytes Scatter(size_t size, uint32_t seed)
+{
+    Bytes out;
+    for (uint32_t state = seed * 2654435761u + 7; out.size() < size;) {
+        state = state * 1103515245u + 12345u;
+        out += "ab "[(state >> 16) % 3];
+    }
+    return out;
+}
+
+// Inputs of every kind that an encode batch meets, in list order; some of
+// them are missing or cannot be opened.
+std::vector<std::string> MixedInputs(const fs::path &folder)
+{
+    auto path = [&](const std::string &name) { return (folder / name).string(); };
+    std::vector<std::string> files;
+    auto add = [&](const std::string &name, const Bytes &contents) {
+        WriteBytes(path(name), contents);
+        files.push_back(path(name));
+    };
+    add("report.txt", TextData(20000, 3));
+    add("empty", "");
+    files.push_back(path("missing.txt"));
+    fs::create_directory(path("folder.txt"));
+    files.push_back(path("folder.txt"));
+    fs::create_symlink("nowhere.txt", path("dangling.txt"));
+    files.push_back(path("dangling.txt"));
+    add("noise.bin", NoiseData(5000, 4));
+    add("abc", "abc");
+    add("blocked.txt", TextData(3000, 5));
+    fs::create_directory(path("blocked.LZS"));
+    add("image.bmp", RunsData(40000, 6));
+    if (geteuid() != 0) {
+        add("locked.txt", TextData(2000, 7));
+        fs::permissions(path("locked.txt"), fs::perms::none);
+    }
+    // Short inputs after predecessors of their own, alone and in a row.
+    for (uint32_t k = 0; k < 12; k++) {
+        add("scatter" + std::to_string(k) + ".txt", Scatter(100 + 7 * k, k + 1));
+        for (uint32_t row = 0; row <= k % 3; row++)
+            add("run" + std::to_string(k) + "-" + std::to_string(row) + ".txt", Bytes(26 + (k + row) % 9, 'a'));
+    }
+    for (uint32_t k = 0; k < 20; k++)
+        add("text" + std::to_string(k) + ".txt", TextData(500 + 300 * k, 10 + k));
+    return files;
+}
+
+std::vector<std::string> EncodeArguments(const std::vector<std::string> &inputs)
+{
+    std::vector<std::string> arguments{"encode"};
+    arguments.insert(arguments.end(), inputs.begin(), inputs.end());
+    return arguments;
+}
+
+// Packed files of every kind a decode batch meets: single and merged ones
+// made by tessel-cli, and broken ones.
+std::vector<std::string> MixedPackedFiles(const fs::path &folder)
+{
+    auto path = [&](const std::string &name) { return (folder / name).string(); };
+    fs::path sources = folder / "sources";
+    fs::create_directory(sources);
+    std::vector<std::string> inputs;
+    for (uint32_t k = 0; k < 16; k++) {
+        std::string name = (sources / ("part" + std::to_string(k) + ".txt")).string();
+        WriteBytes(name, k % 4 == 3 ? NoiseData(800 + 100 * k, k) : TextData(1000 + 700 * k, k));
+        inputs.push_back(name);
+    }
+    CliRun packing = RunCli({"-q", "-j", "1", "encode", "--merge", path("merged.lmf"), inputs[0], inputs[1], inputs[2]});
+    EXPECT_EQ(packing.status, 0) << packing.Describe();
+    std::vector<std::string> single(inputs.begin() + 3, inputs.end());
+    packing = RunCli(EncodeArguments(single));
+    EXPECT_EQ(packing.status, 0) << packing.Describe();
+
+    std::vector<std::string> files{path("merged.lmf")};
+    for (const std::string &input : single) {
+        std::string packed = input.substr(0, input.size() - 4) + ".LZS";
+        std::string moved = path(fs::path(packed).filename().string());
+        fs::rename(packed, moved);
+        files.push_back(moved);
+    }
+    fs::remove_all(sources);
+    auto add = [&](const std::string &name, const Bytes &contents) {
+        WriteBytes(path(name), contents);
+        files.insert(files.begin() + static_cast<long>(files.size() / 2), path(name));
+    };
+    add("nohead.LZS", TextData(400, 1));
+    add("version.LZS", MakeRecord({"version.txt", "xyz", 0, 3}));
+    add("cut.LZS", MakeRecord({"cut.txt", "only a part", 0, kPackVersion, "LZSS", 5000}));
+    add("blank.LZS", MakeRecord({"..", "data", 0}));
+    add("zero.LZS", MakeRecord({"zero.txt", "", 0}));
+    add("badstream.LZS", MakeRecord({"badstream.txt", Bytes("\x40\x00\x00\x00\xff" "abcdefgh", 13)}));
+    Bytes two_records = MakeRecord({"first.txt", "first", 0}) + MakeRecord({"second.txt", "second", 0});
+    add("two.lmf", two_records);
+    files.push_back(path("missing.LZS"));
+    fs::create_directory(path("folder.LZS"));
+    files.push_back(path("folder.LZS"));
+    return files;
+}
+
+std::vector<std::string> DecodeArguments(const std::vector<std::string> &packed)
+{
+    std::vector<std::string> arguments{"decode"};
+    arguments.insert(arguments.end(), packed.begin(), packed.end());
+    return arguments;
+}
+
+class ParallelBatch : public ::testing::Test {
+protected:
+    // Builds the scene afresh in the same folder, so that the paths in the
+    // lines are the same, and runs tessel-cli with -j jobs on it.
+    Result Run(int jobs, const Scene &scene,
+               const std::function<std::vector<std::string>(const std::vector<std::string> &)> &arguments)
+    {
+        fs::path batch = temp_.Path() / "batch";
+        fs::remove_all(batch);
+        fs::create_directory(batch);
+        std::vector<std::string> command = arguments(scene(batch));
+        command.insert(command.begin(), {"-j", std::to_string(jobs)});
+        Result result;
+        result.run = RunCli(command);
+        result.files = TakeSnapshot(batch);
+        return result;
+    }
+
+    void ExpectSameAsOneAtATime(const Scene &scene,
+                                const std::function<std::vector<std::string>(const std::vector<std::string> &)> &arguments)
+    {
+        Result alone = Run(1, scene, arguments);
+        ASSERT_TRUE(alone.run.exited) << alone.run.Describe();
+        for (int jobs : {2, 8}) {
+            Result parallel = Run(jobs, scene, arguments);
+            EXPECT_TRUE(parallel.run.exited) << "-j " << jobs;
+            EXPECT_EQ(parallel.run.status, alone.run.status) << "-j " << jobs;
+            EXPECT_EQ(parallel.run.lines, alone.run.lines) << "-j " << jobs;
+            EXPECT_EQ(parallel.run.errors, alone.run.errors) << "-j " << jobs;
+            EXPECT_EQ(Differences(alone.files, parallel.files), "") << "-j " << jobs;
+        }
+    }
+
+    TempFolder temp_;
+};
+
+TEST_F(ParallelBatch, EncodeWithFailuresPrintsAndWritesWhatOneAtATimeDoes)
+{
+    Result alone = Run(1, MixedInputs, EncodeArguments);
+    EXPECT_EQ(alone.run.status, 1) << "the batch holds failures";
+    ExpectSameAsOneAtATime(MixedInputs, EncodeArguments);
+}
+
+TEST_F(ParallelBatch, DecodeWithFailuresPrintsAndWritesWhatOneAtATimeDoes)
+{
+    Result alone = Run(1, MixedPackedFiles, DecodeArguments);
+    EXPECT_EQ(alone.run.status, 1) << "the batch holds failures";
+    ExpectSameAsOneAtATime(MixedPackedFiles, DecodeArguments);
+}
+
+// Batches in which one file's target is another listed file or another
+// file's target: run in order, a later file sees an earlier one's output.
+TEST_F(ParallelBatch, FilesThatInteractGiveTheResultOfOneAtATime)
+{
+    auto write = [](const fs::path &file, const Bytes &contents) {
+        WriteBytes(file, contents);
+        return file.string();
+    };
+    const std::vector<std::pair<const char *, Scene>> encode_scenes = {
+        {"a target that is a later input",
+         [&](const fs::path &at) {
+             return std::vector<std::string>{write(at / "a.txt", TextData(9000, 1)), write(at / "b.txt", TextData(50, 2)),
+                                             write(at / "a.LZS", TextData(4000, 3))};
+         }},
+        {"two inputs with one target",
+         [&](const fs::path &at) {
+             return std::vector<std::string>{write(at / "a.txt", TextData(9000, 1)), write(at / "c.txt", TextData(60, 2)),
+                                             write(at / "a.bin", NoiseData(3000, 3))};
+         }},
+        {"one folder under two names",
+         [&](const fs::path &at) {
+             fs::create_directory(at / "real");
+             fs::create_directory_symlink("real", at / "link");
+             return std::vector<std::string>{write(at / "real/x.txt", TextData(9000, 1)), write(at / "c.txt", TextData(60, 2)),
+                                             write(at / "link/x.dat", TextData(7000, 3))};
+         }},
+    };
+    for (const auto &[what, scene] : encode_scenes) {
+        SCOPED_TRACE(what);
+        ExpectSameAsOneAtATime(scene, EncodeArguments);
+    }
+
+    const std::vector<std::pair<const char *, Scene>> decode_scenes = {
+        {"a record named like a later packed file",
+         [&](const fs::path &at) {
+             return std::vector<std::string>{
+                 write(at / "one.LZS", MakeRecord({"two.LZS", MakeRecord({"inner.txt", "inner", 0}), 0})),
+                 write(at / "x.LZS", MakeRecord({"x.txt", "x", 0})),
+                 write(at / "two.LZS", MakeRecord({"outer.txt", "outer", 0}))};
+         }},
+        {"records of two packed files with one name",
+         [&](const fs::path &at) {
+             return std::vector<std::string>{write(at / "one.LZS", MakeRecord({"same.txt", "from one", 0})),
+                                             write(at / "x.LZS", MakeRecord({"x.txt", "x", 0})),
+                                             write(at / "two.LZS", MakeRecord({"same.txt", "from two", 0}))};
+         }},
+        {"a stream that fetches the ring before writing it",
+         [&](const fs::path &at) {
+             // After "first.txt" the ring holds its bytes; the second stream's
+             // only item copies five of them.
+             Bytes earlier(Bytes("\x20\x00\x00\x00\xff", 5) + "ABCDEFGH" + Bytes("\xff", 1) + "IJKLMNOP" +
+                           Bytes("\xff", 1) + "QRSTUVWX" + Bytes("\xff", 1) + "YZabcdef");
+             Bytes fetching("\x05\x00\x00\x00\x00\xee\xf2", 7);
+             return std::vector<std::string>{write(at / "first.LZS", MakeRecord({"first.txt", earlier})),
+                                             write(at / "x.LZS", MakeRecord({"x.txt", "x", 0})),
+                                             write(at / "fetch.LZS", MakeRecord({"fetch.txt", fetching}))};
+         }},
+    };
+    for (const auto &[what, scene] : decode_scenes) {
+        SCOPED_TRACE(what);
+        ExpectSameAsOneAtATime(scene, DecodeArguments);
+    }
+}
+
+TEST_F(ParallelBatch, JobsMustBeAPositiveNumber)
+{
+    for (const char *jobs : {"0", "-3", "many"}) {
+        CliRun run = RunCli({"-j", jobs, "encode", "x"});
+        EXPECT_EQ(run.status, 2) << jobs;
+        EXPECT_NE(run.errors.find("usage: tessel-cli"), std::string::npos) << jobs;
+    }
+    EXPECT_EQ(RunCli({"-j"}).status, 2);
+}
+
+// The processes whose parent is pid, from /proc.
+std::vector<pid_t> ChildrenOf(pid_t pid)
+{
+    std::ifstream list("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    std::vector<pid_t> children;
+    for (pid_t child; list >> child;)
+        children.push_back(child);
+    return children;
+}
+
+bool Gone(pid_t pid)
+{
+    for (int tries = 0; tries < 500; tries++) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string pid_text, name, state;
+        if (!(stat >> pid_text >> name >> state) || state == "Z")
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// Ctrl-C reaches the whole foreground group; SIGTERM may reach the parent
+// alone. Either way the workers end, and no temporary file is left.
+TEST_F(ParallelBatch, InterruptionEndsEveryWorkerAndLeavesNoTemporary)
+{
+    std::vector<std::string> inputs;
+    for (uint32_t k = 0; k < 12; k++) {
+        std::string name = temp_ / ("big" + std::to_string(k) + ".txt");
+        WriteBytes(name, TextData(6 << 20, k));
+        inputs.push_back(name);
+    }
+    for (bool whole_group : {true, false}) {
+        SCOPED_TRACE(whole_group ? "SIGINT to the group" : "SIGTERM to the parent");
+        std::vector<std::string> arguments{TESSEL_CLI, "-q", "-j", "4", "encode"};
+        arguments.insert(arguments.end(), inputs.begin(), inputs.end());
+        std::vector<char *> argv;
+        for (std::string &argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        pid_t pid = -1;
+        ASSERT_EQ(posix_spawn(&pid, TESSEL_CLI, nullptr, &attributes, argv.data(), environ), 0);
+        posix_spawnattr_destroy(&attributes);
+
+        std::vector<pid_t> workers;
+        for (int tries = 0; tries < 500 && workers.size() < 4; tries++) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            workers = ChildrenOf(pid);
+        }
+        ASSERT_EQ(workers.size(), 4u);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        if (whole_group)
+            kill(-pid, SIGINT);
+        else
+            kill(pid, SIGTERM);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status)) << status;
+        for (pid_t worker : workers)
+            EXPECT_TRUE(Gone(worker)) << "worker " << worker;
+        for (const auto &entry : fs::directory_iterator(temp_.Path()))
+            EXPECT_NE(entry.path().filename().string().rfind(".tessel-", 0), 0u) << "left behind: " << entry.path();
+    }
+}
+
+}  // namespace
