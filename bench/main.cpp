@@ -2,7 +2,7 @@
 // by side in one run and prints ratios, which stay meaningful on a busy
 // machine where absolute times do not.
 //
-//   tessel-bench [--repeats N] [--only codec|engine|window] [FOLDER]
+//   tessel-bench [--repeats N] [--only codec|engine|window|batch] [FOLDER]
 //
 // FOLDER defaults to ../shared/corpus when it exists; files are read from
 // it and its sub-folders. Without it, generated data is used.
@@ -120,6 +120,10 @@ int main(int argc, char **argv)
 #ifdef TESSEL_BENCH_WINDOW
     if (only.empty() || only == "window")
         RunWindowSection(context);
+#endif
+#ifdef TESSEL_BENCH_BATCH
+    if (only.empty() || only == "batch")
+        RunBatchSection(context);
 #endif
     return 0;
 }

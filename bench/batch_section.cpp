@@ -1,0 +1,147 @@
+// tessel-cli -j N against -j 1 on a batch of 2,000 small files cut from the
+// corpus, side by side: encode, then decode of what it wrote. The files the
+// parallel runs write are compared with those of -j 1.
+#include "bench_context.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sched.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr size_t kFileCount = 2000;
+
+// Sizes from 256 bytes to 24 KiB, most of them a few KiB, as in a source tree.
+size_t SmallSize(uint32_t &state)
+{
+    state = state * 1103515245u + 12345u;
+    size_t size = 256u << ((state >> 16) % 6);
+    return size + (state >> 8) % size;
+}
+
+std::vector<std::string> CutSmallFiles(const BenchContext &context, const fs::path &folder)
+{
+    std::vector<uint8_t> sample = LargeSample(context, 64u << 20);
+    std::vector<std::string> names;
+    uint32_t state = 2000;
+    size_t at = 0;
+    for (size_t i = 0; i < kFileCount; i++) {
+        size_t size = SmallSize(state);
+        if (at + size > sample.size())
+            at = 0;
+        std::string name = (folder / ("small" + std::to_string(i) + ".txt")).string();
+        std::ofstream(name, std::ios::binary)
+            .write(reinterpret_cast<const char *>(sample.data() + at), static_cast<std::streamsize>(size));
+        names.push_back(name);
+        at += size;
+    }
+    return names;
+}
+
+bool RunQuiet(const std::vector<std::string> &args)
+{
+    std::fflush(stdout);
+    std::vector<char *> argv;
+    for (const std::string &arg : args)
+        argv.push_back(const_cast<char *>(arg.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (!std::freopen("/dev/null", "w", stdout))
+            _exit(127);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string Contents(const std::vector<std::string> &files)
+{
+    std::string all;
+    for (const std::string &file : files) {
+        std::ifstream in(file, std::ios::binary);
+        all.append(std::istreambuf_iterator<char>(in), {});
+    }
+    return all;
+}
+
+struct Job {
+    const char *verb;
+    std::vector<std::string> inputs;
+    std::vector<std::string> outputs;
+};
+
+// Seconds for -j jobs, the best of repeats; false in ok when a run failed
+// or wrote other bytes than -j 1 did.
+double Measure(const BenchContext &context, const std::string &cli, const Job &job, int jobs,
+               const std::string &expected, bool &ok)
+{
+    std::vector<std::string> args{cli, "-q", "-j", std::to_string(jobs), job.verb};
+    args.insert(args.end(), job.inputs.begin(), job.inputs.end());
+    double seconds = BestSeconds(context.repeats, [&] { ok = RunQuiet(args) && ok; });
+    ok = ok && (expected.empty() || Contents(job.outputs) == expected);
+    return seconds;
+}
+
+int UsableCores()
+{
+    cpu_set_t cores;
+    return sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 1;
+}
+
+void MeasureJob(const BenchContext &context, const std::string &cli, const Job &job)
+{
+    bool ok = true;
+    double alone = Measure(context, cli, job, 1, std::string(), ok);
+    std::string expected = Contents(job.outputs);
+    int cores = UsableCores();
+    std::vector<int> counts{2, 4, 8};
+    if (std::find(counts.begin(), counts.end(), cores) == counts.end())
+        counts.push_back(cores);
+    std::printf("%-7s -j 1  %8.3f s\n", job.verb, alone);
+    for (int jobs : counts) {
+        if (jobs > cores)
+            continue;
+        bool same = true;
+        double parallel = Measure(context, cli, job, jobs, expected, same);
+        std::printf("%-7s -j %-2d %8.3f s  %6.2fx  %4.2f per job  %s\n", job.verb, jobs, parallel, alone / parallel,
+                    alone / parallel / jobs, same ? "same bytes" : "DIFFERENT or FAILED");
+    }
+    if (!ok)
+        std::printf("%-7s -j 1 FAILED\n", job.verb);
+}
+
+}  // namespace
+
+void RunBatchSection(const BenchContext &context)
+{
+    std::string cli = context.bin_dir + "/tessel-cli";
+    std::string pattern = (fs::temp_directory_path() / "tessel-bench-XXXXXX").string();
+    if (!fs::exists(cli) || mkdtemp(pattern.data()) == nullptr) {
+        std::printf("\n== batch: skipped, no tessel-cli in %s ==\n", context.bin_dir.c_str());
+        return;
+    }
+    fs::path folder = pattern;
+    Job encode{"encode", CutSmallFiles(context, folder), {}};
+    uintmax_t bytes = 0;
+    for (const std::string &input : encode.inputs) {
+        bytes += fs::file_size(input);
+        encode.outputs.push_back(input.substr(0, input.size() - 4) + ".LZS");
+    }
+    Job decode{"decode", encode.outputs, encode.inputs};
+    std::printf("\n== batch: tessel-cli -j N against -j 1, %zu files of %.1f MiB in all, %d usable cores, "
+                "best of %d ==\n",
+                kFileCount, static_cast<double>(bytes) / (1 << 20), UsableCores(), context.repeats);
+    MeasureJob(context, cli, encode);
+    MeasureJob(context, cli, decode);
+    fs::remove_all(folder);
+}
