@@ -1,6 +1,10 @@
 // tessel-cli -j N against -j 1 on a batch of 2,000 small files cut from the
-// corpus, side by side: encode, then decode of what it wrote. The files the
-// parallel runs write are compared with those of -j 1.
+// corpus, side by side: encode, then decode of what it wrote, each into new
+// files and over the files of the run before. The files the parallel runs
+// write are compared with those of -j 1. Replacing a file costs the file
+// system more (ext4 starts writing the new file out at the rename), and
+// files of one folder are created and renamed one at a time whatever the
+// jobs, so that these bound what -j can gain on small files.
 #include "bench_context.h"
 
 #include <algorithm>
@@ -64,13 +68,17 @@ bool RunQuiet(const std::vector<std::string> &args)
     return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+std::string ReadWhole(const std::string &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 std::string Contents(const std::vector<std::string> &files)
 {
     std::string all;
-    for (const std::string &file : files) {
-        std::ifstream in(file, std::ios::binary);
-        all.append(std::istreambuf_iterator<char>(in), {});
-    }
+    for (const std::string &file : files)
+        all += ReadWhole(file);
     return all;
 }
 
@@ -78,6 +86,7 @@ struct Job {
     const char *verb;
     std::vector<std::string> inputs;
     std::vector<std::string> outputs;
+    bool replacing = false;  // the outputs of the run before stay
 };
 
 // Seconds for -j jobs, the best of repeats; false in ok when a run failed
@@ -87,9 +96,16 @@ double Measure(const BenchContext &context, const std::string &cli, const Job &j
 {
     std::vector<std::string> args{cli, "-q", "-j", std::to_string(jobs), job.verb};
     args.insert(args.end(), job.inputs.begin(), job.inputs.end());
-    double seconds = BestSeconds(context.repeats, [&] { ok = RunQuiet(args) && ok; });
+    double best = 1e30;
+    for (int i = 0; i < context.repeats; i++) {
+        if (!job.replacing)
+            for (const std::string &output : job.outputs)
+                fs::remove(output);
+        double seconds = BestSeconds(1, [&] { ok = RunQuiet(args) && ok; });
+        best = std::min(best, seconds);
+    }
     ok = ok && (expected.empty() || Contents(job.outputs) == expected);
-    return seconds;
+    return best;
 }
 
 int UsableCores()
@@ -107,13 +123,15 @@ void MeasureJob(const BenchContext &context, const std::string &cli, const Job &
     std::vector<int> counts{2, 4, 8};
     if (std::find(counts.begin(), counts.end(), cores) == counts.end())
         counts.push_back(cores);
-    std::printf("%-7s -j 1  %8.3f s\n", job.verb, alone);
+    const char *where = job.replacing ? "replacing" : "new files";
+    std::printf("%-7s %-9s -j 1  %8.3f s\n", job.verb, where, alone);
     for (int jobs : counts) {
         if (jobs > cores)
             continue;
         bool same = true;
         double parallel = Measure(context, cli, job, jobs, expected, same);
-        std::printf("%-7s -j %-2d %8.3f s  %6.2fx  %4.2f per job  %s\n", job.verb, jobs, parallel, alone / parallel,
+        std::printf("%-7s %-9s -j %-2d %8.3f s  %6.2fx  %4.2f per job  %s\n", job.verb, where, jobs, parallel,
+                    alone / parallel,
                     alone / parallel / jobs, same ? "same bytes" : "DIFFERENT or FAILED");
     }
     if (!ok)
@@ -141,7 +159,25 @@ void RunBatchSection(const BenchContext &context)
     std::printf("\n== batch: tessel-cli -j N against -j 1, %zu files of %.1f MiB in all, %d usable cores, "
                 "best of %d ==\n",
                 kFileCount, static_cast<double>(bytes) / (1 << 20), UsableCores(), context.repeats);
-    MeasureJob(context, cli, encode);
-    MeasureJob(context, cli, decode);
+    // Decode takes the packed files that the encode runs leave; the originals
+    // it writes anew are those files again.
+    std::vector<std::string> originals;
+    for (const std::string &input : encode.inputs) {
+        std::ifstream in(input, std::ios::binary);
+        originals.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    for (bool replacing : {false, true}) {
+        encode.replacing = replacing;
+        MeasureJob(context, cli, encode);
+    }
+    for (bool replacing : {false, true}) {
+        decode.replacing = replacing;
+        MeasureJob(context, cli, decode);
+    }
+    for (size_t i = 0; i < originals.size(); i++)
+        if (ReadWhole(encode.inputs[i]) != originals[i]) {
+            std::printf("decode did not restore %s\n", encode.inputs[i].c_str());
+            break;
+        }
     fs::remove_all(folder);
 }
