@@ -6,6 +6,7 @@
 // files of one folder are created and renamed one at a time whatever the
 // jobs, so that these bound what -j can gain on small files.
 #include "bench_context.h"
+#include "child_run.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,7 +15,6 @@
 #include <iterator>
 #include <sched.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -50,24 +50,6 @@ std::vector<std::string> CutSmallFiles(const BenchContext &context, const fs::pa
     return names;
 }
 
-bool RunQuiet(const std::vector<std::string> &args)
-{
-    std::fflush(stdout);
-    std::vector<char *> argv;
-    for (const std::string &arg : args)
-        argv.push_back(const_cast<char *>(arg.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (!std::freopen("/dev/null", "w", stdout))
-            _exit(127);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 std::string ReadWhole(const std::string &file)
 {
     std::ifstream in(file, std::ios::binary);
@@ -101,7 +83,7 @@ double Measure(const BenchContext &context, const std::string &cli, const Job &j
         if (!job.replacing)
             for (const std::string &output : job.outputs)
                 fs::remove(output);
-        double seconds = BestSeconds(1, [&] { ok = RunQuiet(args) && ok; });
+        double seconds = BestSeconds(1, [&] { ok = RunChild(args).ok && ok; });
         best = std::min(best, seconds);
     }
     ok = ok && (expected.empty() || Contents(job.outputs) == expected);
@@ -142,12 +124,9 @@ void MeasureJob(const BenchContext &context, const std::string &cli, const Job &
 
 void RunBatchSection(const BenchContext &context)
 {
-    std::string cli = context.bin_dir + "/tessel-cli";
-    std::string pattern = (fs::temp_directory_path() / "tessel-bench-XXXXXX").string();
-    if (!fs::exists(cli) || mkdtemp(pattern.data()) == nullptr) {
-        std::printf("\n== batch: skipped, no tessel-cli in %s ==\n", context.bin_dir.c_str());
+    std::string cli, pattern;
+    if (!PrepareCliSection(context, "batch", cli, pattern))
         return;
-    }
     fs::path folder = pattern;
     Job encode{"encode", CutSmallFiles(context, folder), {}};
     uintmax_t bytes = 0;

@@ -40,6 +40,11 @@ std::vector<uint8_t> GenerateTextLike(size_t size, uint32_t seed);
 // over and over, so that it codes like the real files do.
 std::vector<uint8_t> LargeSample(const BenchContext &context, size_t size);
 
+// The path of tessel-cli beside the benchmark and a new temporary folder for
+// a section's files; false, with the section reported as skipped, without
+// either of them.
+bool PrepareCliSection(const BenchContext &context, const char *section, std::string &cli, std::string &folder);
+
 void RunCodecSection(const BenchContext &context);
 void RunEngineSection(const BenchContext &context);
 void RunWindowSection(const BenchContext &context);

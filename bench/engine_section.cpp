@@ -3,6 +3,7 @@
 // this process, side by side. The engine's share is what the program adds
 // to the codec's time: reading, writing, the header, starting up.
 #include "bench_context.h"
+#include "child_run.h"
 
 #include "LZSS.h"
 
@@ -21,37 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr size_t kFileSize = size_t{64} << 20;
-
-struct ChildRun {
-    bool ok = false;
-    long peak_kib = 0;
-};
-
-// Runs the program with its output thrown away. The peak resident size is
-// the child's, from wait4; it starts from what this process holds at the
-// fork, so the big buffers of the codec runs must not be held then.
-ChildRun RunChild(const std::vector<std::string> &args)
-{
-    std::fflush(stdout);
-    std::vector<char *> argv;
-    for (const std::string &arg : args)
-        argv.push_back(const_cast<char *>(arg.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) {
-        std::freopen("/dev/null", "w", stdout);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    ChildRun run;
-    int status = 0;
-    struct rusage usage {};
-    if (pid > 0 && wait4(pid, &status, 0, &usage) == pid) {
-        run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        run.peak_kib = usage.ru_maxrss;
-    }
-    return run;
-}
 
 struct Side {
     double codec_seconds = 0;
@@ -126,12 +96,9 @@ void PrintSide(const char *what, const Side &side, double bound_kib)
 
 void RunEngineSection(const BenchContext &context)
 {
-    std::string cli = context.bin_dir + "/tessel-cli";
-    std::string pattern = (fs::temp_directory_path() / "tessel-bench-XXXXXX").string();
-    if (!fs::exists(cli) || mkdtemp(pattern.data()) == nullptr) {
-        std::printf("\n== engine: skipped, no tessel-cli in %s ==\n", context.bin_dir.c_str());
+    std::string cli, pattern;
+    if (!PrepareCliSection(context, "engine", cli, pattern))
         return;
-    }
     fs::path folder = pattern;
     std::string input = (folder / "big.txt").string();
     {

@@ -77,6 +77,16 @@ std::vector<uint8_t> LargeSample(const BenchContext &context, size_t size)
     return out;
 }
 
+bool PrepareCliSection(const BenchContext &context, const char *section, std::string &cli, std::string &folder)
+{
+    cli = context.bin_dir + "/tessel-cli";
+    folder = (fs::temp_directory_path() / "tessel-bench-XXXXXX").string();
+    if (fs::exists(cli) && mkdtemp(folder.data()) != nullptr)
+        return true;
+    std::printf("\n== %s: skipped, no tessel-cli in %s ==\n", section, context.bin_dir.c_str());
+    return false;
+}
+
 static std::string ProgramFolder()
 {
     char path[4096];

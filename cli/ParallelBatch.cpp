@@ -1,7 +1,7 @@
 #include "ParallelBatch.h"
 
-#include "CapturedLog.h"
 #include "LZSSDLL.h"
+#include "ListWindow.h"
 #include "WorkerPool.h"
 
 #include <csignal>
@@ -72,11 +72,11 @@ int RunParallelBatch(const ParallelBatch &batch, const std::vector<std::string> 
         GiveThreadShare(worker, workers);
     };
     work.run = [&](uint32_t run) {
-        CapturedLog captured(FilesOf(files, runs[run]));
+        ListWindow kept(FilesOf(files, runs[run]));
         RunReport report;
         report.run = run;
-        report.failures = run_batch(captured);
-        report.lines = captured.Lines();
+        report.failures = run_batch(kept);
+        report.lines = std::move(kept.log);
         return report;
     };
     work.deliver = [&](const RunReport &report) {

@@ -1,0 +1,30 @@
+#include "child_run.h"
+
+#include <cstdio>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+ChildRun RunChild(const std::vector<std::string> &args)
+{
+    std::fflush(stdout);
+    std::vector<char *> argv;
+    for (const std::string &arg : args)
+        argv.push_back(const_cast<char *>(arg.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        std::freopen("/dev/null", "w", stdout);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    ChildRun run;
+    int status = 0;
+    struct rusage usage {};
+    if (pid > 0 && wait4(pid, &status, 0, &usage) == pid) {
+        run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        run.peak_kib = usage.ru_maxrss;
+    }
+    return run;
+}
+

@@ -1,0 +1,15 @@
+// A program of the build run as a child process, as a user runs it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ChildRun {
+    bool ok = false;  // it ended with status 0
+    long peak_kib = 0;
+};
+
+// Runs the program with its output thrown away. The peak resident size is
+// the child's, from wait4; it starts from what this process holds at the
+// fork, so that no big buffer must be held then.
+ChildRun RunChild(const std::vector<std::string> &args);
