@@ -169,7 +169,8 @@ private:
         worker.received.append(piece, static_cast<size_t>(got));
         bool malformed = false;
         while (std::optional<RunReport> report = TakeReport(worker.received, malformed)) {
-            if (report->run >= reports_.size() || reports_[report->run] || worker.outstanding == 0)
+            if (report->run >= reports_.size() || report->run < delivered_ || reports_[report->run] ||
+                worker.outstanding == 0)
                 return Lost(worker);
             worker.outstanding--;
             reports_[report->run] = std::move(*report);

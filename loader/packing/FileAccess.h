@@ -28,6 +28,20 @@ public:
 
     virtual bool Size(FileHandle file, int64_t &size) = 0;
 
+    // Moves past size bytes without handing them over; false when fewer are
+    // left. Reads them in pieces unless the implementation can seek.
+    virtual bool Skip(FileHandle file, int64_t size)
+    {
+        char piece[65536];
+        while (size > 0) {
+            size_t step = size < static_cast<int64_t>(sizeof piece) ? static_cast<size_t>(size) : sizeof piece;
+            if (!Read(file, piece, step))
+                return false;
+            size -= static_cast<int64_t>(step);
+        }
+        return true;
+    }
+
     // Cuts the file back to size bytes; later writes continue there.
     virtual bool Truncate(FileHandle file, int64_t size) = 0;
 

@@ -55,22 +55,10 @@ WalkStep RecordWalk::SkimPayload(const TPackHeader &header, std::string &prefix,
         return WalkStep::ReadFailed;
     prefix.resize(static_cast<size_t>(size) < prefix_size ? static_cast<size_t>(size) : prefix_size);
     if (!files_.Read(file_, prefix.data(), prefix.size()) ||
-        !ReadPast(size - static_cast<int64_t>(prefix.size())))
+        !files_.Skip(file_, size - static_cast<int64_t>(prefix.size())))
         return WalkStep::ReadFailed;
     MoveToNextHeader(size);
     return WalkStep::Ready;
-}
-
-bool RecordWalk::ReadPast(int64_t size)
-{
-    char piece[65536];
-    while (size > 0) {
-        size_t step = size < static_cast<int64_t>(sizeof piece) ? static_cast<size_t>(size) : sizeof piece;
-        if (!files_.Read(file_, piece, step))
-            return false;
-        size -= static_cast<int64_t>(step);
-    }
-    return true;
 }
 
 // After the last record's payload the packed file is closed.

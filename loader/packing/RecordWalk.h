@@ -37,7 +37,7 @@ public:
 
     // Like ReadPayload for a look over the records that needs no payload
     // whole: only its first bytes, at most prefix_size, go to prefix, and the
-    // rest is read past in small pieces.
+    // rest is skipped.
     WalkStep SkimPayload(const TPackHeader &header, std::string &prefix, size_t prefix_size);
 
     // The stored name of the current record, its folder part dropped.
@@ -52,7 +52,6 @@ public:
 
 private:
     void Close();
-    bool ReadPast(int64_t size);
     void MoveToNextHeader(int64_t payload_size);
 
     FileAccess &files_;

@@ -113,6 +113,15 @@ public:
         return true;
     }
 
+    bool Skip(FileHandle file, int64_t size) override
+    {
+        struct stat info;
+        off_t at = lseek(file, 0, SEEK_CUR);
+        if (size < 0 || at < 0 || fstat(file, &info) != 0 || info.st_size - at < size)
+            return false;
+        return lseek(file, static_cast<off_t>(size), SEEK_CUR) == at + size;
+    }
+
     bool Truncate(FileHandle file, int64_t size) override
     {
         return ftruncate(file, size) == 0 && lseek(file, size, SEEK_SET) == size;
