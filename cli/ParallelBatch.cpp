@@ -4,6 +4,8 @@
 #include "ListWindow.h"
 #include "WorkerPool.h"
 
+#include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +46,16 @@ std::vector<std::string> FilesOf(const std::vector<std::string> &files, const Fi
 
 }  // namespace
 
+int ParseJobCount(const char *text)
+{
+    char *end = nullptr;
+    errno = 0;
+    long count = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || errno != 0 || count < 1 || count > INT_MAX)
+        return 0;
+    return static_cast<int>(count);
+}
+
 int UsableCores()
 {
     cpu_set_t cores;
@@ -67,7 +79,7 @@ int RunParallelBatch(const ParallelBatch &batch, const std::vector<std::string> 
     int failed = 0;
     PoolWork work;
     work.prepare = [&](int worker) {
-        // Only the parent draws on the terminal: with several workers it draws nothing.
+        // A worker shows no progress; with several at work nothing does.
         CodecEntries.RegisterProgressEvent(nullptr);
         GiveThreadShare(worker, workers);
     };

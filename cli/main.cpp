@@ -9,7 +9,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -73,7 +72,7 @@ bool ParseArguments(int argc, char **argv, Command &command)
     for (; i < argc && (!std::strcmp(argv[i], "-q") || !std::strcmp(argv[i], "-j")); i++) {
         if (argv[i][1] == 'q')
             command.quiet = true;
-        else if (++i == argc || (command.jobs = std::atoi(argv[i])) < 1)
+        else if (++i == argc || (command.jobs = ParseJobCount(argv[i])) < 1)
             return false;
     }
     if (i == argc)

@@ -253,7 +253,7 @@ TEST_F(ParallelBatch, FilesThatInteractGiveTheResultOfOneAtATime)
 
 TEST_F(ParallelBatch, JobsMustBeAPositiveNumber)
 {
-    for (const char *jobs : {"0", "-3", "many"}) {
+    for (const char *jobs : {"0", "-3", "many", "4x", ""}) {
         CliRun run = RunCli({"-j", jobs, "encode", "x"});
         EXPECT_EQ(run.status, 2) << jobs;
         EXPECT_NE(run.errors.find("usage: tessel-cli"), std::string::npos) << jobs;
