@@ -1,7 +1,5 @@
 #include "BatchInteraction.h"
 
-#include "FileIdentity.h"
-
 void BatchInteraction::Hold(std::unordered_map<std::string, size_t> &keys, const std::string &key, size_t owner)
 {
     if (key.empty())
@@ -22,14 +20,14 @@ bool BatchInteraction::HeldByOther(const std::unordered_map<std::string, size_t>
 
 void BatchInteraction::AddInput(size_t owner, const std::string &path)
 {
-    PathKeys keys = KeysOf(path);
+    PathKeys keys = identity_.KeysOf(path);
     Hold(inputs_, keys.file, owner);
     Hold(inputs_, keys.place, owner);
 }
 
 void BatchInteraction::AddTarget(size_t owner, const std::string &path)
 {
-    PathKeys keys = KeysOf(path);
+    PathKeys keys = identity_.KeysOf(path);
     for (const std::string *key : {&keys.file, &keys.place})
         if (HeldByOther(inputs_, *key, owner) || HeldByOther(targets_, *key, owner))
             found_ = true;

@@ -4,6 +4,8 @@
 // time, it might not.
 #pragma once
 
+#include "FileIdentity.h"
+
 #include <cstddef>
 #include <string>
 #include <unordered_map>
@@ -25,6 +27,7 @@ private:
                      size_t owner) const;
     static void Hold(std::unordered_map<std::string, size_t> &keys, const std::string &key, size_t owner);
 
+    FileIdentity identity_;
     std::unordered_map<std::string, size_t> inputs_;
     std::unordered_map<std::string, size_t> targets_;
     bool found_ = false;

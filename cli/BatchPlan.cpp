@@ -7,7 +7,9 @@
 #include "RingDependence.h"
 
 #include <cstdint>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,12 +27,7 @@ bool EncodesOnItsOwn(const std::string &input, const BatchPlanOptions &options)
         return false;
     if (options.keep_existing && lstat(PackedName(input).c_str(), &info) == 0)
         return false;
-    FileAccess &files = SystemFileAccess();
-    FileHandle file = files.OpenExisting(input);
-    if (file == kNoFile)
-        return false;
-    files.Close(file);
-    return true;
+    return faccessat(AT_FDCWD, input.c_str(), R_OK, AT_EACCESS) == 0;
 }
 
 std::vector<FileRun> OneRunEach(size_t count)

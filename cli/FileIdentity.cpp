@@ -13,16 +13,16 @@ std::string DeviceAndInode(const struct stat &info)
 
 }  // namespace
 
-PathKeys KeysOf(const std::string &path)
+PathKeys FileIdentity::KeysOf(const std::string &path)
 {
     PathKeys keys;
     struct stat info;
     if (stat(path.c_str(), &info) == 0)
         keys.file = DeviceAndInode(info);
     std::string folder = FolderPart(path);
-    if (stat(folder.empty() ? "." : folder.c_str(), &info) == 0)
-        keys.place = DeviceAndInode(info) + "/" + NamePart(path);
-    else
-        keys.place = path;
+    auto [known, added] = folders_.emplace(folder, std::string());
+    if (added && stat(folder.empty() ? "." : folder.c_str(), &info) == 0)
+        known->second = DeviceAndInode(info);
+    keys.place = known->second.empty() ? path : known->second + "/" + NamePart(path);
     return keys;
 }

@@ -4,10 +4,19 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 
 struct PathKeys {
     std::string file;   // empty when nothing stands under the path
     std::string place;  // the literal path when its folder cannot be looked at
 };
 
-PathKeys KeysOf(const std::string &path);
+// Takes the keys of paths; the files of a batch mostly share a folder or
+// two, which it looks at only once.
+class FileIdentity {
+public:
+    PathKeys KeysOf(const std::string &path);
+
+private:
+    std::unordered_map<std::string, std::string> folders_;  // folder part -> its key, empty if none
+};
