@@ -55,6 +55,15 @@ void ConsoleWindow::SetGauge1Progress(int value)
     std::fflush(stderr);
 }
 
+void ConsoleWindow::ShowFilesDone(size_t done, size_t total)
+{
+    if (!show_progress_)
+        return;
+    std::fprintf(stderr, "\r%zu/%zu files", done, total);
+    std::fflush(stderr);
+    shown_percent_ = 0;  // a line to clear before the next log line
+}
+
 void ConsoleWindow::ClearProgressLine()
 {
     if (shown_percent_ < 0)

@@ -35,6 +35,10 @@ public:
     void SetGauge2Max(int) override {}
     void SetGauge2Progress(int) override {}
 
+    // For a batch worked on by several processes, in place of the per-file
+    // gauge: how many of its files are done.
+    void ShowFilesDone(size_t done, size_t total);
+
     void AddLog(const std::string &text) override;
     void SetState(const std::string &) override {}
 

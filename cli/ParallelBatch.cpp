@@ -79,7 +79,7 @@ int RunParallelBatch(const ParallelBatch &batch, const std::vector<std::string> 
     int failed = 0;
     PoolWork work;
     work.prepare = [&](int worker) {
-        // A worker shows no progress; with several at work nothing does.
+        // A worker draws nothing; the parent counts the files done.
         CodecEntries.RegisterProgressEvent(nullptr);
         GiveThreadShare(worker, workers);
     };
@@ -95,8 +95,10 @@ int RunParallelBatch(const ParallelBatch &batch, const std::vector<std::string> 
         for (const std::string &line : report.lines)
             log.AddLog(line);
         failed += report.failures;
+        log.ShowFilesDone(runs[report.run].end, files.size());
     };
     PoolOutcome outcome = RunOnWorkers(static_cast<uint32_t>(runs.size()), workers, work);
+    log.ClearSelection();
     if (outcome.end == PoolOutcome::WorkerLost)
         EndLikeLostWorker(outcome.lost_status);
     return outcome.end == PoolOutcome::Done ? failed : -1;

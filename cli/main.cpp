@@ -45,7 +45,8 @@ const char kHelp[] =
     "                               are those of -j 1. A batch whose files could touch\n"
     "                               each other (a target that is another listed file\n"
     "                               or another file's target) runs one at a time.\n"
-    "                               No progress display with more than one job.\n"
+    "                               On a terminal, more than one job shows the count\n"
+    "                               of files done instead of each file's progress.\n"
     "\n"
     "Existing files are replaced without asking. Exit status: 0 when every file\n"
     "was done, 1 when any failed, 2 for a usage error or a missing LZSS.DLL.\n";

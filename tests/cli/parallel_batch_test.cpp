@@ -12,6 +12,7 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <pty.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -259,6 +260,42 @@ TEST_F(ParallelBatch, JobsMustBeAPositiveNumber)
         EXPECT_NE(run.errors.find("usage: tessel-cli"), std::string::npos) << jobs;
     }
     EXPECT_EQ(RunCli({"-j"}).status, 2);
+}
+
+// Only this process draws on the terminal, and with several jobs it counts
+// the files done.
+TEST_F(ParallelBatch, TerminalShowsTheCountOfFilesDone)
+{
+    std::vector<std::string> arguments{TESSEL_CLI, "-j", "3", "encode"};
+    for (int k = 0; k < 4; k++) {
+        std::string name = temp_ / ("part" + std::to_string(k) + ".txt");
+        WriteBytes(name, TextData(200000, static_cast<uint32_t>(k)));
+        arguments.push_back(name);
+    }
+    int master = -1, terminal = -1;
+    ASSERT_EQ(openpty(&master, &terminal, nullptr, nullptr, nullptr), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, terminal, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, terminal, STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, master);
+    std::vector<char *> argv;
+    for (std::string &argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, TESSEL_CLI, &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(terminal);
+    std::string shown;
+    char piece[4096];
+    for (ssize_t got; (got = read(master, piece, sizeof piece)) > 0;)
+        shown.append(piece, static_cast<size_t>(got));
+    close(master);
+    waitpid(pid, nullptr, 0);
+    EXPECT_NE(shown.find("\r4/4 files"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find('%'), std::string::npos) << shown;
+    EXPECT_NE(shown.find("WRITE_" + temp_ / "part3.LZS" + " -> OK."), std::string::npos) << shown;
 }
 
 // The processes whose parent is pid, from /proc.
