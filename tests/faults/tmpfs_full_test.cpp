@@ -60,13 +60,14 @@ protected:
 
 // 512 KiB hold the three inputs and one output: the first file is packed,
 // the others fail to write and leave their old packed files as they were.
+// One at a time, since which file finds the space is a race between jobs.
 TEST_F(TmpfsFullTest, SingleModeOnAFullDiskKeepsOldPackedFiles)
 {
     Mount("size=512k");
     WriteInputs();
     WriteBytes(On("in1.LZS"), "old packed in1");
     Snapshot before = TakeSnapshot(disk_.Path());
-    CliRun run = RunCli({"encode", On("in0.bin"), On("in1.bin"), On("in2.bin")});
+    CliRun run = RunCli({"-j", "1", "encode", On("in0.bin"), On("in1.bin"), On("in2.bin")});
 
     Lines expected = {kRatioZero};
     Append(expected, Written(On("in0.LZS")));
@@ -78,6 +79,40 @@ TEST_F(TmpfsFullTest, SingleModeOnAFullDiskKeepsOldPackedFiles)
     EXPECT_EQ(run.status, 1) << run.Describe();
     before["in0.LZS"] = RecordOf(0);
     EXPECT_EQ(Differences(before, TakeSnapshot(disk_.Path())), "");
+}
+
+// Jobs packing at the same time on a disk with room for one output: some
+// file gets the space, the others report that they cannot be written, and
+// each packed file is either its old self or the new record, never a part.
+TEST_F(TmpfsFullTest, JobsOnAFullDiskKeepOldPackedFilesOrWriteWholeOnes)
+{
+    Mount("size=512k");
+    WriteInputs();
+    for (int i = 0; i < 3; i++)
+        WriteBytes(On("in" + std::to_string(i) + ".LZS"), "old packed in" + std::to_string(i));
+    Snapshot before = TakeSnapshot(disk_.Path());
+    CliRun run = RunCli({"-j", "3", "encode", On("in0.bin"), On("in1.bin"), On("in2.bin")});
+
+    Snapshot after = TakeSnapshot(disk_.Path());
+    Lines expected;
+    int written = 0;
+    for (int i = 0; i < 3; i++) {
+        std::string packed = "in" + std::to_string(i) + ".LZS";
+        expected.push_back(kRatioZero);
+        if (after[packed] == before[packed]) {
+            Append(expected, CannotWrite(On(packed)));
+        } else {
+            EXPECT_EQ(after[packed], RecordOf(i)) << packed;
+            Append(expected, Written(On(packed)));
+            written++;
+        }
+        after.erase(packed);
+        before.erase(packed);
+    }
+    EXPECT_EQ(run.lines, expected) << run.Describe();
+    EXPECT_EQ(run.status, written == 3 ? 0 : 1) << run.Describe();
+    EXPECT_GE(written, 1) << run.Describe();
+    EXPECT_EQ(Differences(before, after), "") << "no temporary file is left";
 }
 
 // The merged file runs out of space in its second record: it keeps the first
