@@ -5,6 +5,7 @@
 #include "PackingJobs.h"
 #include "RecordWalk.h"
 #include "RingDependence.h"
+#include "StreamBounds.h"
 
 #include <cstdint>
 #include <fcntl.h>
@@ -47,9 +48,10 @@ std::string RecordTarget(const std::string &packed, const std::string &name, con
 }
 
 // Adds the targets of the packed file's records, as far as the records can
-// be walked; false when a payload could read the ring of earlier calls.
+// be walked, and counts them into plan; false when a payload could read the
+// ring of earlier calls.
 bool AddRecordTargets(size_t owner, const std::string &packed, const BatchPlanOptions &options,
-                      BatchInteraction &interaction)
+                      BatchInteraction &interaction, DecodePlan &plan)
 {
     RecordWalk walk(SystemFileAccess());
     if (!walk.Open(packed))
@@ -60,9 +62,12 @@ bool AddRecordTargets(size_t owner, const std::string &packed, const BatchPlanOp
         interaction.AddTarget(owner, RecordTarget(packed, walk.Name(), options));
         if (walk.SkimPayload(header, start, kStreamStart) != WalkStep::Ready)
             break;
-        if (header.Compressed != 0 &&
-            StreamReadsEarlierRing(reinterpret_cast<const uint8_t *>(start.data()), start.size()))
+        const auto *stream = reinterpret_cast<const uint8_t *>(start.data());
+        if (header.Compressed != 0 && StreamReadsEarlierRing(stream, start.size()))
             return false;
+        plan.records++;
+        bool declares = header.Compressed != 0 && start.size() >= kStreamPrefixSize;
+        plan.unpacked_bytes += declares ? DeclaredSize(stream) : static_cast<uint64_t>(header.PayloadSize);
         if (walk.AtEnd())
             break;
     }
@@ -87,13 +92,16 @@ std::vector<FileRun> PlanEncodeRuns(const std::vector<std::string> &files, const
     return interaction.Found() ? std::vector<FileRun>() : runs;
 }
 
-std::vector<FileRun> PlanDecodeRuns(const std::vector<std::string> &files, const BatchPlanOptions &options)
+DecodePlan PlanDecodeRuns(const std::vector<std::string> &files, const BatchPlanOptions &options)
 {
     BatchInteraction interaction;
     for (size_t i = 0; i < files.size(); i++)
         interaction.AddInput(i, files[i]);
+    DecodePlan plan;
     for (size_t i = 0; i < files.size(); i++)
-        if (!AddRecordTargets(i, files[i], options, interaction))
-            return {};
-    return interaction.Found() ? std::vector<FileRun>() : OneRunEach(files.size());
+        if (!AddRecordTargets(i, files[i], options, interaction, plan))
+            return plan;
+    if (!interaction.Found())
+        plan.runs = OneRunEach(files.size());
+    return plan;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,12 @@ struct FileRun {
 // shorter files after it stay in its run.
 std::vector<FileRun> PlanEncodeRuns(const std::vector<std::string> &files, const BatchPlanOptions &options);
 
+struct DecodePlan {
+    std::vector<FileRun> runs;
+    uint64_t records = 0;         // records whose headers could be read
+    uint64_t unpacked_bytes = 0;  // what they declare to unpack to
+};
+
 // A decode run is one packed file, unless a payload could decode to bytes
 // that the calls before it left in the ring: then the batch stays whole.
-std::vector<FileRun> PlanDecodeRuns(const std::vector<std::string> &files, const BatchPlanOptions &options);
+DecodePlan PlanDecodeRuns(const std::vector<std::string> &files, const BatchPlanOptions &options);

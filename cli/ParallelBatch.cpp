@@ -15,6 +15,22 @@
 
 namespace {
 
+// Decoding is so fast that below this much output per record the files'
+// creation and renaming set the pace; those go one at a time within a
+// folder, and jobs that contend for them only slow each other down.
+constexpr uint64_t kSmallestRecordWorthAJob = 128 << 10;
+
+// The runs of the batch; none when it is better run one file at a time.
+std::vector<FileRun> PlanRuns(const ParallelBatch &batch, const std::vector<std::string> &files)
+{
+    if (batch.kind == BatchKind::Encode)
+        return PlanEncodeRuns(files, batch.plan);
+    DecodePlan plan = PlanDecodeRuns(files, batch.plan);
+    if (plan.unpacked_bytes < plan.records * kSmallestRecordWorthAJob)
+        return {};
+    return plan.runs;
+}
+
 // The codec's own encoder threads: each worker gets its share of the cores,
 // the first ones one more while any are left over, unless the user set it.
 void GiveThreadShare(int worker, int workers)
@@ -71,8 +87,7 @@ int RunParallelBatch(const ParallelBatch &batch, const std::vector<std::string> 
     int jobs = batch.jobs > 0 ? batch.jobs : UsableCores();
     if (jobs < 2 || files.size() < 2)
         return -1;
-    std::vector<FileRun> runs = batch.kind == BatchKind::Encode ? PlanEncodeRuns(files, batch.plan)
-                                                                : PlanDecodeRuns(files, batch.plan);
+    std::vector<FileRun> runs = PlanRuns(batch, files);
     if (runs.size() < 2)
         return -1;
     int workers = jobs < static_cast<int>(runs.size()) ? jobs : static_cast<int>(runs.size());

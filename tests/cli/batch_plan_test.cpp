@@ -91,21 +91,31 @@ TEST_F(BatchPlan, DecodeBatchesWhoseTargetsTouchStayWhole)
 {
     std::string one = File("one.LZS", MakeRecord({"one.txt", "1", 0}));
     std::string two = File("two.LZS", MakeRecord({"two.txt", "2", 0}) + MakeRecord({"again.txt", "2", 0}));
-    EXPECT_EQ(PlanDecodeRuns({one, two}, {}).size(), 2u);
+    EXPECT_EQ(PlanDecodeRuns({one, two}, {}).runs.size(), 2u);
     std::string same_name = File("three.LZS", MakeRecord({"x", "3", 0}) + MakeRecord({"again.txt", "3", 0}));
-    EXPECT_TRUE(PlanDecodeRuns({one, two, same_name}, {}).empty()) << "two records, one target";
+    EXPECT_TRUE(PlanDecodeRuns({one, two, same_name}, {}).runs.empty()) << "two records, one target";
     std::string later = File("four.LZS", MakeRecord({"one.LZS", "4", 0}));
-    EXPECT_TRUE(PlanDecodeRuns({later, one}, {}).empty()) << "a record that replaces a listed file";
+    EXPECT_TRUE(PlanDecodeRuns({later, one}, {}).runs.empty()) << "a record that replaces a listed file";
     std::string twice = File("five.LZS", MakeRecord({"five.txt", "5", 0}) + MakeRecord({"five.txt", "5", 0}));
-    EXPECT_EQ(PlanDecodeRuns({one, twice}, {}).size(), 2u) << "records of one packed file stay in its run";
+    EXPECT_EQ(PlanDecodeRuns({one, twice}, {}).runs.size(), 2u) << "records of one packed file stay in its run";
 
     fs::create_directory(folder_ / "out");
     fs::create_directory(folder_ / "sub");
     BatchPlanOptions into_folder;
     into_folder.output_folder = folder_ / "out";
     std::string other = File("sub/other.LZS", MakeRecord({"one.txt", "6", 0}));
-    EXPECT_EQ(PlanDecodeRuns({one, other}, {}).size(), 2u);
-    EXPECT_TRUE(PlanDecodeRuns({one, other}, into_folder).empty()) << "both records go to out/one.txt";
+    EXPECT_EQ(PlanDecodeRuns({one, other}, {}).runs.size(), 2u);
+    EXPECT_TRUE(PlanDecodeRuns({one, other}, into_folder).runs.empty()) << "both records go to out/one.txt";
+}
+
+TEST_F(BatchPlan, DecodeCountsTheRecordsAndWhatTheyUnpackTo)
+{
+    std::string packed = File("all.lmf", MakeRecord({"a", "12345", 0}) +
+                                             MakeRecord({"b", Bytes("\x00\x00\x01\x00\x00\x00\x00", 7)}) +
+                                             MakeRecord({"c", "", 0}) + MakeRecord({"..", "x", 0}));
+    DecodePlan plan = PlanDecodeRuns({packed, File("raw.LZS", MakeRecord({"d", "678", 0}))}, {});
+    EXPECT_EQ(plan.records, 4u) << "the walk stops at the blank name";
+    EXPECT_EQ(plan.unpacked_bytes, 5u + 65536u + 0u + 3u);
 }
 
 TEST_F(BatchPlan, DecodeBatchWithAStreamThatReadsEarlierCallsStaysWhole)
@@ -113,8 +123,8 @@ TEST_F(BatchPlan, DecodeBatchWithAStreamThatReadsEarlierCallsStaysWhole)
     std::string plain = File("plain.LZS", MakeRecord({"plain.txt", Bytes("\x03\x00\x00\x00\x07xyz", 8)}));
     std::string fetching = File("fetch.LZS", MakeRecord({"fetch.txt", Bytes("\x05\x00\x00\x00\x00\xee\xf2", 7)}));
     std::string raw = File("raw.LZS", MakeRecord({"raw.txt", Bytes("\x05\x00\x00\x00\x00\xee\xf2", 7), 0}));
-    EXPECT_EQ(PlanDecodeRuns({plain, raw}, {}).size(), 2u) << "a raw payload is no stream";
-    EXPECT_TRUE(PlanDecodeRuns({plain, fetching}, {}).empty());
+    EXPECT_EQ(PlanDecodeRuns({plain, raw}, {}).runs.size(), 2u) << "a raw payload is no stream";
+    EXPECT_TRUE(PlanDecodeRuns({plain, fetching}, {}).runs.empty());
 }
 
 // The bytes of a literal, NULs included.

@@ -96,7 +96,8 @@ std::vector<std::string> MixedPackedFiles(const fs::path &folder)
     std::vector<std::string> inputs;
     for (uint32_t k = 0; k < 16; k++) {
         std::string name = (sources / ("part" + std::to_string(k) + ".txt")).string();
-        WriteBytes(name, k % 4 == 3 ? NoiseData(800 + 100 * k, k) : TextData(1000 + 700 * k, k));
+        // Enough bytes to unpack for the batch to be worth jobs.
+        WriteBytes(name, k % 4 == 3 ? NoiseData((1 << 20) + 100 * k, k) : TextData(1000 + 700 * k, k));
         inputs.push_back(name);
     }
     CliRun packing = RunCli({"-q", "-j", "1", "encode", "--merge", path("merged.lmf"), inputs[0], inputs[1], inputs[2]});
@@ -220,18 +221,20 @@ TEST_F(ParallelBatch, FilesThatInteractGiveTheResultOfOneAtATime)
         ExpectSameAsOneAtATime(scene, EncodeArguments);
     }
 
+    // Between the two files of each scene, enough to unpack for jobs to pay.
+    const Bytes kFiller = NoiseData(1 << 20);
     const std::vector<std::pair<const char *, Scene>> decode_scenes = {
         {"a record named like a later packed file",
          [&](const fs::path &at) {
              return std::vector<std::string>{
                  write(at / "one.LZS", MakeRecord({"two.LZS", MakeRecord({"inner.txt", "inner", 0}), 0})),
-                 write(at / "x.LZS", MakeRecord({"x.txt", "x", 0})),
+                 write(at / "x.LZS", MakeRecord({"x.txt", kFiller, 0})),
                  write(at / "two.LZS", MakeRecord({"outer.txt", "outer", 0}))};
          }},
         {"records of two packed files with one name",
          [&](const fs::path &at) {
              return std::vector<std::string>{write(at / "one.LZS", MakeRecord({"same.txt", "from one", 0})),
-                                             write(at / "x.LZS", MakeRecord({"x.txt", "x", 0})),
+                                             write(at / "x.LZS", MakeRecord({"x.txt", kFiller, 0})),
                                              write(at / "two.LZS", MakeRecord({"same.txt", "from two", 0}))};
          }},
         {"a stream that fetches the ring before writing it",
@@ -242,7 +245,7 @@ TEST_F(ParallelBatch, FilesThatInteractGiveTheResultOfOneAtATime)
                            Bytes("\xff", 1) + "QRSTUVWX" + Bytes("\xff", 1) + "YZabcdef");
              Bytes fetching("\x05\x00\x00\x00\x00\xee\xf2", 7);
              return std::vector<std::string>{write(at / "first.LZS", MakeRecord({"first.txt", earlier})),
-                                             write(at / "x.LZS", MakeRecord({"x.txt", "x", 0})),
+                                             write(at / "x.LZS", MakeRecord({"x.txt", kFiller, 0})),
                                              write(at / "fetch.LZS", MakeRecord({"fetch.txt", fetching}))};
          }},
     };
