@@ -39,7 +39,7 @@ std::vector<FileRun> OneRunEach(size_t count)
     return runs;
 }
 
-std::string RecordTarget(const std::string &packed, const std::string &name, const BatchPlanOptions &options)
+std::string TargetOf(const std::string &packed, const std::string &name, const BatchPlanOptions &options)
 {
     if (options.output_folder.empty())
         return OutputPath(packed, name);
@@ -47,11 +47,16 @@ std::string RecordTarget(const std::string &packed, const std::string &name, con
     return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-// Adds the targets of the packed file's records, as far as the records can
-// be walked, and counts them into plan; false when a payload could read the
-// ring of earlier calls.
-bool AddRecordTargets(size_t owner, const std::string &packed, const BatchPlanOptions &options,
-                      BatchInteraction &interaction, DecodePlan &plan)
+struct RecordTarget {
+    size_t owner;
+    std::string path;
+};
+
+// Collects the targets of the packed file's records, as far as the records
+// can be walked, and counts them into plan; false when a payload could read
+// the ring of earlier calls.
+bool CollectRecordTargets(size_t owner, const std::string &packed, const BatchPlanOptions &options,
+                          std::vector<RecordTarget> &targets, DecodePlan &plan)
 {
     RecordWalk walk(SystemFileAccess());
     if (!walk.Open(packed))
@@ -59,7 +64,7 @@ bool AddRecordTargets(size_t owner, const std::string &packed, const BatchPlanOp
     TPackHeader header{};
     std::string start;
     while (walk.NextHeader(header) == WalkStep::Ready) {
-        interaction.AddTarget(owner, RecordTarget(packed, walk.Name(), options));
+        targets.push_back({owner, TargetOf(packed, walk.Name(), options)});
         if (walk.SkimPayload(header, start, kStreamStart) != WalkStep::Ready)
             break;
         const auto *stream = reinterpret_cast<const uint8_t *>(start.data());
@@ -92,15 +97,21 @@ std::vector<FileRun> PlanEncodeRuns(const std::vector<std::string> &files, const
     return interaction.Found() ? std::vector<FileRun>() : runs;
 }
 
-DecodePlan PlanDecodeRuns(const std::vector<std::string> &files, const BatchPlanOptions &options)
+DecodePlan PlanDecodeRuns(const std::vector<std::string> &files, const BatchPlanOptions &options,
+                          uint64_t smallest_average_record)
 {
+    DecodePlan plan;
+    std::vector<RecordTarget> targets;
+    for (size_t i = 0; i < files.size(); i++)
+        if (!CollectRecordTargets(i, files[i], options, targets, plan))
+            return plan;
+    if (plan.unpacked_bytes < plan.records * smallest_average_record)
+        return plan;
     BatchInteraction interaction;
     for (size_t i = 0; i < files.size(); i++)
         interaction.AddInput(i, files[i]);
-    DecodePlan plan;
-    for (size_t i = 0; i < files.size(); i++)
-        if (!AddRecordTargets(i, files[i], options, interaction, plan))
-            return plan;
+    for (const RecordTarget &target : targets)
+        interaction.AddTarget(target.owner, target.path);
     if (!interaction.Found())
         plan.runs = OneRunEach(files.size());
     return plan;

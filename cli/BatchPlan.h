@@ -32,5 +32,8 @@ struct DecodePlan {
 };
 
 // A decode run is one packed file, unless a payload could decode to bytes
-// that the calls before it left in the ring: then the batch stays whole.
-DecodePlan PlanDecodeRuns(const std::vector<std::string> &files, const BatchPlanOptions &options);
+// that the calls before it left in the ring: then the batch stays whole. So
+// it does when its records unpack to less than smallest_average_record
+// bytes on average, found before the targets are compared.
+DecodePlan PlanDecodeRuns(const std::vector<std::string> &files, const BatchPlanOptions &options,
+                          uint64_t smallest_average_record = 0);

@@ -25,10 +25,7 @@ std::vector<FileRun> PlanRuns(const ParallelBatch &batch, const std::vector<std:
 {
     if (batch.kind == BatchKind::Encode)
         return PlanEncodeRuns(files, batch.plan);
-    DecodePlan plan = PlanDecodeRuns(files, batch.plan);
-    if (plan.unpacked_bytes < plan.records * kSmallestRecordWorthAJob)
-        return {};
-    return plan.runs;
+    return PlanDecodeRuns(files, batch.plan, kSmallestRecordWorthAJob).runs;
 }
 
 // The codec's own encoder threads: each worker gets its share of the cores,

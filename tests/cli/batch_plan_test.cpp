@@ -116,6 +116,8 @@ TEST_F(BatchPlan, DecodeCountsTheRecordsAndWhatTheyUnpackTo)
     DecodePlan plan = PlanDecodeRuns({packed, File("raw.LZS", MakeRecord({"d", "678", 0}))}, {});
     EXPECT_EQ(plan.records, 4u) << "the walk stops at the blank name";
     EXPECT_EQ(plan.unpacked_bytes, 5u + 65536u + 0u + 3u);
+    EXPECT_EQ(PlanDecodeRuns({packed, File("raw.LZS", MakeRecord({"d", "678", 0}))}, {}, 16386).runs.size(), 2u);
+    EXPECT_TRUE(PlanDecodeRuns({packed, File("raw.LZS", MakeRecord({"d", "678", 0}))}, {}, 16387).runs.empty());
 }
 
 TEST_F(BatchPlan, DecodeBatchWithAStreamThatReadsEarlierCallsStaysWhole)
