@@ -2,6 +2,7 @@
 
 #include "LZSSDLL.h"
 #include "ListWindow.h"
+#include "StreamBounds.h"
 #include "WorkerPool.h"
 
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <sched.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace {
@@ -20,11 +22,27 @@ namespace {
 // folder, and jobs that contend for them only slow each other down.
 constexpr uint64_t kSmallestRecordWorthAJob = 128 << 10;
 
+// True when the packed files are too small to hold records worth a job even
+// if each held one record of the most a stream of its size can expand to;
+// their headers need not be read then.
+bool TooSmallForJobs(const std::vector<std::string> &packed_files)
+{
+    uint64_t most = 0;
+    for (const std::string &packed : packed_files) {
+        struct stat info;
+        if (stat(packed.c_str(), &info) == 0 && info.st_size > 0)
+            most += MaxExpansion(info.st_size > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(info.st_size));
+    }
+    return most < packed_files.size() * kSmallestRecordWorthAJob;
+}
+
 // The runs of the batch; none when it is better run one file at a time.
 std::vector<FileRun> PlanRuns(const ParallelBatch &batch, const std::vector<std::string> &files)
 {
     if (batch.kind == BatchKind::Encode)
         return PlanEncodeRuns(files, batch.plan);
+    if (TooSmallForJobs(files))
+        return {};
     return PlanDecodeRuns(files, batch.plan, kSmallestRecordWorthAJob).runs;
 }
 
