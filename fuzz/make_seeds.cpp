@@ -202,6 +202,8 @@ void WriteStoredNameSeeds(const fs::path &folder)
         {"drive-only", "C:evil"},
         {"trailing-slash", "dir/"},
         {"trailing-colon", "x:"},
+        {"colons-inside", "log-12:30:00.txt"},
+        {"colon-after-backslash", "C:\\dir\\a:b"},
         {"utf8", "r\xc3\xa9sum\xc3\xa9.txt"},
         {"not-utf8", "\xff\xfe\x80name\xc3"},
         {"nul-inside", Bytes("ab\0cd", 5)},

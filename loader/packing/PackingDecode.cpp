@@ -58,21 +58,21 @@ bool PackingEngine::DecodePayload(const std::string &packed)
     return true;
 }
 
-bool PackingEngine::WriteContents(const std::string &output)
+bool PackingEngine::WriteContents(const std::string &output, unsigned packed_permissions)
 {
     const bool compressed = Header.Compressed != 0;
     const uint8_t *contents = compressed ? OutBuf.Data() : InBuf.Data();
     size_t size = compressed ? OutSize : static_cast<size_t>(InSize);
     window_.SetState(PackLog::kFileWriting);
     PendingOutput file(files_);
-    if (!file.Create(output)) {
-        FailAndSkip(PackLog::CannotOpen(output));
+    if (!OpenTarget(file, output))
         return false;
-    }
+    file.AddSource(packed_permissions);
     if (!file.Write(contents, size) || !file.Commit()) {
         FailAndSkip(PackLog::CannotWrite(output));
         return false;
     }
+    NoteWritten(output);
     window_.AddLog(PackLog::Written(output));
     return true;
 }
@@ -99,7 +99,8 @@ void PackingEngine::DecodeFile(const std::string &packed)
         }
         if (Header.Compressed == 0)
             window_.SetGauge1Max(InSize);
-        going_on = (Header.Compressed == 0 || DecodePayload(packed)) && WriteContents(output) &&
+        going_on = (Header.Compressed == 0 || DecodePayload(packed)) &&
+                   WriteContents(output, walk.Permissions()) &&
                    !walk.AtEnd();
         ReleaseBuffers();
     }

@@ -3,6 +3,7 @@
 // Each operation reports only through the window's AddLog and SetState.
 #pragma once
 
+#include "BatchTargets.h"
 #include "ByteBuffer.h"
 #include "FileAccess.h"
 #include "LZSSDLL.h"
@@ -18,6 +19,10 @@ class PackingEngine {
 public:
     PackingEngine(PackWindow &window, const TCodecEntries &codec, FileAccess &files);
 
+    // The batch the operations belong to: its files are not replaced by
+    // them. Without one, nothing is refused for that reason.
+    void JoinBatch(BatchTargets &batch) { batch_ = &batch; }
+
     void OpenMergeFile(const std::string &path);
     void EncodeToMerge(const std::string &input);
     void CloseMergeFile();
@@ -30,9 +35,12 @@ public:
 private:
     // Encoding
     bool LoadInput(const std::string &input);
+    bool LoadUnsizedInput(FileHandle file, const std::string &input);
     bool AllocateBuffers(const std::string &input);
     void EncodeInput(const std::string &input);
     void FillHeader(const std::string &input);
+    bool OpenTarget(PendingOutput &output, const std::string &target);
+    void NoteWritten(const std::string &target);
     bool WriteRecord(PendingOutput &target);
     size_t RecordSize() const;
     void GiveUpMergeFile();
@@ -40,7 +48,7 @@ private:
     // Decoding
     bool ReportWalkFailure(WalkStep step, const std::string &packed, const RecordWalk &walk);
     bool DecodePayload(const std::string &packed);
-    bool WriteContents(const std::string &output);
+    bool WriteContents(const std::string &output, unsigned packed_permissions);
 
     void Fail(const std::string &line);
     void FailAndSkip(const std::string &line);
@@ -49,12 +57,14 @@ private:
     PackWindow &window_;
     const TCodecEntries &codec_;
     FileAccess &files_;
+    BatchTargets *batch_ = nullptr;
 
     TPackHeader Header{};
     ByteBuffer InBuf;
     int32_t InSize = 0;
     ByteBuffer OutBuf;
     uint32_t OutSize = 0;
+    unsigned input_permissions_ = 0;  // of the input in InBuf
 
     PendingOutput MergeFile;
     int64_t merge_whole_size_ = 0;  // bytes of the complete records in it

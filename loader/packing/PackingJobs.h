@@ -1,4 +1,7 @@
-// The encode and decode batches over the window's file list.
+// The encode and decode batches over the window's file list. Within one
+// batch no output replaces a file that a later item names or that another
+// item has written: it is refused with "Error : X would replace a file of
+// this batch !" and the skip line, and the batch goes on.
 #pragma once
 
 #include "PackWindow.h"

@@ -14,6 +14,8 @@ bool RecordWalk::Open(const std::string &path)
     // read fails.
     if (!files_.Size(file_, file_size_))
         file_size_ = 0;
+    FileFacts facts;
+    permissions_ = files_.Facts(file_, facts) ? facts.permissions : 0;
     header_offset_ = next_offset_ = 0;
     at_end_ = false;
     return true;
@@ -29,7 +31,8 @@ WalkStep RecordWalk::NextHeader(TPackHeader &header)
         return WalkStep::NoHeader;
     if (header.Version != kPackVersion)
         return WalkStep::WrongVersion;
-    name_ = SafeStoredName(ReadNameField(header.StoredName));
+    stored_name_ = ReadNameField(header.StoredName);
+    name_ = SafeStoredName(stored_name_);
     if (name_.empty())
         return WalkStep::BlankName;
     return WalkStep::Ready;

@@ -109,20 +109,6 @@ TEST_F(EncodeJob, PackedFileOfALzsInputReplacesIt)
     EXPECT_EQ(FolderEntries(folder_), Lines{"old.LZS"});
 }
 
-TEST_F(EncodeJob, OutputGetsThePermissionsOfAPlainCreate)
-{
-    WriteBytes(Path("a.txt"), TextData(100));
-    ASSERT_EQ(chmod(Path("a.txt").c_str(), 0600), 0);
-    WriteBytes(Path("a.LZS"), "older");
-    ASSERT_EQ(chmod(Path("a.LZS").c_str(), 0600), 0);
-    mode_t saved = umask(027);
-    Encode({Path("a.txt")});
-    umask(saved);
-    struct stat info;
-    ASSERT_EQ(stat(Path("a.LZS").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0640u);
-}
-
 TEST_F(EncodeJob, SymbolicLinkAtTheTargetIsReplacedNotFollowed)
 {
     WriteBytes(Path("victim"), "keep me");

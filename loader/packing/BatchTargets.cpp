@@ -1,0 +1,42 @@
+#include "BatchTargets.h"
+
+BatchTargets::BatchTargets(FileAccess &files, const std::vector<std::string> &items) : files_(files)
+{
+    for (size_t i = 0; i < items.size(); i++) {
+        for (bool follow_links : {true, false}) {
+            FileFacts facts;
+            if (files_.FactsAt(items[i], follow_links, facts))
+                items_.push_back({facts, static_cast<int>(i)});
+        }
+    }
+}
+
+void BatchTargets::BeginItem(int index)
+{
+    std::lock_guard<std::mutex> hold(lock_);
+    current_ = index;
+}
+
+bool BatchTargets::MayReplace(const std::string &target)
+{
+    FileFacts facts;
+    if (!files_.FactsAt(target, false, facts))
+        return true;
+    std::lock_guard<std::mutex> hold(lock_);
+    for (const Entry &item : items_)
+        if (item.item > current_ && item.file.SameFile(facts))
+            return false;
+    for (const Entry &written : written_)
+        if (written.item != current_ && written.file.SameFile(facts))
+            return false;
+    return true;
+}
+
+void BatchTargets::NoteWritten(const std::string &target)
+{
+    FileFacts facts;
+    if (!files_.FactsAt(target, false, facts))
+        return;
+    std::lock_guard<std::mutex> hold(lock_);
+    written_.push_back({facts, current_});
+}
