@@ -3,6 +3,7 @@
 // the window program.
 #include "ConsoleWindow.h"
 #include "InspectCommands.h"
+#include "InterruptCleanup.h"
 #include "LZSSDLL.h"
 #include "PackingJobs.h"
 
@@ -125,6 +126,7 @@ int main(int argc, char **argv)
     // Past a file size limit (ulimit -f) a write then fails and is reported
     // like any other, instead of the signal ending the batch half-way.
     std::signal(SIGXFSZ, SIG_IGN);
+    InstallInterruptCleanup();
     if (argc == 2 && !std::strcmp(argv[1], "--help")) {
         std::printf("%s%s", kUsage, kHelp);
         return kAllDone;

@@ -1,5 +1,6 @@
 // Tessel: the window program. Creates the main window, then the hidden log
 // window, and runs the message loop until the main window closes.
+#include "InterruptCleanup.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "filedrag.h"
@@ -61,6 +62,7 @@ int main(int argc, char **argv)
     // a failed write, and the batch goes on, instead of the signal ending
     // the program mid-batch.
     std::signal(SIGXFSZ, SIG_IGN);
+    InstallInterruptCleanup();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessel"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.tessel.Tessel"));
