@@ -234,7 +234,7 @@ public:
             renameat(temporary.folder_fd, temporary.name.c_str(), temporary.folder_fd,
                      target.name.c_str()) != 0)
             return false;
-        TakeTemporary(from, temporary);
+        FindTemporary(from, temporary, true);
         Release(temporary);
         return true;
     }
@@ -242,7 +242,7 @@ public:
     void Remove(const std::string &path) override
     {
         Temporary temporary;
-        if (!TakeTemporary(path, temporary)) {
+        if (!FindTemporary(path, temporary, true)) {
             unlink(path.c_str());
             return;
         }
@@ -251,24 +251,16 @@ public:
     }
 
 private:
-    bool FindTemporary(const std::string &path, Temporary &temporary)
+    // The temporary made under path, taken off the list when take is set.
+    bool FindTemporary(const std::string &path, Temporary &temporary, bool take = false)
     {
         std::lock_guard<std::mutex> hold(lock_);
         auto found = temporaries_.find(path);
         if (found == temporaries_.end())
             return false;
         temporary = found->second;
-        return true;
-    }
-
-    bool TakeTemporary(const std::string &path, Temporary &temporary)
-    {
-        std::lock_guard<std::mutex> hold(lock_);
-        auto found = temporaries_.find(path);
-        if (found == temporaries_.end())
-            return false;
-        temporary = found->second;
-        temporaries_.erase(found);
+        if (take)
+            temporaries_.erase(found);
         return true;
     }
 

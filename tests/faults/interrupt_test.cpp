@@ -11,7 +11,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <regex>
 #include <thread>
 
 namespace {
@@ -20,10 +19,13 @@ using Clock = std::chrono::steady_clock;
 
 const int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
+// ".tessel-", 16 hexadecimal digits, ".tmp".
 bool IsTemporary(const std::string &name)
 {
-    static const std::regex temporary(R"(\.tessel-[0-9a-f]{16}\.tmp)");
-    return std::regex_match(name, temporary);
+    const std::string prefix = ".tessel-", suffix = ".tmp";
+    if (name.size() != prefix.size() + 16 + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix))
+        return false;
+    return name.find_first_not_of("0123456789abcdef", prefix.size()) == prefix.size() + 16;
 }
 
 int CountTemporaries(const fs::path &folder)

@@ -177,22 +177,8 @@ TEST_F(EncodeJob, NameOf255BytesRoundTripsThroughTheField)
     EXPECT_EQ(ReadBytes(Path(name + ".txt")), text);
 }
 
-}  // namespace
 
-namespace {
-
-class EncodeInputs : public PackingTest {
-protected:
-    FakeWindow Encode(std::vector<std::string> items, FileAccess &files = SystemFileAccess())
-    {
-        FakeWindow window(std::move(items));
-        failures_ = CountedEncodeBatch(window, CodecEntries, files);
-        return window;
-    }
-    int failures_ = 0;
-};
-
-TEST_F(EncodeInputs, NameWithABackslashIsRefusedBeforeAnythingIsReadOrWritten)
+TEST_F(EncodeJob, NameWithABackslashIsRefusedBeforeAnythingIsReadOrWritten)
 {
     WriteBytes(Path("a\\b.txt"), TextData(100));
     WriteBytes(Path("after.txt"), TextData(100));
@@ -207,7 +193,7 @@ TEST_F(EncodeInputs, NameWithABackslashIsRefusedBeforeAnythingIsReadOrWritten)
     EXPECT_EQ(failures_, 1);
 }
 
-TEST_F(EncodeInputs, NameWithColonsIsStoredAndRestoredWhole)
+TEST_F(EncodeJob, NameWithColonsIsStoredAndRestoredWhole)
 {
     Bytes text = TextData(1000);
     WriteBytes(Path("log-12:30:00.txt"), text);
@@ -221,7 +207,7 @@ TEST_F(EncodeInputs, NameWithColonsIsStoredAndRestoredWhole)
 }
 
 // Files under /proc and /sys report a size of 0 and still hold bytes.
-TEST_F(EncodeInputs, FileWhoseSizeReadsAsZeroIsReadToItsEnd)
+TEST_F(EncodeJob, FileWhoseSizeReadsAsZeroIsReadToItsEnd)
 {
     Bytes text = TextData(300 << 10);
     WriteBytes(Path("unsized"), text);
@@ -238,7 +224,7 @@ TEST_F(EncodeInputs, FileWhoseSizeReadsAsZeroIsReadToItsEnd)
     EXPECT_EQ(window.logs, expected);
 }
 
-TEST_F(EncodeInputs, ProcFileIsPackedWithItsContents)
+TEST_F(EncodeJob, ProcFileIsPackedWithItsContents)
 {
     Bytes version = ReadBytes("/proc/version");
     ASSERT_FALSE(version.empty());
@@ -252,7 +238,7 @@ TEST_F(EncodeInputs, ProcFileIsPackedWithItsContents)
 
 // A folder so deep that its path and the temporary file's name together
 // pass PATH_MAX, while the target's path itself still fits.
-TEST_F(EncodeInputs, TargetNearPathMaxIsWrittenAndUnpacked)
+TEST_F(EncodeJob, TargetNearPathMaxIsWrittenAndUnpacked)
 {
     std::string deep = folder_;
     while (deep.size() < PATH_MAX - 26) {
