@@ -11,32 +11,26 @@ BatchTargets::BatchTargets(FileAccess &files, const std::vector<std::string> &it
     }
 }
 
-void BatchTargets::BeginItem(int index)
-{
-    std::lock_guard<std::mutex> hold(lock_);
-    current_ = index;
-}
-
-bool BatchTargets::MayReplace(const std::string &target)
+bool BatchTargets::MayReplace(const std::string &target, int item)
 {
     FileFacts facts;
     if (!files_.FactsAt(target, false, facts))
         return true;
     std::lock_guard<std::mutex> hold(lock_);
-    for (const Entry &item : items_)
-        if (item.item > current_ && item.file.SameFile(facts))
+    for (const Entry &listed : items_)
+        if (listed.item > item && listed.file.SameFile(facts))
             return false;
     for (const Entry &written : written_)
-        if (written.item != current_ && written.file.SameFile(facts))
+        if (written.item != item && written.file.SameFile(facts))
             return false;
     return true;
 }
 
-void BatchTargets::NoteWritten(const std::string &target)
+void BatchTargets::NoteWritten(const std::string &target, int item)
 {
     FileFacts facts;
     if (!files_.FactsAt(target, false, facts))
         return;
     std::lock_guard<std::mutex> hold(lock_);
-    written_.push_back({facts, current_});
+    written_.push_back({facts, item});
 }

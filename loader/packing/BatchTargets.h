@@ -18,15 +18,14 @@ public:
     // Takes note of every item of the batch as it stands before the batch.
     BatchTargets(FileAccess &files, const std::vector<std::string> &items);
 
-    // The item being worked on from now; -1 before the first one.
-    void BeginItem(int index);
+    // False when replacing target while working on the item with this
+    // index (-1 before the first) would destroy a later item of the batch or
+    // a file that another item has written. Safe to call from several
+    // threads.
+    bool MayReplace(const std::string &target, int item);
 
-    // False when replacing target would destroy a later item of the batch or
-    // a file another item has written.
-    bool MayReplace(const std::string &target);
-
-    // Takes note of a target the current item has just written.
-    void NoteWritten(const std::string &target);
+    // Takes note of a target that the item has just written.
+    void NoteWritten(const std::string &target, int item);
 
 private:
     struct Entry {
@@ -38,5 +37,4 @@ private:
     std::mutex lock_;
     std::vector<Entry> items_;    // each item's file and, for a link, the link itself
     std::vector<Entry> written_;  // each written target and the item that wrote it
-    int current_ = -1;
 };

@@ -173,7 +173,7 @@ bool PackingEngine::WriteRecord(PendingOutput &target)
 // a file of the batch; logs why not when it cannot.
 bool PackingEngine::OpenTarget(PendingOutput &output, const std::string &target)
 {
-    if (batch_ != nullptr && !batch_->MayReplace(target)) {
+    if (batch_ != nullptr && !batch_->MayReplace(target, batch_item_)) {
         FailAndSkip(PackLog::WouldReplaceBatchFile(target));
         return false;
     }
@@ -187,7 +187,7 @@ bool PackingEngine::OpenTarget(PendingOutput &output, const std::string &target)
 void PackingEngine::NoteWritten(const std::string &target)
 {
     if (batch_ != nullptr)
-        batch_->NoteWritten(target);
+        batch_->NoteWritten(target, batch_item_);
 }
 
 void PackingEngine::EncodeToFile(const std::string &input, const std::string &packed)
@@ -216,7 +216,7 @@ void PackingEngine::OpenMergeFile(const std::string &path)
 {
     merge_whole_size_ = 0;
     merge_records_ = 0;
-    if (batch_ != nullptr && !batch_->MayReplace(path)) {
+    if (batch_ != nullptr && !batch_->MayReplace(path, batch_item_)) {
         window_.AddLog(PackLog::WouldReplaceBatchFile(path));
         window_.AddLog(PackLog::kSkipping);
     } else if (!MergeFile.Create(path))

@@ -23,6 +23,9 @@ public:
     // them. Without one, nothing is refused for that reason.
     void JoinBatch(BatchTargets &batch) { batch_ = &batch; }
 
+    // The index of the batch's item that the next operations work on.
+    void BeginItem(int index) { batch_item_ = index; }
+
     void OpenMergeFile(const std::string &path);
     void EncodeToMerge(const std::string &input);
     void CloseMergeFile();
@@ -58,6 +61,7 @@ private:
     const TCodecEntries &codec_;
     FileAccess &files_;
     BatchTargets *batch_ = nullptr;
+    int batch_item_ = -1;
 
     TPackHeader Header{};
     ByteBuffer InBuf;

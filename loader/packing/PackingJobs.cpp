@@ -41,11 +41,11 @@ std::vector<std::string> AllItems(const PackWindow &window)
 
 // Runs one item of the list between its selection and the gauge updates.
 template <class Job>
-void ForEachItem(PackWindow &window, BatchTargets &batch, Job &&job)
+void ForEachItem(PackWindow &window, PackingEngine &engine, Job &&job)
 {
     for (int i = 0; i < window.ItemCount(); i++) {
         window.SelectItem(i);
-        batch.BeginItem(i);
+        engine.BeginItem(i);
         job(window.ItemText(i));
         window.SetGauge1Progress(0);
         window.SetGauge2Progress(i);
@@ -65,7 +65,7 @@ int CountedEncodeBatch(PackWindow &window, const TCodecEntries &codec, FileAcces
     BeginBatch(window);
     if (window.MergeChecked())
         engine.OpenMergeFile(window.MergeFileName());
-    ForEachItem(window, batch, [&](const std::string &item) {
+    ForEachItem(window, engine, [&](const std::string &item) {
         if (window.MergeChecked())
             engine.EncodeToMerge(item);
         else
@@ -87,7 +87,7 @@ int CountedDecodeBatch(PackWindow &window, const TCodecEntries &codec, FileAcces
     BatchTargets batch(files, AllItems(window));
     engine.JoinBatch(batch);
     BeginBatch(window);
-    ForEachItem(window, batch, [&](const std::string &item) { engine.DecodeFile(item); });
+    ForEachItem(window, engine, [&](const std::string &item) { engine.DecodeFile(item); });
     EndBatch(window);
     return engine.Failures();
 }

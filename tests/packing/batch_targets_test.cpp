@@ -1,10 +1,12 @@
 // One batch never replaces its own files: a target that a later item names,
 // or that another item has already written, is refused and the batch goes
 // on. Files are the same by identity, not by spelling.
+#include "BatchTargets.h"
 #include "FakeWindow.h"
 #include "PackingJobs.h"
 #include "PackingTestSupport.h"
 
+#include <map>
 #include <unistd.h>
 
 namespace {
@@ -161,6 +163,55 @@ TEST_F(BatchTargetsTest, BatchesDoNotRememberEachOther)
     Encode({Path("a.txt")});
     FakeWindow window = Encode({Path("a.txt")});
     EXPECT_EQ(window.logs, Lines{Ok("a.LZS")});
+}
+
+}  // namespace
+
+namespace {
+
+// Files that exist only as facts: each path names a device and an inode.
+class FactsOnly final : public FileAccess {
+public:
+    std::map<std::string, FileFacts> entries;
+
+    bool FactsAt(const std::string &path, bool, FileFacts &facts) override
+    {
+        auto found = entries.find(path);
+        if (found == entries.end())
+            return false;
+        facts = found->second;
+        return true;
+    }
+
+    FileHandle OpenExisting(const std::string &) override { return kNoFile; }
+    FileHandle CreateBeside(const std::string &, std::string &) override { return kNoFile; }
+    bool Read(FileHandle, void *, size_t) override { return false; }
+    bool Write(FileHandle, const void *, size_t) override { return false; }
+    int64_t ReadSome(FileHandle, void *, size_t) override { return -1; }
+    bool Size(FileHandle, int64_t &) override { return false; }
+    bool Facts(FileHandle, FileFacts &) override { return false; }
+    bool Truncate(FileHandle, int64_t) override { return false; }
+    bool PrepareReplace(FileHandle, const std::string &, unsigned) override { return false; }
+    bool Close(FileHandle) override { return false; }
+    bool Replace(const std::string &, const std::string &) override { return false; }
+    void Remove(const std::string &) override {}
+};
+
+TEST(BatchTargets, FilesAreTheSameByDeviceAndInodeTogether)
+{
+    FactsOnly files;
+    files.entries = {{"a", {1, 10}}, {"hard-link-to-a", {1, 10}}, {"other-disk", {2, 10}}, {"b", {1, 11}}};
+    BatchTargets batch(files, {"x", "a", "b"});
+    EXPECT_FALSE(batch.MayReplace("hard-link-to-a", 0)) << "the same file under another name";
+    EXPECT_TRUE(batch.MayReplace("other-disk", 0)) << "the same inode number on another device";
+    EXPECT_TRUE(batch.MayReplace("a", 1)) << "the current item may replace itself";
+    EXPECT_TRUE(batch.MayReplace("a", 2)) << "an earlier item is no longer needed";
+    EXPECT_TRUE(batch.MayReplace("missing", 0));
+
+    files.entries["new"] = {1, 12};
+    batch.NoteWritten("new", 1);
+    EXPECT_TRUE(batch.MayReplace("new", 1)) << "an item may replace what it wrote itself";
+    EXPECT_FALSE(batch.MayReplace("new", 2));
 }
 
 }  // namespace
