@@ -50,10 +50,12 @@ mode_t KeepOwner(int fd, const struct stat &replaced)
 bool GiveTargetPermissions(int fd, int folder_fd, const char *target_name, unsigned source_permissions)
 {
     struct stat replaced;
-    bool replacing = fstatat(folder_fd, target_name, &replaced, AT_SYMLINK_NOFOLLOW) == 0 &&
-                     S_ISREG(replaced.st_mode);
-    if (!replacing)
-        return fchmod(fd, kPlainCreate & ~CurrentUmask() & source_permissions & 0666) == 0;
+    bool replacing = fstatat(folder_fd, target_name, &replaced, AT_SYMLINK_NOFOLLOW) == 0;
+    // A symbolic link is replaced itself; its own mode means nothing.
+    if (!replacing || !S_ISREG(replaced.st_mode)) {
+        mode_t mode = kPlainCreate & ~CurrentUmask() & source_permissions & 0666;
+        return fchmod(fd, mode) == 0 && (!replacing || fsync(fd) == 0);
+    }
     // fchown() clears set-user-ID bits, so the mode is set after it.
     return fchmod(fd, KeepOwner(fd, replaced)) == 0 && fsync(fd) == 0;
 }

@@ -8,6 +8,6 @@
 #pragma once
 
 // Gives the file open as fd the permissions for target_name in the folder
-// open as folder_fd, and flushes it to disk when it replaces a file there
+// open as folder_fd, and flushes it to disk when it replaces anything there
 // (so that a power cut cannot leave an empty file in the old one's place).
 bool GiveTargetPermissions(int fd, int folder_fd, const char *target_name, unsigned source_permissions);
