@@ -6,6 +6,7 @@
 #include "PackNames.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -13,8 +14,9 @@ constexpr int64_t kLargestInput = INT32_MAX;
 
 }  // namespace
 
-PackingEngine::PackingEngine(PackWindow &window, const TCodecEntries &codec, FileAccess &files)
-    : window_(window), codec_(codec), files_(files), MergeFile(files)
+PackingEngine::PackingEngine(PackWindow &window, const TCodecEntries &codec, FileAccess &files,
+                             BatchOptions options)
+    : window_(window), codec_(codec), files_(files), options_(std::move(options)), MergeFile(files)
 {
 }
 
@@ -28,6 +30,16 @@ void PackingEngine::FailAndSkip(const std::string &line)
 {
     Fail(line);
     window_.AddLog(PackLog::kSkipping);
+}
+
+// With keep_existing, a target that stands already is reported and skipped
+// before anything is read for it; true then.
+bool PackingEngine::SkippedAsExisting(const std::string &target)
+{
+    if (!options_.keep_existing || !files_.Exists(target))
+        return false;
+    FailAndSkip(PackLog::ExistsKept(target));
+    return true;
 }
 
 void PackingEngine::ReleaseBuffers()
@@ -125,7 +137,7 @@ bool PackingEngine::WriteRecord(PendingOutput &target)
 void PackingEngine::EncodeToFile(const std::string &input, const std::string &packed)
 {
     window_.SetState(PackLog::kFileOpen);
-    if (!LoadInput(input))
+    if (SkippedAsExisting(packed) || !LoadInput(input))
         return;
     EncodeInput(input);
     window_.SetState(PackLog::kFileWriting);
@@ -143,6 +155,9 @@ void PackingEngine::OpenMergeFile(const std::string &path)
 {
     merge_whole_size_ = 0;
     merge_records_ = 0;
+    merge_kept_ = options_.keep_existing && files_.Exists(path);
+    if (merge_kept_)
+        return;
     if (!MergeFile.Create(path))
         window_.AddLog(PackLog::kMergeNotCreated);
 }
@@ -150,6 +165,10 @@ void PackingEngine::OpenMergeFile(const std::string &path)
 void PackingEngine::EncodeToMerge(const std::string &input)
 {
     window_.SetState(PackLog::kFileOpen);
+    if (merge_kept_) {
+        FailAndSkip(PackLog::ExistsKept(window_.MergeFileName()));
+        return;
+    }
     if (!LoadInput(input))
         return;
     EncodeInput(input);

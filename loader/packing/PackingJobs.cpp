@@ -42,11 +42,12 @@ void ForEachItem(PackWindow &window, Job &&job)
 
 }  // namespace
 
-int CountedEncodeBatch(PackWindow &window, const TCodecEntries &codec, FileAccess &files)
+int CountedEncodeBatch(PackWindow &window, const TCodecEntries &codec, FileAccess &files,
+                       const BatchOptions &options)
 {
     if (window.ItemCount() == 0)
         return 0;
-    PackingEngine engine(window, codec, files);
+    PackingEngine engine(window, codec, files, options);
     BeginBatch(window);
     if (window.MergeChecked())
         engine.OpenMergeFile(window.MergeFileName());
@@ -64,11 +65,12 @@ int CountedEncodeBatch(PackWindow &window, const TCodecEntries &codec, FileAcces
     return engine.Failures();
 }
 
-int CountedDecodeBatch(PackWindow &window, const TCodecEntries &codec, FileAccess &files)
+int CountedDecodeBatch(PackWindow &window, const TCodecEntries &codec, FileAccess &files,
+                       const BatchOptions &options)
 {
     if (window.ItemCount() == 0)
         return 0;
-    PackingEngine engine(window, codec, files);
+    PackingEngine engine(window, codec, files, options);
     BeginBatch(window);
     ForEachItem(window, [&](const std::string &item) { engine.DecodeFile(item); });
     EndBatch(window);

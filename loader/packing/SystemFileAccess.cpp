@@ -47,6 +47,12 @@ public:
         return fd;
     }
 
+    bool Exists(const std::string &path) override
+    {
+        struct stat info;
+        return lstat(path.c_str(), &info) == 0;
+    }
+
     FileHandle CreateBeside(const std::string &target, std::string &temp_path) override
     {
         // A folder cannot be replaced by a file; refuse it before anything is written.
