@@ -1,0 +1,43 @@
+#include "StandardOutput.h"
+
+#include "TerminalText.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+long lines_lost = 0;
+int loss_reason = 0;  // errno of the first failed write
+
+}  // namespace
+
+void KeepGoingWhenOutputCloses()
+{
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+void PrintLine(const std::string &line)
+{
+    if (lines_lost > 0) {
+        lines_lost++;
+        return;
+    }
+    errno = 0;
+    WriteLine(stdout, line);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        loss_reason = errno;
+        lines_lost = 1;
+    }
+}
+
+void ReportLostOutput()
+{
+    if (lines_lost == 0)
+        return;
+    std::fprintf(stderr, "tessel-cli: standard output could not be written (%s): %ld line%s lost\n",
+                 loss_reason ? std::strerror(loss_reason) : "write error", lines_lost,
+                 lines_lost == 1 ? "" : "s");
+}
