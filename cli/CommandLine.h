@@ -5,6 +5,7 @@
 // and a field here.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,10 @@ struct Command {
     bool quiet = false;    // -q
     bool merge = false;    // --merge PATH
     std::string merge_path;
-    bool no_clobber = false;    // -n, --no-clobber
-    std::string output_folder;  // -C DIR
-    bool recursive = false;     // -r
-    bool long_list = false;     // --long
+    bool no_clobber = false;  // -n, --no-clobber
+    std::optional<std::string> output_folder;  // -C DIR
+    bool recursive = false;  // -r
+    bool long_list = false;  // --long
 };
 
 // Fills command from the arguments. On a usage error returns false and

@@ -51,7 +51,7 @@ void ReportMissingCodec()
 BatchOptions OptionsOf(const Command &command)
 {
     BatchOptions options;
-    options.output_folder = command.output_folder;
+    options.output_folder = command.output_folder.value_or("");
     options.keep_existing = command.no_clobber;
     return options;
 }
@@ -105,8 +105,8 @@ int main(int argc, char **argv)
         std::printf("tessel-cli %s\n", TESSEL_VERSION);
         return kAllDone;
     }
-    if (!command.output_folder.empty() && !IsFolder(command.output_folder))
-        return UsageError(command.output_folder + ": no such folder");
+    if (command.output_folder && !IsFolder(*command.output_folder))
+        return UsageError(*command.output_folder + ": no such folder");
     int status = Run(command);
     ReportLostOutput();
     return status;
