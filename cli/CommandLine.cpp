@@ -5,42 +5,41 @@
 namespace {
 
 struct Option {
-    char letter;            // '\0' when it has only a long name
-    const char *word;       // the long name without "--"; nullptr when none
-    const char *value;      // the name of its value; nullptr for a switch
-    const char *commands;   // the commands that take it: nullptr for every one,
-                            // "" for none (it stands alone, as --help does)
-    const char *help;       // its line in --help
-    void (*apply)(Command &command, const char *value);
+    char letter;           // '\0' when it has only a long name
+    const char *word;      // the long name without "--"; nullptr when none
+    const char *value;     // the name of its value; nullptr for a switch
+    const char *commands;  // the commands that take it: nullptr for every one,
+                           // "" for none (it stands alone, as --help does)
+    const char *help;      // its line in --help
+    bool Command::*flag;   // a switch: the field it sets
+    // An option with a value: puts the value into the command; false when
+    // it refuses the value.
+    bool (*take)(Command &command, const std::string &value);
 };
 
 const Option kOptions[] = {
-    {'q', nullptr, nullptr, nullptr,
-     "quiet: no log lines; failure lines go to standard error",
-     [](Command &c, const char *) { c.quiet = true; }},
-    {'n', "no-clobber", nullptr, "encode decode",
-     "keep existing files; a target that exists counts as failed",
-     [](Command &c, const char *) { c.no_clobber = true; }},
+    {'q', nullptr, nullptr, nullptr, "quiet: no log lines; failure lines go to standard error",
+     &Command::quiet, nullptr},
+    {'n', "no-clobber", nullptr, "encode decode", "keep existing files; a target that exists counts as failed",
+     &Command::no_clobber, nullptr},
     {'r', nullptr, nullptr, "encode",
      "pack each regular file under a folder FILE beside itself\n"
      "(symbolic links are not followed)",
-     [](Command &c, const char *) { c.recursive = true; }},
-    {'\0', "merge", "PATH", "encode",
-     "pack all FILEs into the one merged file PATH",
-     [](Command &c, const char *path) {
-         c.merge = true;
+     &Command::recursive, nullptr},
+    {'\0', "merge", "PATH", "encode", "pack all FILEs into the one merged file PATH", nullptr,
+     [](Command &c, const std::string &path) {
          c.merge_path = path;
+         c.merge = true;
+         return true;
      }},
-    {'C', nullptr, "DIR", "decode",
-     "unpack into DIR, which must exist",
-     [](Command &c, const char *folder) { c.output_folder = folder; }},
-    {'\0', "long", nullptr, "list",
-     "also print each record's position in hex",
-     [](Command &c, const char *) { c.long_list = true; }},
-    {'\0', "help", nullptr, "", "print this help and exit",
-     [](Command &c, const char *) { c.help = true; }},
-    {'\0', "version", nullptr, "", "print the version and exit",
-     [](Command &c, const char *) { c.version = true; }},
+    {'C', nullptr, "DIR", "decode", "unpack into DIR, which must exist", nullptr,
+     [](Command &c, const std::string &folder) {
+         c.output_folder = folder;
+         return true;
+     }},
+    {'\0', "long", nullptr, "list", "also print each record's position in hex", &Command::long_list, nullptr},
+    {'\0', "help", nullptr, "", "print this help and exit", &Command::help, nullptr},
+    {'\0', "version", nullptr, "", "print the version and exit", &Command::version, nullptr},
 };
 
 const char *const kVerbs[] = {"encode", "decode", "list", "test"};
@@ -150,11 +149,13 @@ bool Parser::Apply(const Option &option, const char *attached)
     if (option.value == nullptr) {
         if (attached != nullptr)
             return Fail(Spelling(option) + " takes no value");
-        option.apply(command_, nullptr);
+        command_.*option.flag = true;
     } else {
         if (attached == nullptr && next_ == argc_)
             return Fail(Spelling(option) + " needs " + option.value);
-        option.apply(command_, attached != nullptr ? attached : argv_[next_++]);
+        const char *value = attached != nullptr ? attached : argv_[next_++];
+        if (!option.take(command_, value))
+            return Fail(std::string("bad ") + option.value + " for " + Spelling(option) + ": " + value);
     }
     given_.push_back(&option);
     return true;

@@ -1,5 +1,6 @@
 #include "CliRun.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -56,6 +57,24 @@ Outcome Cli::Start(const std::string &program, const std::vector<std::string> &a
     fs::remove(out_path);
     fs::remove(err_path);
     return run;
+}
+
+std::vector<std::string> Cli::Entries(const std::string &folder) const
+{
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(Path(folder)))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> Cli::HiddenEntries() const
+{
+    std::vector<std::string> hidden;
+    for (const std::string &name : Entries())
+        if (name[0] == '.')
+            hidden.push_back(name);
+    return hidden;
 }
 
 std::string Cli::TesselOnTerminal(const std::vector<std::string> &args) const

@@ -39,6 +39,13 @@ protected:
         return Start(TESSEL_CLI, args, out);
     }
 
+    // The names in a folder of the test folder (the test folder itself for
+    // ""), sorted, hidden ones included.
+    std::vector<std::string> Entries(const std::string &folder = "") const;
+
+    // The hidden names in the test folder: temporary files left behind.
+    std::vector<std::string> HiddenEntries() const;
+
     // Runs tessel-cli in the test folder with standard output and standard
     // error on one terminal; returns what the terminal received.
     std::string TesselOnTerminal(const std::vector<std::string> &args) const;

@@ -56,16 +56,6 @@ protected:
         }
     }
 
-    // The names in the test folder, hidden ones (temporary files) included.
-    std::vector<std::string> Entries(const std::string &folder = "") const
-    {
-        std::vector<std::string> names;
-        for (const auto &entry : fs::directory_iterator(Path(folder)))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
     void Clear() const
     {
         for (const auto &entry : fs::directory_iterator(folder_.Path()))
@@ -112,8 +102,7 @@ TEST_F(CliOptions, NoClobberKeepsEveryKindOfTarget)
         if (kind == Kind::Symlink) {
             EXPECT_EQ(ReadBytes(Path("linked")), "linked contents");
         }
-        for (const std::string &name : Entries())
-            EXPECT_NE(name.rfind(".tessel-", 0), 0u) << "temporary file left: " << name;
+        EXPECT_EQ(HiddenEntries(), std::vector<std::string>{}) << "temporary files left";
     }
 }
 

@@ -54,8 +54,7 @@ TEST_F(Cli, ClosedOutputLetsTheBatchFinishAndIsReportedOnce)
     Outcome encode = Tessel({"encode", "a.txt", "b.txt", "missing.txt", "c.txt"}, StandardOut::ClosedPipe);
     EXPECT_EQ(encode.status, 1) << "one file failed; the closed pipe is no failure and no SIGPIPE";
     EXPECT_EQ(encode.err, "tessel-cli: standard output could not be written (Broken pipe): 5 lines lost\n");
-    for (const auto &entry : fs::directory_iterator(folder_.Path()))
-        EXPECT_NE(entry.path().filename().string().rfind(".tessel-", 0), 0u) << entry.path();
+    EXPECT_EQ(HiddenEntries(), std::vector<std::string>{}) << "temporary files left";
     for (const char *name : {"a.LZS", "b.LZS", "c.LZS"})
         EXPECT_TRUE(fs::exists(Path(name))) << name;
 
