@@ -40,7 +40,8 @@ void ReportStop(WalkStep step, const std::string &path, const RecordWalk &walk)
     }
 }
 
-// The line of one record, and whether the record is good.
+// A record's line goes to standard output; when quiet, only a bad record's
+// line is shown, on standard error.
 void PrintRecordLine(const std::string &line, bool good, bool quiet)
 {
     if (!quiet)
