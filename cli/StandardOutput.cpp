@@ -6,6 +6,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -17,6 +19,11 @@ int loss_reason = 0;  // errno of the first failed write
 void KeepGoingWhenOutputCloses()
 {
     std::signal(SIGPIPE, SIG_IGN);
+    // open() takes the lowest free number: the closed descriptor, in order.
+    // Without /dev/null the run stops rather than log into a packed file.
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; fd++)
+        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF && open("/dev/null", O_RDONLY) != fd)
+            _exit(2);
 }
 
 void PrintLine(const std::string &line)

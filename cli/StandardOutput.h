@@ -8,7 +8,10 @@
 #include <string>
 
 // Ignores SIGPIPE for the whole run, so that a closed pipe only makes
-// writes fail.
+// writes fail. A standard descriptor that was not open at the start is
+// opened on /dev/null for reading only: no file of the batch can take its
+// number and receive log lines, and writing there fails as into a closed
+// output.
 void KeepGoingWhenOutputCloses();
 
 // Writes the line to standard output at once, unless an earlier line

@@ -37,7 +37,9 @@ Outcome Cli::Start(const std::string &program, const std::vector<std::string> &a
     int pipe_ends[2] = {-1, -1};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (out == StandardOut::ClosedPipe && pipe(pipe_ends) == 0) {
+    if (out == StandardOut::Closed) {
+        posix_spawn_file_actions_addclose(&actions, 1);
+    } else if (out == StandardOut::ClosedPipe && pipe(pipe_ends) == 0) {
         close(pipe_ends[0]);
         posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], 1);
     } else {

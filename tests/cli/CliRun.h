@@ -24,6 +24,7 @@ struct Outcome {
 enum class StandardOut {
     File,        // caught in Outcome::out
     ClosedPipe,  // a pipe whose reader is gone before the program starts
+    Closed,      // no descriptor 1 at all
 };
 
 class Cli : public ::testing::Test {

@@ -69,6 +69,19 @@ TEST_F(Cli, ClosedOutputLetsTheBatchFinishAndIsReportedOnce)
     EXPECT_EQ(list.err, "tessel-cli: standard output could not be written (Broken pipe): 2 lines lost\n");
 }
 
+// With descriptor 1 closed, the next file opened would get its number and
+// the log lines with it.
+TEST_F(Cli, ClosedDescriptorReceivesNoFileOfTheBatch)
+{
+    WriteBytes(Path("a.txt"), TextData(20000, 1));
+    WriteBytes(Path("b.txt"), TextData(20000, 2));
+    ASSERT_EQ(Tessel({"encode", "--merge", "expected.lmf", "a.txt", "b.txt"}).status, 0);
+    Outcome merge = Tessel({"encode", "--merge", "all.lmf", "a.txt", "b.txt"}, StandardOut::Closed);
+    EXPECT_EQ(merge.status, 0);
+    EXPECT_TRUE(ReadBytes(Path("all.lmf")) == ReadBytes(Path("expected.lmf"))) << "log lines in the merged file";
+    EXPECT_EQ(merge.err, "tessel-cli: standard output could not be written (Bad file descriptor): 2 lines lost\n");
+}
+
 // Names with control bytes, from the command line or a packed file, reach a
 // terminal only with those bytes as '?': in the progress display, in the
 // log and in every error line.
