@@ -79,6 +79,7 @@ if(TARGET Tessel)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/nemo-actions/${TESSEL_APP_ID}.pack.nemo_action
                 ${CMAKE_CURRENT_LIST_DIR}/nemo-actions/${TESSEL_APP_ID}.unpack.nemo_action
     DESTINATION ${CMAKE_INSTALL_DATADIR}/nemo/actions)
+  string(REGEX REPLACE "/+$" "" TESSEL_SCREENSHOT_URL "${TESSEL_SCREENSHOT_URL}")
   configure_file(${CMAKE_CURRENT_LIST_DIR}/${TESSEL_APP_ID}.metainfo.xml.in
     ${PROJECT_BINARY_DIR}/dist/${TESSEL_APP_ID}.metainfo.xml @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/dist/${TESSEL_APP_ID}.metainfo.xml
