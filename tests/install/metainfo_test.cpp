@@ -7,19 +7,22 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
-
 namespace fs = std::filesystem;
 
 namespace {
 
-// The text of every element NAME, in order.
+// The text of every element NAME, in order; the elements of the metainfo
+// hold plain text.
 std::vector<std::string> ElementTexts(const std::string &xml, const std::string &name)
 {
-    const std::regex element("<" + name + "(\\s[^>]*)?>([^<]*)</" + name + ">");
     std::vector<std::string> texts;
-    for (auto match = std::sregex_iterator(xml.begin(), xml.end(), element); match != std::sregex_iterator(); ++match)
-        texts.push_back((*match)[2]);
+    for (size_t at = xml.find("<" + name); at != std::string::npos; at = xml.find("<" + name, at + 1)) {
+        const size_t after_name = at + 1 + name.size();
+        if (after_name >= xml.size() || (xml[after_name] != '>' && xml[after_name] != ' '))
+            continue;
+        const size_t text = xml.find('>', after_name) + 1;
+        texts.push_back(xml.substr(text, xml.find('<', text) - text));
+    }
     return texts;
 }
 
