@@ -10,7 +10,9 @@
 
 namespace {
 
-constexpr int64_t kLargestInput = INT32_MAX;
+// The codec's sizes are 32-bit: the largest input whose encoded bound
+// (input + 4) still fits one.
+constexpr int64_t kLargestInput = INT32_MAX - 4;
 
 }  // namespace
 
