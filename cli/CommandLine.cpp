@@ -66,6 +66,7 @@ const char kClosing[] =
     "every file was done, 1 when any failed, 2 for a usage error or a missing\n"
     "LZSS.DLL.\n";
 
+// Whether an option whose commands are these goes with verb.
 bool TakesPart(const char *commands, const std::string &verb)
 {
     if (commands == nullptr)
@@ -119,6 +120,7 @@ private:
     bool LongOption(const std::string &arg);
     bool ShortOptions(const std::string &arg);
     bool Apply(const Option &option, const char *attached);
+    bool CheckCommand();
     bool Fail(const std::string &problem)
     {
         problem_ = problem;
@@ -205,17 +207,22 @@ bool Parser::Parse(std::string &problem)
         else
             ok = ShortOptions(arg);
     }
-    if (ok && !command_.help && !command_.version) {
-        if (command_.verb.empty() || (IsVerb(command_.verb) && command_.files.empty()))
-            ok = Fail("a command and at least one file are needed");
-        else if (!IsVerb(command_.verb))
-            ok = Fail("unknown command: " + command_.verb);
-        for (size_t k = 0; ok && k < given_.size(); k++)
-            if (!TakesPart(given_[k]->commands, command_.verb))
-                ok = Fail(Spelling(*given_[k]) + " is not an option of " + command_.verb);
-    }
+    ok = ok && (command_.help || command_.version || CheckCommand());
     problem = problem_;
     return ok;
+}
+
+// A known command with files, and only options that it takes.
+bool Parser::CheckCommand()
+{
+    if (command_.verb.empty() || (IsVerb(command_.verb) && command_.files.empty()))
+        return Fail("a command and at least one file are needed");
+    if (!IsVerb(command_.verb))
+        return Fail("unknown command: " + command_.verb);
+    for (const Option *option : given_)
+        if (!TakesPart(option->commands, command_.verb))
+            return Fail(Spelling(*option) + " is not an option of " + command_.verb);
+    return true;
 }
 
 // "-n", "-C DIR", "--merge PATH": how the option is shown in a usage line.
