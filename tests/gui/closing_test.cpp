@@ -1,30 +1,28 @@
 // Closing the main window ends the run whatever the log window shows.
+// (Without the codec library, where the log window shows from the start:
+// startup_missing_test.cpp.)
 #include "gui_helpers.h"
 #include "window_fixture.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QTimer>
 
 namespace {
 
 using Closing = WindowTest;
-
-// Runs the message loop as the program does, closes the main window once it
-// runs, and returns the loop's result: 0 when the close ended it, 2 when it
-// was still running after some seconds.
-int CloseMainWindowInTheLoop(QWidget *main_window)
-{
-    QTimer::singleShot(50, main_window, [main_window] { main_window->close(); });
-    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(2); });
-    return QApplication::exec();
-}
 
 TEST_F(Closing, EndsTheRunWhileTheLogWindowShows)
 {
     ASSERT_TRUE(ShowActive(&main_window));
     main_window.LogCheckBox->click();
     ASSERT_TRUE(log_window.isVisible());
+    EXPECT_EQ(CloseMainWindowInTheLoop(&main_window), 0);
+}
+
+TEST_F(Closing, EndsTheRunWhateverAWindowManagerDidToTheLogWindow)
+{
+    ASSERT_TRUE(ShowActive(&main_window));
+    main_window.LogCheckBox->click();
+    log_window.setWindowState(Qt::WindowMinimized);
     EXPECT_EQ(CloseMainWindowInTheLoop(&main_window), 0);
 }
 
