@@ -1,0 +1,251 @@
+// The program on a real X server without a window manager (Xvfb), seen
+// from outside as a user would: nothing ever activates its window there.
+// It still reports at start-up and runs --pack, the log window asks for a
+// frame without buttons, and closing the main window ends the program
+// whatever the log window shows. Skipped where Xvfb is not installed.
+#include "run_process.h"
+
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <optional>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string FreeDisplayNumber()
+{
+    for (int number = 71;; number++) {
+        const std::string digits = std::to_string(number);
+        if (!fs::exists("/tmp/.X11-unix/X" + digits) && !fs::exists("/tmp/.X" + digits + "-lock"))
+            return digits;
+    }
+}
+
+template <typename Condition> bool WaitFor(Condition condition, int seconds = 20)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// A client of the X server, enough to find the program's windows, read
+// their properties and ask one to close as a window manager's close does.
+class XClient {
+public:
+    explicit XClient(const std::string &display) : connection_(xcb_connect(display.c_str(), nullptr))
+    {
+        if (!xcb_connection_has_error(connection_))
+            root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+    }
+    ~XClient() { xcb_disconnect(connection_); }
+    bool Connected() const { return root_ != nullptr; }
+
+    xcb_atom_t Atom(const char *name)
+    {
+        xcb_intern_atom_reply_t *reply =
+            xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, uint16_t(strlen(name)), name), nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+        return atom;
+    }
+
+    std::string Property(xcb_window_t window, xcb_atom_t property)
+    {
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(
+            connection_, xcb_get_property(connection_, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 4096),
+            nullptr);
+        std::string value;
+        if (reply)
+            value.assign(static_cast<const char *>(xcb_get_property_value(reply)),
+                         size_t(xcb_get_property_value_length(reply)));
+        free(reply);
+        return value;
+    }
+
+    std::string Name(xcb_window_t window) { return Property(window, Atom("_NET_WM_NAME")); }
+
+    // The mapped top-level window of this name, or of a name other than
+    // "LOG" when name is empty.
+    std::optional<xcb_window_t> MappedWindow(const std::string &name)
+    {
+        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_->root), nullptr);
+        std::optional<xcb_window_t> found;
+        if (!tree)
+            return found;
+        const xcb_window_t *children = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; i++) {
+            xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(
+                connection_, xcb_get_window_attributes(connection_, children[i]), nullptr);
+            const bool mapped = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+            free(attributes);
+            if (!mapped || Property(children[i], XCB_ATOM_WM_CLASS).find("Tessel") == std::string::npos)
+                continue;
+            const std::string window_name = Name(children[i]);
+            if (name.empty() ? window_name != "LOG" : window_name == name)
+                found = children[i];
+        }
+        free(tree);
+        return found;
+    }
+
+    // The window's centre, in screen coordinates, and the screen's.
+    std::pair<int, int> CentreOffset(xcb_window_t window)
+    {
+        xcb_get_geometry_reply_t *geometry =
+            xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr);
+        xcb_translate_coordinates_reply_t *place = xcb_translate_coordinates_reply(
+            connection_, xcb_translate_coordinates(connection_, window, root_->root, 0, 0), nullptr);
+        std::pair<int, int> offset = {9999, 9999};
+        if (geometry && place)
+            offset = {place->dst_x + geometry->width / 2 - root_->width_in_pixels / 2,
+                      place->dst_y + geometry->height / 2 - root_->height_in_pixels / 2};
+        free(geometry);
+        free(place);
+        return offset;
+    }
+
+    // What a window manager sends when the user clicks the frame's close button.
+    void AskToClose(xcb_window_t window)
+    {
+        xcb_client_message_event_t message = {};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = Atom("WM_PROTOCOLS");
+        message.data.data32[0] = Atom("WM_DELETE_WINDOW");
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&message));
+        xcb_flush(connection_);
+    }
+
+private:
+    xcb_connection_t *connection_;
+    xcb_screen_t *root_ = nullptr;
+};
+
+class OnAnXServer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!fs::exists(TESSEL_XVFB))
+            GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): the program is not tried on an X server";
+        char folder_template[] = "/tmp/tessel-x11-test-XXXXXX";
+        ASSERT_NE(mkdtemp(folder_template), nullptr);
+        folder_ = folder_template;
+        const std::string number = FreeDisplayNumber();
+        display_ = ":" + number;
+        // -terminate: the server ends when its last client has gone.
+        server_ = std::async(std::launch::async, [this] {
+            RunOptions options;
+            options.timeout_seconds = 120;
+            return RunProcess({TESSEL_XVFB, display_, "-nolisten", "tcp", "-terminate", "-screen", "0", "1024x768x24"},
+                              options);
+        });
+        ASSERT_TRUE(WaitFor([&] { return fs::exists("/tmp/.X11-unix/X" + number); })) << "Xvfb did not start";
+        x_.emplace(display_);
+        ASSERT_TRUE(x_->Connected());
+    }
+
+    void TearDown() override
+    {
+        x_.reset();
+        if (server_.valid())
+            server_.wait();
+        if (!folder_.empty())
+            fs::remove_all(folder_);
+    }
+
+    std::future<RunResult> Start(const std::string &program, const std::vector<std::string> &arguments)
+    {
+        std::vector<std::string> command = {program};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        return std::async(std::launch::async, [this, command] {
+            RunOptions options;
+            options.working_folder = folder_;
+            options.set_environment = {{"DISPLAY", display_}};
+            options.unset_environment = {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "LD_PRELOAD"};
+            // A program left running by a failed test is ended by then.
+            options.timeout_seconds = 30;
+            return RunProcess(command, options);
+        });
+    }
+
+    // Closes the main window from its frame and returns how the program ended.
+    RunResult CloseFromTheFrame(xcb_window_t main_window, std::future<RunResult> &program)
+    {
+        x_->AskToClose(main_window);
+        if (program.wait_for(std::chrono::seconds(15)) != std::future_status::ready)
+            ADD_FAILURE() << "the program still runs after its main window was closed";
+        return program.get();
+    }
+
+    fs::path folder_;
+    std::string display_;
+    std::future<RunResult> server_;
+    std::optional<XClient> x_;
+};
+
+TEST_F(OnAnXServer, ReportsWithoutAnActivationPacksAndEndsWhenTheMainWindowCloses)
+{
+    const std::string text(50'000, 'x');
+    std::ofstream(folder_ / "notes.txt", std::ios::binary) << text;
+    std::future<RunResult> program = Start(TESSEL_PROGRAM, {"--pack", "notes.txt"});
+
+    std::optional<xcb_window_t> main_window;
+    ASSERT_TRUE(WaitFor([&] {
+        main_window = x_->MappedWindow("");
+        return main_window && x_->Name(*main_window).starts_with("Tessel v1.2b (");
+    })) << "no start-up report";
+    std::optional<xcb_window_t> log_window;
+    ASSERT_TRUE(WaitFor([&] { return bool(log_window = x_->MappedWindow("LOG")); })) << "the log window is not shown";
+    EXPECT_TRUE(WaitFor([&] { return fs::exists(folder_ / "notes.LZS"); })) << "--pack wrote nothing";
+
+    // Move and resize, a title bar and a border: no minimise, maximise or close.
+    const std::string hints = x_->Property(*log_window, x_->Atom("_MOTIF_WM_HINTS"));
+    ASSERT_EQ(hints.size(), 20u);
+    uint32_t flags_functions_decorations[3];
+    std::memcpy(flags_functions_decorations, hints.data(), sizeof flags_functions_decorations);
+    EXPECT_EQ(flags_functions_decorations[0], 3u);
+    EXPECT_EQ(flags_functions_decorations[1], 2u | 4u);
+    EXPECT_EQ(flags_functions_decorations[2], 2u | 4u | 8u);
+
+    // No frame here, so the window itself is centred.
+    const auto [dx, dy] = x_->CentreOffset(*main_window);
+    EXPECT_LE(std::abs(dx), 1);
+    EXPECT_LE(std::abs(dy), 1);
+
+    const RunResult result = CloseFromTheFrame(*main_window, program);
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.exit_status, 0) << result.errors;
+    EXPECT_LT(fs::file_size(folder_ / "notes.LZS"), text.size());
+}
+
+TEST_F(OnAnXServer, EndsWhenTheMainWindowClosesThoughTheMissingLibraryShowsTheLog)
+{
+    // A copy of the program away from LZSS.DLL.
+    const fs::path program_copy = folder_ / "Tessel";
+    fs::copy_file(TESSEL_PROGRAM, program_copy);
+    std::future<RunResult> program = Start(program_copy.string(), {});
+
+    std::optional<xcb_window_t> main_window;
+    ASSERT_TRUE(WaitFor([&] { return x_->MappedWindow("LOG") && (main_window = x_->MappedWindow("")); }))
+        << "the log window did not come up";
+    const RunResult result = CloseFromTheFrame(*main_window, program);
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.exit_status, 0) << result.errors;
+}
+
+}  // namespace
