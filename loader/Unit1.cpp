@@ -296,7 +296,7 @@ void TMForm::CentreOnScreen()
         return;
     const QRect frame = frameGeometry();
     move(screen->availableGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
-    centred_at_ = frameGeometry().topLeft();
+    centred_at_ = geometry().topLeft();
 }
 
 bool TMForm::event(QEvent *event)
@@ -323,8 +323,9 @@ void TMForm::FormActivate()
     FirstActivation = false;
 
     // By now the window manager has framed the window: centre it again with
-    // its real frame, unless the user has moved it meanwhile.
-    if (frameGeometry().topLeft() == centred_at_)
+    // its real frame, unless the user has moved it meanwhile. (Framing
+    // leaves the client area where it was.)
+    if (geometry().topLeft() == centred_at_)
         CentreOnScreen();
     DockLogWindow(true);
     AddLog(AboutBanner());

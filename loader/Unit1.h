@@ -134,7 +134,7 @@ private:
 
     bool FirstActivation = false;
     bool centred_ = false;
-    QPoint centred_at_;
+    QPoint centred_at_;  // where centring put the client area
     bool batch_running_ = false;
     QElapsedTimer since_whole_redraw_;
     bool shown_changed_ = false;

@@ -9,6 +9,7 @@ PACKAGES=(
   qt6-base-dev libgl-dev fonts-dejavu-core
   zlib1g-dev
   desktop-file-utils shared-mime-info libxml2-utils dpkg-dev file
+  xvfb openbox
 )
 
 missing=()

@@ -1,8 +1,10 @@
-// The program on a real X server without a window manager (Xvfb), seen
-// from outside as a user would: nothing ever activates its window there.
-// It still reports at start-up and runs --pack, the log window asks for a
-// frame without buttons, and closing the main window ends the program
-// whatever the log window shows. Skipped where Xvfb is not installed.
+// The program on a real X server (Xvfb), seen from outside as a user would.
+// Without a window manager nothing ever activates its window: it still
+// reports at start-up and runs --pack, the log window asks for a frame
+// without buttons, and closing the main window ends the program whatever
+// the log window shows. Under a window manager (openbox) the main window's
+// frame is centred and the log window hangs under it. Skipped where Xvfb or
+// openbox is not installed.
 #include "run_process.h"
 
 #include <gtest/gtest.h>
@@ -16,14 +18,16 @@
 #include <future>
 #include <optional>
 #include <thread>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// Tests that run side by side start from different numbers.
 std::string FreeDisplayNumber()
 {
-    for (int number = 71;; number++) {
+    for (int number = 100 + getpid() % 800;; number++) {
         const std::string digits = std::to_string(number);
         if (!fs::exists("/tmp/.X11-unix/X" + digits) && !fs::exists("/tmp/.X" + digits + "-lock"))
             return digits;
@@ -77,11 +81,14 @@ public:
 
     std::string Name(xcb_window_t window) { return Property(window, Atom("_NET_WM_NAME")); }
 
-    // The mapped top-level window of this name, or of a name other than
-    // "LOG" when name is empty.
-    std::optional<xcb_window_t> MappedWindow(const std::string &name)
+    // The program's mapped top-level window of this name, or of a name
+    // other than "LOG" when name is empty. A window manager holds each one
+    // inside a frame window of its own, so the search goes down the tree.
+    std::optional<xcb_window_t> MappedWindow(const std::string &name) { return MappedWindowUnder(root_->root, name); }
+
+    std::optional<xcb_window_t> MappedWindowUnder(xcb_window_t parent, const std::string &name)
     {
-        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_->root), nullptr);
+        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(connection_, xcb_query_tree(connection_, parent), nullptr);
         std::optional<xcb_window_t> found;
         if (!tree)
             return found;
@@ -91,8 +98,12 @@ public:
                 connection_, xcb_get_window_attributes(connection_, children[i]), nullptr);
             const bool mapped = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
             free(attributes);
-            if (!mapped || Property(children[i], XCB_ATOM_WM_CLASS).find("Tessel") == std::string::npos)
+            if (!mapped)
                 continue;
+            if (Property(children[i], XCB_ATOM_WM_CLASS).find("Tessel") == std::string::npos) {
+                found = MappedWindowUnder(children[i], name);
+                continue;
+            }
             const std::string window_name = Name(children[i]);
             if (name.empty() ? window_name != "LOG" : window_name == name)
                 found = children[i];
@@ -101,21 +112,44 @@ public:
         return found;
     }
 
-    // The window's centre, in screen coordinates, and the screen's.
-    std::pair<int, int> CentreOffset(xcb_window_t window)
+    struct Rect {
+        int left = 0, top = 0, width = 0, height = 0;
+    };
+
+    // The window with its frame, in screen coordinates: the frame's extents
+    // are what the window manager says they are (none without one).
+    Rect FrameRect(xcb_window_t window)
     {
+        Rect rect;
         xcb_get_geometry_reply_t *geometry =
             xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr);
         xcb_translate_coordinates_reply_t *place = xcb_translate_coordinates_reply(
             connection_, xcb_translate_coordinates(connection_, window, root_->root, 0, 0), nullptr);
-        std::pair<int, int> offset = {9999, 9999};
         if (geometry && place)
-            offset = {place->dst_x + geometry->width / 2 - root_->width_in_pixels / 2,
-                      place->dst_y + geometry->height / 2 - root_->height_in_pixels / 2};
+            rect = {place->dst_x, place->dst_y, geometry->width, geometry->height};
         free(geometry);
         free(place);
-        return offset;
+        const std::string extents = Property(window, Atom("_NET_FRAME_EXTENTS"));
+        if (extents.size() == 4 * sizeof(uint32_t)) {
+            uint32_t left_right_top_bottom[4];
+            std::memcpy(left_right_top_bottom, extents.data(), sizeof left_right_top_bottom);
+            rect.left -= int(left_right_top_bottom[0]);
+            rect.top -= int(left_right_top_bottom[2]);
+            rect.width += int(left_right_top_bottom[0] + left_right_top_bottom[1]);
+            rect.height += int(left_right_top_bottom[2] + left_right_top_bottom[3]);
+        }
+        return rect;
     }
+
+    // How far the centre of the window's frame lies from the screen's.
+    std::pair<int, int> CentreOffset(xcb_window_t window)
+    {
+        const Rect frame = FrameRect(window);
+        return {frame.left + frame.width / 2 - root_->width_in_pixels / 2,
+                frame.top + frame.height / 2 - root_->height_in_pixels / 2};
+    }
+
+    bool WindowManagerRuns() { return !Property(root_->root, Atom("_NET_SUPPORTING_WM_CHECK")).empty(); }
 
     // What a window manager sends when the user clicks the frame's close button.
     void AskToClose(xcb_window_t window)
@@ -168,19 +202,24 @@ protected:
             fs::remove_all(folder_);
     }
 
-    std::future<RunResult> Start(const std::string &program, const std::vector<std::string> &arguments)
+    std::future<RunResult> Run(const std::vector<std::string> &command, int timeout_seconds)
     {
-        std::vector<std::string> command = {program};
-        command.insert(command.end(), arguments.begin(), arguments.end());
-        return std::async(std::launch::async, [this, command] {
+        return std::async(std::launch::async, [this, command, timeout_seconds] {
             RunOptions options;
             options.working_folder = folder_;
             options.set_environment = {{"DISPLAY", display_}};
             options.unset_environment = {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "LD_PRELOAD"};
-            // A program left running by a failed test is ended by then.
-            options.timeout_seconds = 30;
+            options.timeout_seconds = timeout_seconds;
             return RunProcess(command, options);
         });
+    }
+
+    std::future<RunResult> Start(const std::string &program, const std::vector<std::string> &arguments)
+    {
+        std::vector<std::string> command = {program};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        // A program left running by a failed test is ended by then.
+        return Run(command, 30);
     }
 
     // Closes the main window from its frame and returns how the program ended.
@@ -243,6 +282,60 @@ TEST_F(OnAnXServer, EndsWhenTheMainWindowClosesThoughTheMissingLibraryShowsTheLo
     std::optional<xcb_window_t> main_window;
     ASSERT_TRUE(WaitFor([&] { return x_->MappedWindow("LOG") && (main_window = x_->MappedWindow("")); }))
         << "the log window did not come up";
+    const RunResult result = CloseFromTheFrame(*main_window, program);
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.exit_status, 0) << result.errors;
+}
+
+class UnderOpenbox : public OnAnXServer {
+protected:
+    void SetUp() override
+    {
+        OnAnXServer::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        if (!fs::exists(TESSEL_OPENBOX))
+            GTEST_SKIP() << "openbox is not installed (Debian package openbox): no test under a window manager";
+        window_manager_ = Run({TESSEL_OPENBOX}, 120);
+        ASSERT_TRUE(WaitFor([&] { return x_->WindowManagerRuns(); })) << "openbox did not start";
+    }
+
+    void TearDown() override
+    {
+        if (window_manager_.valid()) {
+            Run({TESSEL_OPENBOX, "--exit"}, 30).wait();
+            window_manager_.wait();
+        }
+        OnAnXServer::TearDown();
+    }
+
+    std::future<RunResult> window_manager_;
+};
+
+TEST_F(UnderOpenbox, CentresTheFrameHangsTheLogWindowUnderItAndEndsWhenTheMainWindowCloses)
+{
+    std::ofstream(folder_ / "notes.txt", std::ios::binary) << std::string(50'000, 'x');
+    std::future<RunResult> program = Start(TESSEL_PROGRAM, {"--pack", "notes.txt"});
+
+    std::optional<xcb_window_t> main_window;
+    ASSERT_TRUE(WaitFor([&] {
+        main_window = x_->MappedWindow("");
+        return main_window && x_->Name(*main_window).starts_with("Tessel v1.2b (");
+    })) << "no start-up report";
+    std::optional<xcb_window_t> log_window;
+    ASSERT_TRUE(WaitFor([&] { return bool(log_window = x_->MappedWindow("LOG")); })) << "the log window is not shown";
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(folder_ / "notes.LZS"); })) << "--pack wrote nothing";
+
+    const XClient::Rect main_frame = x_->FrameRect(*main_window);
+    ASSERT_GT(main_frame.height, 233) << "openbox gave the window no frame";
+    const auto [dx, dy] = x_->CentreOffset(*main_window);
+    EXPECT_LE(std::abs(dx), 1);
+    EXPECT_LE(std::abs(dy), 1);
+    const XClient::Rect log_frame = x_->FrameRect(*log_window);
+    EXPECT_EQ(log_frame.left, main_frame.left);
+    EXPECT_EQ(log_frame.top, main_frame.top + main_frame.height);
+    EXPECT_EQ(log_frame.width, main_frame.width);
+
     const RunResult result = CloseFromTheFrame(*main_window, program);
     EXPECT_TRUE(result.exited);
     EXPECT_EQ(result.exit_status, 0) << result.errors;
