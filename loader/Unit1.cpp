@@ -309,8 +309,9 @@ bool TMForm::event(QEvent *event)
 
 void TMForm::closeEvent(QCloseEvent *event)
 {
-    // The log window refuses to be closed, and the run ends only when no
-    // window that refuses is left on screen: it goes with this window.
+    // The log window refuses every close, and Qt ends the message loop only
+    // when every window on screen agrees to close: hidden with this window,
+    // it cannot keep the run going.
     QWidget::closeEvent(event);
     if (event->isAccepted() && LForm)
         LForm->hide();

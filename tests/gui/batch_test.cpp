@@ -221,12 +221,14 @@ TEST_F(Batch, DrawsBothWindowsWholeAgainAtLeastEveryTenthOfASecond)
     EXPECT_FALSE(loop_ran_in_batch);
     // Each redraw comes with the first report after a tenth of a second,
     // and not with every report.
-    const qint64 allowed_gap = 100 + 2 * longest_report + 5;
+    const qint64 interval = TMForm::WholeRedrawInterval;
+    ASSERT_LE(interval, 100);
+    const qint64 allowed_gap = interval + 2 * longest_report + 5;
     ASSERT_TRUE(main_redraws && log_redraws);
     for (const WholeRedraws *redraws : {&*main_redraws, &*log_redraws}) {
         SCOPED_TRACE(redraws->window->metaObject()->className());
         ASSERT_GE(redraws->times.size(), 3u);
-        EXPECT_LE(qint64(redraws->times.size()), reporting_time / 100 + 1);
+        EXPECT_LE(qint64(redraws->times.size()), reporting_time / interval + 1);
         EXPECT_LE(redraws->LongestGapFrom(0), allowed_gap);
         EXPECT_LE(reporting_time - redraws->times.back(), allowed_gap);
     }

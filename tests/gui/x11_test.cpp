@@ -222,6 +222,21 @@ protected:
         return Run(command, 30);
     }
 
+    // After `--pack notes.txt`: the caption the start-up report sets, the
+    // log window shown, notes.LZS written.
+    void WaitForThePackedFile(xcb_window_t *main_window, xcb_window_t *log_window)
+    {
+        std::optional<xcb_window_t> found;
+        ASSERT_TRUE(WaitFor([&] {
+            found = x_->MappedWindow("");
+            return found && x_->Name(*found).starts_with("Tessel v1.2b (");
+        })) << "no start-up report";
+        *main_window = *found;
+        ASSERT_TRUE(WaitFor([&] { return bool(found = x_->MappedWindow("LOG")); })) << "the log window is not shown";
+        *log_window = *found;
+        ASSERT_TRUE(WaitFor([&] { return fs::exists(folder_ / "notes.LZS"); })) << "--pack wrote nothing";
+    }
+
     // Closes the main window from its frame and returns how the program ended.
     RunResult CloseFromTheFrame(xcb_window_t main_window, std::future<RunResult> &program)
     {
@@ -242,18 +257,12 @@ TEST_F(OnAnXServer, ReportsWithoutAnActivationPacksAndEndsWhenTheMainWindowClose
     const std::string text(50'000, 'x');
     std::ofstream(folder_ / "notes.txt", std::ios::binary) << text;
     std::future<RunResult> program = Start(TESSEL_PROGRAM, {"--pack", "notes.txt"});
-
-    std::optional<xcb_window_t> main_window;
-    ASSERT_TRUE(WaitFor([&] {
-        main_window = x_->MappedWindow("");
-        return main_window && x_->Name(*main_window).starts_with("Tessel v1.2b (");
-    })) << "no start-up report";
-    std::optional<xcb_window_t> log_window;
-    ASSERT_TRUE(WaitFor([&] { return bool(log_window = x_->MappedWindow("LOG")); })) << "the log window is not shown";
-    EXPECT_TRUE(WaitFor([&] { return fs::exists(folder_ / "notes.LZS"); })) << "--pack wrote nothing";
+    xcb_window_t main_window = 0;
+    xcb_window_t log_window = 0;
+    ASSERT_NO_FATAL_FAILURE(WaitForThePackedFile(&main_window, &log_window));
 
     // Move and resize, a title bar and a border: no minimise, maximise or close.
-    const std::string hints = x_->Property(*log_window, x_->Atom("_MOTIF_WM_HINTS"));
+    const std::string hints = x_->Property(log_window, x_->Atom("_MOTIF_WM_HINTS"));
     ASSERT_EQ(hints.size(), 20u);
     uint32_t flags_functions_decorations[3];
     std::memcpy(flags_functions_decorations, hints.data(), sizeof flags_functions_decorations);
@@ -262,11 +271,11 @@ TEST_F(OnAnXServer, ReportsWithoutAnActivationPacksAndEndsWhenTheMainWindowClose
     EXPECT_EQ(flags_functions_decorations[2], 2u | 4u | 8u);
 
     // No frame here, so the window itself is centred.
-    const auto [dx, dy] = x_->CentreOffset(*main_window);
+    const auto [dx, dy] = x_->CentreOffset(main_window);
     EXPECT_LE(std::abs(dx), 1);
     EXPECT_LE(std::abs(dy), 1);
 
-    const RunResult result = CloseFromTheFrame(*main_window, program);
+    const RunResult result = CloseFromTheFrame(main_window, program);
     EXPECT_TRUE(result.exited);
     EXPECT_EQ(result.exit_status, 0) << result.errors;
     EXPECT_LT(fs::file_size(folder_ / "notes.LZS"), text.size());
@@ -316,27 +325,21 @@ TEST_F(UnderOpenbox, CentresTheFrameHangsTheLogWindowUnderItAndEndsWhenTheMainWi
 {
     std::ofstream(folder_ / "notes.txt", std::ios::binary) << std::string(50'000, 'x');
     std::future<RunResult> program = Start(TESSEL_PROGRAM, {"--pack", "notes.txt"});
+    xcb_window_t main_window = 0;
+    xcb_window_t log_window = 0;
+    ASSERT_NO_FATAL_FAILURE(WaitForThePackedFile(&main_window, &log_window));
 
-    std::optional<xcb_window_t> main_window;
-    ASSERT_TRUE(WaitFor([&] {
-        main_window = x_->MappedWindow("");
-        return main_window && x_->Name(*main_window).starts_with("Tessel v1.2b (");
-    })) << "no start-up report";
-    std::optional<xcb_window_t> log_window;
-    ASSERT_TRUE(WaitFor([&] { return bool(log_window = x_->MappedWindow("LOG")); })) << "the log window is not shown";
-    ASSERT_TRUE(WaitFor([&] { return fs::exists(folder_ / "notes.LZS"); })) << "--pack wrote nothing";
-
-    const XClient::Rect main_frame = x_->FrameRect(*main_window);
+    const XClient::Rect main_frame = x_->FrameRect(main_window);
     ASSERT_GT(main_frame.height, 233) << "openbox gave the window no frame";
-    const auto [dx, dy] = x_->CentreOffset(*main_window);
+    const auto [dx, dy] = x_->CentreOffset(main_window);
     EXPECT_LE(std::abs(dx), 1);
     EXPECT_LE(std::abs(dy), 1);
-    const XClient::Rect log_frame = x_->FrameRect(*log_window);
+    const XClient::Rect log_frame = x_->FrameRect(log_window);
     EXPECT_EQ(log_frame.left, main_frame.left);
     EXPECT_EQ(log_frame.top, main_frame.top + main_frame.height);
     EXPECT_EQ(log_frame.width, main_frame.width);
 
-    const RunResult result = CloseFromTheFrame(*main_window, program);
+    const RunResult result = CloseFromTheFrame(main_window, program);
     EXPECT_TRUE(result.exited);
     EXPECT_EQ(result.exit_status, 0) << result.errors;
 }
