@@ -207,7 +207,8 @@ protected:
         return std::async(std::launch::async, [this, command, timeout_seconds] {
             RunOptions options;
             options.working_folder = folder_;
-            options.set_environment = {{"DISPLAY", display_}};
+            options.set_environment = {{"DISPLAY", display_},
+                                       {"LSAN_OPTIONS", "suppressions=" TESSEL_X11_LEAKS ":print_suppressions=0"}};
             options.unset_environment = {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "LD_PRELOAD"};
             options.timeout_seconds = timeout_seconds;
             return RunProcess(command, options);
