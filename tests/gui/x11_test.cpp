@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -152,20 +154,54 @@ public:
     bool WindowManagerRuns() { return !Property(root_->root, Atom("_NET_SUPPORTING_WM_CHECK")).empty(); }
 
     // What a window manager sends when the user clicks the frame's close button.
-    void AskToClose(xcb_window_t window)
+    void AskToClose(xcb_window_t window) { Send(window, Atom("WM_PROTOCOLS"), {Atom("WM_DELETE_WINDOW"), XCB_CURRENT_TIME, 0, 0, 0}); }
+
+    // Drags a file over the window, from outside, the way a file manager
+    // does (XDND), to a point given relative to the window, and returns
+    // whether the window would take it there.
+    bool DragAcceptedAt(xcb_window_t window, int x, int y)
+    {
+        xcb_translate_coordinates_reply_t *place = xcb_translate_coordinates_reply(
+            connection_, xcb_translate_coordinates(connection_, window, root_->root, int16_t(x), int16_t(y)), nullptr);
+        if (!place)
+            return false;
+        const uint32_t root_point = uint32_t(place->dst_x) << 16 | uint32_t(place->dst_y);
+        free(place);
+        const xcb_window_t source = xcb_generate_id(connection_);
+        xcb_create_window(connection_, 0, source, root_->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, 0, 0,
+                          nullptr);
+        xcb_set_selection_owner(connection_, source, Atom("XdndSelection"), XCB_CURRENT_TIME);
+        Send(window, Atom("XdndEnter"), {source, 5u << 24, Atom("text/uri-list"), 0, 0});
+        Send(window, Atom("XdndPosition"), {source, 0, root_point, XCB_CURRENT_TIME, Atom("XdndActionCopy")});
+        std::optional<bool> accepted;
+        WaitFor([&] {
+            while (xcb_generic_event_t *event = xcb_poll_for_event(connection_)) {
+                const auto *message = reinterpret_cast<xcb_client_message_event_t *>(event);
+                if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE && message->type == Atom("XdndStatus"))
+                    accepted = message->data.data32[1] & 1;
+                free(event);
+            }
+            return accepted.has_value();
+        }, 5);
+        Send(window, Atom("XdndLeave"), {source, 0, 0, 0, 0});
+        xcb_destroy_window(connection_, source);
+        xcb_flush(connection_);
+        return accepted.value_or(false);
+    }
+
+private:
+    void Send(xcb_window_t window, xcb_atom_t type, std::array<uint32_t, 5> data)
     {
         xcb_client_message_event_t message = {};
         message.response_type = XCB_CLIENT_MESSAGE;
         message.format = 32;
         message.window = window;
-        message.type = Atom("WM_PROTOCOLS");
-        message.data.data32[0] = Atom("WM_DELETE_WINDOW");
-        message.data.data32[1] = XCB_CURRENT_TIME;
+        message.type = type;
+        std::copy(data.begin(), data.end(), message.data.data32);
         xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&message));
         xcb_flush(connection_);
     }
 
-private:
     xcb_connection_t *connection_;
     xcb_screen_t *root_ = nullptr;
 };
@@ -271,6 +307,12 @@ TEST_F(OnAnXServer, ReportsWithoutAnActivationPacksAndEndsWhenTheMainWindowClose
     EXPECT_EQ(flags_functions_decorations[1], 2u | 4u);
     EXPECT_EQ(flags_functions_decorations[2], 2u | 4u | 8u);
 
+    // Files dragged over any part of the window are taken, the status bar
+    // included (the window's client area is 409 x 233, the status bar its
+    // bottom 19 pixels).
+    for (const auto &[x, y] : {std::pair{200, 60}, {60, 148}, {330, 180}, {100, 224}, {300, 230}})
+        EXPECT_TRUE(x_->DragAcceptedAt(main_window, x, y)) << x << ", " << y;
+
     // No frame here, so the window itself is centred.
     const auto [dx, dy] = x_->CentreOffset(main_window);
     EXPECT_LE(std::abs(dx), 1);
@@ -292,6 +334,7 @@ TEST_F(OnAnXServer, EndsWhenTheMainWindowClosesThoughTheMissingLibraryShowsTheLo
     std::optional<xcb_window_t> main_window;
     ASSERT_TRUE(WaitFor([&] { return x_->MappedWindow("LOG") && (main_window = x_->MappedWindow("")); }))
         << "the log window did not come up";
+    EXPECT_FALSE(x_->DragAcceptedAt(*main_window, 200, 60)) << "drops are taken without the library";
     const RunResult result = CloseFromTheFrame(*main_window, program);
     EXPECT_TRUE(result.exited);
     EXPECT_EQ(result.exit_status, 0) << result.errors;
