@@ -69,7 +69,10 @@ int main(int argc, char **argv)
     }
     std::string display;
     if (!DisplayGivenAsOption(argc, argv) && !XDisplayAnswers(&display)) {
-        std::fprintf(stderr, "Tessel cannot open the display \"%s\": no X server answers there.\n", display.c_str());
+        if (display.empty())
+            std::fprintf(stderr, "Tessel cannot open an X display: DISPLAY is not set.\n");
+        else
+            std::fprintf(stderr, "Tessel cannot open the display \"%s\": no X server answers there.\n", display.c_str());
         return 1;
     }
     // A write past the user's file size limit then fails and is reported as

@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"DISPLAY", "UNUSED"}, {"QT_QPA_PLATFORM", "xcb"}},
                     {"WAYLAND_DISPLAY"},
                     "cannot open the display \":"},
-        SessionCase{"XcbWithoutDisplay", {{"QT_QPA_PLATFORM", "xcb"}}, {"DISPLAY", "WAYLAND_DISPLAY"}, "cannot open"}),
+        SessionCase{"XcbWithoutDisplay", {{"QT_QPA_PLATFORM", "xcb"}}, {"DISPLAY", "WAYLAND_DISPLAY"}, "DISPLAY is not set"}),
     [](const ::testing::TestParamInfo<SessionCase> &info) { return std::string(info.param.what); });
 
 }  // namespace
