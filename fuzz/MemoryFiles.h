@@ -38,6 +38,16 @@ public:
         return NewHandle(true);
     }
 
+    bool Exists(const std::string &path) override
+    {
+        if (path == packed_path_)
+            return true;
+        for (const auto &[target, contents] : written_)
+            if (target == path)
+                return true;
+        return false;
+    }
+
     FileHandle CreateBeside(const std::string &target, std::string &temp_path) override
     {
         if (Fails(FileCall::CreateBeside))

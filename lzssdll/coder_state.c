@@ -1,11 +1,8 @@
 #include "coder_state.h"
+#include "match_trees.h"
 
 uint8_t text_buf[RING_SIZE + MAX_MATCH - 1];
-int32_t lson[RING_SIZE + 1];
-int32_t rson[RING_SIZE + 257];
-int32_t dad[RING_SIZE + 1];
-int32_t match_position;
-int32_t match_length;
+struct match_trees coder_trees = { .ring = text_buf };
 uint32_t textsize;
 uint32_t printcount;
 int32_t proc_queue;

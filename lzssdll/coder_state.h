@@ -5,6 +5,8 @@
 
 #include <stdint.h>
 
+struct match_trees;
+
 #define RING_SIZE 4096
 #define RING_MASK (RING_SIZE - 1)
 #define MAX_MATCH 18
@@ -18,19 +20,18 @@
 /* The ring, followed by a copy of positions 0 .. MAX_MATCH-2 so that the
  * string at any position can be read without wrapping. */
 extern uint8_t text_buf[RING_SIZE + MAX_MATCH - 1];
-extern int32_t lson[RING_SIZE + 1];
-extern int32_t rson[RING_SIZE + 257]; /* 4097 + b: root of the tree of byte b */
-extern int32_t dad[RING_SIZE + 1];
-extern int32_t match_position;
-extern int32_t match_length;
+/* The encoder's trees over text_buf (match_trees.h); the root of the tree
+ * of byte b is node ROOT_BASE + b. */
+extern struct match_trees coder_trees;
 extern uint32_t textsize;
 extern uint32_t printcount;
 extern int32_t proc_queue;
 extern uint32_t dst_check;
 
-void InitTree(void);
-void InsertNode(int32_t r);
-void DeleteNode(int32_t p);
+/* The coders behind the exported Encode and Decode, which let one call
+ * run at a time. */
+void EncodeBuffer(uint8_t *dst, uint32_t *dst_len, const uint8_t *src, uint32_t src_len);
+uint32_t DecodeBuffer(uint8_t *dst, uint32_t *dst_len, const uint8_t *src, uint32_t src_len);
 
 /* Runs the registered progress callback, if any. */
 void NotifyProgress(void);

@@ -26,6 +26,10 @@ public:
     // Opens an existing regular file for reading only; kNoFile on failure.
     virtual FileHandle OpenExisting(const std::string &path) = 0;
 
+    // True when anything stands under path: a file, a folder, a symbolic
+    // link (dangling or not, never followed).
+    virtual bool Exists(const std::string &path) = 0;
+
     // Creates a new, empty file in the folder that will hold target, under a
     // name of its own that did not exist before, readable and writable by
     // its owner only. Its path goes to temp_path. kNoFile on failure, and

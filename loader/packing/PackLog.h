@@ -36,6 +36,7 @@ inline std::string TooLarge(const std::string &path)
 {
     return "Error : " + path + " is 2 GiB or larger, too large to pack !";
 }
+inline std::string ExistsKept(const std::string &path) { return "Error : " + path + " exists, kept !"; }
 inline std::string NameTooLong(const std::string &path)
 {
     return "Error : " + path + " has a name longer than 256 bytes !";

@@ -55,3 +55,10 @@ std::string OutputPath(const std::string &packed_path, const std::string &name)
 {
     return FolderPart(packed_path) + name;
 }
+
+std::string PathInFolder(const std::string &folder, const std::string &name)
+{
+    if (!folder.empty() && folder.back() == '/')
+        return folder + name;
+    return folder + "/" + name;
+}

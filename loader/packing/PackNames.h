@@ -34,3 +34,6 @@ bool NameHasBackslash(const std::string &path);
 // Where a record of the packed file goes: the packed file's folder joined
 // with the name.
 std::string OutputPath(const std::string &packed_path, const std::string &name);
+
+// The name inside folder: folder, a "/" unless it ends in one, and the name.
+std::string PathInFolder(const std::string &folder, const std::string &name);

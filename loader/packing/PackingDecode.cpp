@@ -1,10 +1,20 @@
 // Unpacking one packed file: every record, in order, into a file of its own
-// in the packed file's folder, until the last record or the first failure.
+// in the packed file's folder (or a chosen one), until the last record or
+// the first failure.
 #include "PackingEngine.h"
 
 #include "PackLog.h"
 #include "PackNames.h"
 #include "StreamBounds.h"
+
+// Where a record of the packed file goes: into the chosen output folder, or
+// else beside the packed file.
+std::string PackingEngine::OutputFor(const std::string &packed, const std::string &name) const
+{
+    if (options_.output_folder.empty())
+        return OutputPath(packed, name);
+    return PathInFolder(options_.output_folder, name);
+}
 
 // Logs why the walk cannot go on; false when it can.
 bool PackingEngine::ReportWalkFailure(WalkStep step, const std::string &packed, const RecordWalk &walk)
@@ -89,7 +99,7 @@ void PackingEngine::DecodeFile(const std::string &packed)
     while (going_on) {
         if (ReportWalkFailure(walk.NextHeader(Header), packed, walk))
             return;
-        std::string output = OutputPath(packed, walk.Name());
+        std::string output = OutputFor(packed, walk.Name());
         InSize = Header.PayloadSize;
         if (InSize == 0)
             window_.AddLog(PackLog::SizeZeroAt(walk.PayloadOffset()));
@@ -99,9 +109,11 @@ void PackingEngine::DecodeFile(const std::string &packed)
         }
         if (Header.Compressed == 0)
             window_.SetGauge1Max(InSize);
-        going_on = (Header.Compressed == 0 || DecodePayload(packed)) &&
-                   WriteContents(output, walk.Permissions()) &&
-                   !walk.AtEnd();
+        // A record kept as existing is no reason to stop: the next may be new.
+        bool record_done = SkippedAsExisting(output) ||
+                           ((Header.Compressed == 0 || DecodePayload(packed)) &&
+                            WriteContents(output, walk.Permissions()));
+        going_on = record_done && !walk.AtEnd();
         ReleaseBuffers();
     }
 }

@@ -7,19 +7,23 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace {
 
-constexpr int64_t kLargestInput = INT32_MAX;
+// The codec's sizes are 32-bit: the largest input whose encoded bound
+// (input + 4) still fits one.
+constexpr int64_t kLargestInput = INT32_MAX - 4;
 
 // What an input whose size reads as 0 is read in.
 constexpr size_t kUnsizedChunk = 64 << 10;
 
 }  // namespace
 
-PackingEngine::PackingEngine(PackWindow &window, const TCodecEntries &codec, FileAccess &files)
-    : window_(window), codec_(codec), files_(files), MergeFile(files)
+PackingEngine::PackingEngine(PackWindow &window, const TCodecEntries &codec, FileAccess &files,
+                             BatchOptions options)
+    : window_(window), codec_(codec), files_(files), options_(std::move(options)), MergeFile(files)
 {
 }
 
@@ -33,6 +37,16 @@ void PackingEngine::FailAndSkip(const std::string &line)
 {
     Fail(line);
     window_.AddLog(PackLog::kSkipping);
+}
+
+// With keep_existing, a target that stands already is reported and skipped
+// before anything is read for it; true then.
+bool PackingEngine::SkippedAsExisting(const std::string &target)
+{
+    if (!options_.keep_existing || !files_.Exists(target))
+        return false;
+    FailAndSkip(PackLog::ExistsKept(target));
+    return true;
 }
 
 void PackingEngine::ReleaseBuffers()
@@ -193,7 +207,7 @@ void PackingEngine::NoteWritten(const std::string &target)
 void PackingEngine::EncodeToFile(const std::string &input, const std::string &packed)
 {
     window_.SetState(PackLog::kFileOpen);
-    if (!LoadInput(input))
+    if (SkippedAsExisting(packed) || !LoadInput(input))
         return;
     EncodeInput(input);
     window_.SetState(PackLog::kFileWriting);
@@ -216,6 +230,9 @@ void PackingEngine::OpenMergeFile(const std::string &path)
 {
     merge_whole_size_ = 0;
     merge_records_ = 0;
+    merge_kept_ = options_.keep_existing && files_.Exists(path);
+    if (merge_kept_)
+        return;
     if (batch_ != nullptr && !batch_->MayReplace(path, batch_item_)) {
         window_.AddLog(PackLog::WouldReplaceBatchFile(path));
         window_.AddLog(PackLog::kSkipping);
@@ -226,6 +243,10 @@ void PackingEngine::OpenMergeFile(const std::string &path)
 void PackingEngine::EncodeToMerge(const std::string &input)
 {
     window_.SetState(PackLog::kFileOpen);
+    if (merge_kept_) {
+        FailAndSkip(PackLog::ExistsKept(window_.MergeFileName()));
+        return;
+    }
     if (!LoadInput(input))
         return;
     EncodeInput(input);

@@ -3,6 +3,7 @@
 // Each operation reports only through the window's AddLog and SetState.
 #pragma once
 
+#include "BatchOptions.h"
 #include "BatchTargets.h"
 #include "ByteBuffer.h"
 #include "FileAccess.h"
@@ -17,7 +18,8 @@
 
 class PackingEngine {
 public:
-    PackingEngine(PackWindow &window, const TCodecEntries &codec, FileAccess &files);
+    PackingEngine(PackWindow &window, const TCodecEntries &codec, FileAccess &files,
+                  BatchOptions options = {});
 
     // The batch the operations belong to: its files are not replaced by
     // them. Without one, nothing is refused for that reason.
@@ -53,6 +55,9 @@ private:
     bool DecodePayload(const std::string &packed);
     bool WriteContents(const std::string &output, unsigned packed_permissions);
 
+    std::string OutputFor(const std::string &packed, const std::string &name) const;
+    bool SkippedAsExisting(const std::string &target);
+
     void Fail(const std::string &line);
     void FailAndSkip(const std::string &line);
     void ReleaseBuffers();
@@ -60,6 +65,7 @@ private:
     PackWindow &window_;
     const TCodecEntries &codec_;
     FileAccess &files_;
+    const BatchOptions options_;
     BatchTargets *batch_ = nullptr;
     int batch_item_ = -1;
 
@@ -73,6 +79,7 @@ private:
     PendingOutput MergeFile;
     int64_t merge_whole_size_ = 0;  // bytes of the complete records in it
     int merge_records_ = 0;
+    bool merge_kept_ = false;  // the merged file stood before and is kept
 
     int failures_ = 0;
 };

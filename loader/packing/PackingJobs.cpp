@@ -55,11 +55,12 @@ void ForEachItem(PackWindow &window, PackingEngine &engine, Job &&job)
 
 }  // namespace
 
-int CountedEncodeBatch(PackWindow &window, const TCodecEntries &codec, FileAccess &files)
+int CountedEncodeBatch(PackWindow &window, const TCodecEntries &codec, FileAccess &files,
+                       const BatchOptions &options)
 {
     if (window.ItemCount() == 0)
         return 0;
-    PackingEngine engine(window, codec, files);
+    PackingEngine engine(window, codec, files, options);
     BatchTargets batch(files, AllItems(window));
     engine.JoinBatch(batch);
     BeginBatch(window);
@@ -79,11 +80,12 @@ int CountedEncodeBatch(PackWindow &window, const TCodecEntries &codec, FileAcces
     return engine.Failures();
 }
 
-int CountedDecodeBatch(PackWindow &window, const TCodecEntries &codec, FileAccess &files)
+int CountedDecodeBatch(PackWindow &window, const TCodecEntries &codec, FileAccess &files,
+                       const BatchOptions &options)
 {
     if (window.ItemCount() == 0)
         return 0;
-    PackingEngine engine(window, codec, files);
+    PackingEngine engine(window, codec, files, options);
     BatchTargets batch(files, AllItems(window));
     engine.JoinBatch(batch);
     BeginBatch(window);

@@ -31,8 +31,7 @@ WalkStep RecordWalk::NextHeader(TPackHeader &header)
         return WalkStep::NoHeader;
     if (header.Version != kPackVersion)
         return WalkStep::WrongVersion;
-    stored_name_ = ReadNameField(header.StoredName);
-    name_ = SafeStoredName(stored_name_);
+    name_ = SafeStoredName(ReadNameField(header.StoredName));
     if (name_.empty())
         return WalkStep::BlankName;
     return WalkStep::Ready;

@@ -38,9 +38,6 @@ public:
     // The stored name of the current record, its folder part dropped.
     const std::string &Name() const { return name_; }
 
-    // The current record's name field as it is stored, up to its first NUL.
-    const std::string &StoredName() const { return stored_name_; }
-
     // The packed file's permission bits, taken when it was opened.
     unsigned Permissions() const { return permissions_; }
 
@@ -61,6 +58,5 @@ private:
     int64_t next_offset_ = 0;
     bool at_end_ = false;
     unsigned permissions_ = 0;
-    std::string stored_name_;
     std::string name_;
 };

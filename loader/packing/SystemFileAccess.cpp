@@ -93,6 +93,12 @@ public:
         return fd;
     }
 
+    bool Exists(const std::string &path) override
+    {
+        FileFacts facts;
+        return FactsAt(path, false, facts);
+    }
+
     FileHandle CreateBeside(const std::string &target, std::string &temp_path) override
     {
         auto [folder, name] = Split(target);

@@ -38,6 +38,7 @@ public:
     {
         return Fails(FileOp::OpenExisting) ? kNoFile : system_.OpenExisting(path);
     }
+    bool Exists(const std::string &path) override { return system_.Exists(path); }
     FileHandle CreateBeside(const std::string &target, std::string &temp_path) override
     {
         return Fails(FileOp::CreateBeside) ? kNoFile : system_.CreateBeside(target, temp_path);

@@ -184,6 +184,7 @@ public:
     }
 
     FileHandle OpenExisting(const std::string &) override { return kNoFile; }
+    bool Exists(const std::string &path) override { return entries.count(path) != 0; }
     FileHandle CreateBeside(const std::string &, std::string &) override { return kNoFile; }
     bool Read(FileHandle, void *, size_t) override { return false; }
     bool Write(FileHandle, const void *, size_t) override { return false; }
