@@ -111,17 +111,21 @@ public:
         bool fits = !name.empty() && (longest_name <= 0 || name.size() <= static_cast<size_t>(longest_name));
         if (fits && MayTakeThePlaceOf(folder_fd, name)) {
             for (int attempt = 0; attempt < 16; attempt++) {
+                // Noted before it is made, so that no interruption can come
+                // between its making and its note.
                 Temporary made{kNoFile, folder_fd, TemporaryName()};
+                made.note = NoteTemporary(folder_fd, made.name.c_str());
                 made.file = openat(folder_fd, made.name.c_str(),
                                    O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
                 if (made.file >= 0) {
-                    made.note = NoteTemporary(folder_fd, made.name.c_str());
                     temp_path = (folder == "/" ? std::string() : folder) + "/" + made.name;
                     std::lock_guard<std::mutex> hold(lock_);
                     temporaries_[temp_path] = made;
                     return made.file;
                 }
-                if (errno != EEXIST)
+                int error = errno;
+                ForgetTemporary(made.note);
+                if (error != EEXIST)
                     break;
             }
         }
