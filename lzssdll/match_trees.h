@@ -12,8 +12,11 @@
 /* Links of one node, or of a root (which uses child[1] only). NIL_NODE
  * means no child, or for dad: not in a tree. */
 struct tree_node {
-    uint16_t child[2]; /* [0] left, [1] right */
+    uint16_t child[2];  /* [0] left, [1] right */
     uint16_t dad;
+    uint16_t thread[2]; /* [0] predecessor, [1] successor in sort order */
+    uint8_t pred_length; /* bytes shared with the predecessor, 0 without one */
+    uint8_t unused;
 };
 
 struct match_trees {

@@ -1,21 +1,73 @@
 /* Binary search trees over the ring positions, one per first byte value.
  * A node p stands for the 18-byte string ring[p .. p+17]; strings of a
- * tree are ordered by their bytes 1 to 17. */
+ * tree are ordered by their bytes 1 to 17.
+ *
+ * Besides the tree links every node keeps its neighbours in sort order (a
+ * thread through the tree) and how many bytes it shares with its
+ * predecessor. These make three shortcuts exact:
+ * - DeleteNode finds the node that replaces one with two children, its
+ *   predecessor, without walking down;
+ * - InsertNode(r) usually finds r's place next to the successor of r-1's
+ *   neighbour (the suffix finger) instead of walking down from the root;
+ * - the match position, the first node of the root's search path with the
+ *   longest match, is found by climbing from r's place.
+ * The trees stay node for node what the walk from the root builds. */
 #include "match_trees.h"
 
 #include <string.h>
 
-static inline uint64_t load64(const uint8_t *p)
+/* Thread steps the finger may take before it gives way to the root walk. */
+#define FINGER_STEPS 16
+
+static inline uint64_t load_be64(const uint8_t *p)
 {
     uint64_t v;
     memcpy(&v, p, sizeof v);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    v = __builtin_bswap64(v);
+#endif
     return v;
+}
+
+/* Bytes 1 to 17 of a string as big-endian words: 1-8, 9-16 and 10-17. */
+struct key {
+    uint64_t w1, w2, w3;
+};
+
+static inline void load_key(struct key *k, const uint8_t *s)
+{
+    k->w1 = load_be64(s + 1);
+    k->w2 = load_be64(s + 9);
+    k->w3 = load_be64(s + 10);
+}
+
+/* How far the key matches string s: the first index 1..17 where they
+ * differ, or 18 when they are equal. *greater is 1 when the key sorts
+ * after s. */
+static inline int32_t match_key(const struct key *k, const uint8_t *s, int *greater)
+{
+    uint64_t w = load_be64(s + 1);
+    if (w != k->w1) {
+        *greater = k->w1 > w;
+        return 1 + (__builtin_clzll(w ^ k->w1) >> 3);
+    }
+    w = load_be64(s + 9);
+    if (w != k->w2) {
+        *greater = k->w2 > w;
+        return 9 + (__builtin_clzll(w ^ k->w2) >> 3);
+    }
+    w = load_be64(s + 10);
+    *greater = k->w3 > w;
+    return w == k->w3 ? MAX_MATCH : MAX_MATCH - 1;
 }
 
 static inline void clear_node(struct tree_node *n)
 {
     n->child[0] = n->child[1] = NIL_NODE;
     n->dad = NIL_NODE;
+    n->thread[0] = n->thread[1] = NIL_NODE;
+    n->pred_length = 0;
+    n->unused = 0;
 }
 
 void InitTree(struct match_trees *t)
@@ -29,147 +81,287 @@ void InitTree(struct match_trees *t)
 static inline void replace_child(struct tree_node *nodes, int32_t p, int32_t q)
 {
     struct tree_node *parent = &nodes[nodes[p].dad];
-    parent->child[parent->child[1] == p ? 1 : 0] = (uint16_t)q;
+    parent->child[parent->child[1] == p] = (uint16_t)q;
 }
 
-/* r, whose string equals p's, takes p's place in the tree; p leaves it. */
-static inline void take_place_of(struct tree_node *nodes, int32_t p, int32_t r)
+/* r, whose string equals p's, takes p's place in the tree and in the
+ * thread; p leaves. Links to NIL_NODE write into its entry harmlessly. */
+static void take_place_of(struct tree_node *nodes, int32_t p, int32_t r)
 {
     nodes[r] = nodes[p];
     nodes[nodes[p].child[0]].dad = (uint16_t)r;
     nodes[nodes[p].child[1]].dad = (uint16_t)r;
+    nodes[nodes[p].thread[0]].thread[1] = (uint16_t)r;
+    nodes[nodes[p].thread[1]].thread[0] = (uint16_t)r;
     replace_child(nodes, p, r);
     clear_node(&nodes[p]);
 }
 
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+/* Where a key belongs in its tree: between the nodes lo and hi, adjacent
+ * in sort order (NIL_NODE at an end of the tree), with the match lengths
+ * of both; or at the node equal to it. */
+struct gap {
+    int32_t lo, hi;
+    int32_t lo_length, hi_length;
+    int32_t equal; /* the node with an equal string, or NIL_NODE */
+};
 
-/* Compares bytes 1 to 17 of the key with those of each node eight at a
- * time; the first differing byte is the lowest set byte of the XOR. */
-void InsertNode(struct match_trees *t, int32_t r)
+/* The walk from the root. When best is given it also finds the match as
+ * the walk does: the first node on the path with the longest match. */
+static void find_gap_from_root(const struct match_trees *t, const struct key *k, int32_t root,
+                               struct gap *g, int32_t *best_length, int32_t *best_position)
 {
-    struct tree_node *nodes = t->nodes;
-    const uint8_t *ring = t->ring;
-    const uint8_t *key = &ring[r];
-    const uint64_t key_lo = load64(key + 1), key_hi = load64(key + 9);
-    int32_t p = ROOT_BASE + key[0];
-    int32_t best_length = 0, best_position = t->match_position;
+    const struct tree_node *nodes = t->nodes;
+    int32_t side[2] = { NIL_NODE, NIL_NODE }, side_length[2] = { 0, 0 };
+    int32_t p = root, length_max = 0, position = NIL_NODE;
     int go_right = 1;
 
-    nodes[r].child[0] = nodes[r].child[1] = NIL_NODE;
     for (;;) {
         int32_t next = nodes[p].child[go_right];
-        if (next == NIL_NODE) {
-            nodes[p].child[go_right] = (uint16_t)r;
-            nodes[r].dad = (uint16_t)p;
-            t->match_length = best_length;
-            t->match_position = best_position;
+        if (next == NIL_NODE)
+            break;
+        p = next;
+        int32_t length = match_key(k, &t->ring[p], &go_right);
+        if (length == MAX_MATCH) {
+            g->equal = p;
+            if (best_length) {
+                *best_length = MAX_MATCH;
+                *best_position = p;
+            }
             return;
         }
-        p = next;
-        const uint8_t *node = &ring[p];
-        uint64_t node_word = load64(node + 1), key_word = key_lo;
-        uint64_t diff = key_word ^ node_word;
-        int32_t base = 1;
-        if (diff == 0) {
-            node_word = load64(node + 9);
-            key_word = key_hi;
-            diff = key_word ^ node_word;
-            base = 9;
-            if (diff == 0) {
-                if (key[17] == node[17])
+        side[go_right] = p;
+        side_length[go_right] = length;
+        int longer = length > length_max;
+        position = longer ? p : position;
+        length_max = longer ? length : length_max;
+    }
+    g->equal = NIL_NODE;
+    g->lo = side[1];
+    g->lo_length = side_length[1];
+    g->hi = side[0];
+    g->hi_length = side_length[0];
+    if (best_length) {
+        *best_length = length_max;
+        *best_position = position;
+    }
+}
+
+/* The suffix finger. When the string at r-1 shares at least two bytes
+ * with a neighbour nb in sort order, the string at nb+1 begins like r's and
+ * lies near it in sort order: a few steps along the thread from there find
+ * r's gap. Returns 0 when there is no such start or the gap is too far. */
+static int find_gap_near(const struct match_trees *t, const struct key *k, int32_t r,
+                         struct gap *g)
+{
+    const struct tree_node *nodes = t->nodes;
+    int32_t prev = (r - 1) & RING_MASK;
+    if (nodes[prev].dad == NIL_NODE)
+        return 0;
+
+    int32_t below = nodes[prev].thread[0], above = nodes[prev].thread[1];
+    int32_t below_length = nodes[prev].pred_length;
+    int32_t above_length = above != NIL_NODE ? nodes[above].pred_length : 0;
+    int32_t nb = above_length > below_length ? above : below;
+    if (above_length < 2 && below_length < 2)
+        return 0;
+    int32_t near = (nb + 1) & RING_MASK;
+    if (nodes[near].dad == NIL_NODE || t->ring[near] != t->ring[r])
+        return 0;
+
+    int greater;
+    int32_t near_length = match_key(k, &t->ring[near], &greater);
+    if (near_length == MAX_MATCH) {
+        g->equal = near;
+        return 1;
+    }
+    /* Step from near towards the key until the next node lies beyond it. */
+    int32_t far, far_length;
+    for (int steps = 0;; steps++) {
+        far = nodes[near].thread[greater];
+        if (far == NIL_NODE) {
+            far_length = 0;
+            break;
+        }
+        int far_greater;
+        far_length = match_key(k, &t->ring[far], &far_greater);
+        if (far_length == MAX_MATCH) {
+            g->equal = far;
+            return 1;
+        }
+        if (far_greater != greater)
+            break;
+        if (steps == FINGER_STEPS)
+            return 0;
+        near = far;
+        near_length = far_length;
+    }
+    g->equal = NIL_NODE;
+    if (greater) {
+        g->lo = near;
+        g->lo_length = near_length;
+        g->hi = far;
+        g->hi_length = far_length;
+    } else {
+        g->lo = far;
+        g->lo_length = far_length;
+        g->hi = near;
+        g->hi_length = near_length;
+    }
+    return 1;
+}
+
+/* Enters r as a leaf in its gap: as the right child of lo when lo has
+ * none, else as the left child of hi, which then has none; in an empty
+ * tree under the root. Returns the parent; *went_right tells which child. */
+static inline int32_t link_leaf(struct match_trees *t, int32_t r, int32_t root,
+                                const struct gap *g, int *went_right)
+{
+    struct tree_node *nodes = t->nodes;
+    int32_t parent;
+    int right;
+    if (g->lo != NIL_NODE && nodes[g->lo].child[1] == NIL_NODE) {
+        parent = g->lo;
+        right = 1;
+    } else if (g->hi != NIL_NODE) {
+        parent = g->hi;
+        right = 0;
+    } else {
+        parent = root;
+        right = 1;
+    }
+    nodes[parent].child[right] = (uint16_t)r;
+    struct tree_node *n = &nodes[r];
+    n->child[0] = n->child[1] = NIL_NODE;
+    n->dad = (uint16_t)parent;
+    n->thread[0] = (uint16_t)g->lo;
+    n->thread[1] = (uint16_t)g->hi;
+    n->pred_length = (uint8_t)g->lo_length;
+    nodes[g->lo].thread[1] = (uint16_t)r;
+    nodes[g->hi].thread[0] = (uint16_t)r;
+    nodes[g->hi].pred_length = (uint8_t)g->hi_length;
+    *went_right = right;
+    return parent;
+}
+
+/* The first node on the root's search path to r's place whose match is
+ * length long (the longest). Climbs from r's parent: on either side of the
+ * path the match only grows towards r, so a side is done once one of its
+ * nodes matches less. */
+static int32_t first_longest_on_path(const struct match_trees *t, const struct key *k,
+                                     const struct gap *g, int32_t parent, int went_right,
+                                     int32_t length)
+{
+    const struct tree_node *nodes = t->nodes;
+    /* side 1: nodes before the key (the path went right there), like lo */
+    int open[2] = { g->hi_length == length, g->lo_length == length };
+    int32_t best = NIL_NODE, x = parent;
+    int side = went_right;
+
+    while (x < ROOT_BASE) {
+        if (open[side]) {
+            int32_t x_length;
+            if (x == g->lo)
+                x_length = g->lo_length;
+            else if (x == g->hi)
+                x_length = g->hi_length;
+            else {
+                int greater;
+                x_length = match_key(k, &t->ring[x], &greater);
+            }
+            if (x_length == length) {
+                best = x;
+            } else {
+                open[side] = 0;
+                if (!open[!side])
                     break;
-                go_right = key[17] > node[17];
-                if (17 > best_length) {
-                    best_length = 17;
-                    best_position = p;
-                }
-                continue;
             }
         }
-        int shift = __builtin_ctzll(diff) & ~7;
-        int32_t i = base + (shift >> 3);
-        go_right = ((key_word >> shift) & 0xFF) > ((node_word >> shift) & 0xFF);
-        int longer = i > best_length;
-        best_position = longer ? p : best_position;
-        best_length = longer ? i : best_length;
+        int32_t up = nodes[x].dad;
+        side = nodes[up].child[1] == x;
+        x = up;
     }
-    /* An equal string is already in the tree: r takes p's place. */
-    t->match_length = MAX_MATCH;
-    t->match_position = p;
-    take_place_of(nodes, p, r);
+    return best;
 }
 
-#else
+static inline void insert(struct match_trees *t, int32_t r, int want_match)
+{
+    const uint8_t *key = &t->ring[r];
+    int32_t root = ROOT_BASE + key[0];
+    struct key k;
+    struct gap g;
+    int went_right;
+
+    load_key(&k, key);
+    if (!find_gap_near(t, &k, r, &g)) {
+        if (want_match)
+            find_gap_from_root(t, &k, root, &g, &t->match_length, &t->match_position);
+        else
+            find_gap_from_root(t, &k, root, &g, 0, 0);
+        if (g.equal != NIL_NODE)
+            take_place_of(t->nodes, g.equal, r);
+        else
+            link_leaf(t, r, root, &g, &went_right);
+        return;
+    }
+    if (g.equal != NIL_NODE) {
+        t->match_length = MAX_MATCH;
+        t->match_position = g.equal;
+        take_place_of(t->nodes, g.equal, r);
+        return;
+    }
+    int32_t parent = link_leaf(t, r, root, &g, &went_right);
+    if (want_match) {
+        int32_t length = g.lo_length > g.hi_length ? g.lo_length : g.hi_length;
+        t->match_length = length;
+        if (length >= MIN_MATCH)
+            t->match_position = first_longest_on_path(t, &k, &g, parent, went_right, length);
+    }
+}
 
 void InsertNode(struct match_trees *t, int32_t r)
 {
-    struct tree_node *nodes = t->nodes;
-    const uint8_t *ring = t->ring;
-    const uint8_t *key = &ring[r];
-    int32_t p = ROOT_BASE + key[0];
-    int go_right = 1;
-
-    nodes[r].child[0] = nodes[r].child[1] = NIL_NODE;
-    t->match_length = 0;
-    for (;;) {
-        int32_t next = nodes[p].child[go_right];
-        if (next == NIL_NODE) {
-            nodes[p].child[go_right] = (uint16_t)r;
-            nodes[r].dad = (uint16_t)p;
-            return;
-        }
-        p = next;
-        int32_t i = 1;
-        while (i < MAX_MATCH && key[i] == ring[p + i])
-            i++;
-        if (i > t->match_length) {
-            t->match_position = p;
-            t->match_length = i;
-            if (i == MAX_MATCH)
-                break;
-        }
-        go_right = key[i] > ring[p + i];
-    }
-    /* An equal string is already in the tree: r takes p's place. */
-    take_place_of(nodes, p, r);
+    insert(t, r, 1);
 }
-
-#endif
 
 void InsertNodeNoMatch(struct match_trees *t, int32_t r)
 {
-    InsertNode(t, r);
+    insert(t, r, 0);
 }
 
 void DeleteNode(struct match_trees *t, int32_t p)
 {
     struct tree_node *nodes = t->nodes;
-    int32_t q;
+    struct tree_node *n = &nodes[p];
+    int32_t lo = n->thread[0], hi = n->thread[1], q;
 
-    if (nodes[p].dad == NIL_NODE)
+    if (n->dad == NIL_NODE)
         return;
-    if (nodes[p].child[1] == NIL_NODE) {
-        q = nodes[p].child[0];
-    } else if (nodes[p].child[0] == NIL_NODE) {
-        q = nodes[p].child[1];
+    if (n->child[1] == NIL_NODE) {
+        q = n->child[0];
+    } else if (n->child[0] == NIL_NODE) {
+        q = n->child[1];
     } else {
-        q = nodes[p].child[0];
-        if (nodes[q].child[1] != NIL_NODE) {
-            do
-                q = nodes[q].child[1];
-            while (nodes[q].child[1] != NIL_NODE);
+        q = lo; /* the rightmost node of p's left subtree */
+        if (q != n->child[0]) {
             nodes[nodes[q].dad].child[1] = nodes[q].child[0];
             nodes[nodes[q].child[0]].dad = nodes[q].dad;
-            nodes[q].child[0] = nodes[p].child[0];
-            nodes[nodes[p].child[0]].dad = (uint16_t)q;
+            nodes[q].child[0] = n->child[0];
+            nodes[n->child[0]].dad = (uint16_t)q;
         }
-        nodes[q].child[1] = nodes[p].child[1];
-        nodes[nodes[p].child[1]].dad = (uint16_t)q;
+        nodes[q].child[1] = n->child[1];
+        nodes[n->child[1]].dad = (uint16_t)q;
     }
-    nodes[q].dad = nodes[p].dad;
+    nodes[q].dad = n->dad;
     replace_child(nodes, p, q);
-    clear_node(&nodes[p]);
+
+    /* Strings in sort order share with each other the least of what the
+     * neighbours between them share. */
+    nodes[lo].thread[1] = (uint16_t)hi;
+    nodes[hi].thread[0] = (uint16_t)lo;
+    if (n->pred_length < nodes[hi].pred_length)
+        nodes[hi].pred_length = n->pred_length;
+    clear_node(n);
 }
 
 /* Only the nodes' links and the roots count: the NIL_NODE entry holds
