@@ -1,6 +1,7 @@
 /* The encoder: LZSS over the ring, matches found through the trees. */
 #include "LZSS.h"
 #include "coder_state.h"
+#include "encode_parallel.h"
 #include "match_trees.h"
 #include "stream_writer.h"
 
@@ -25,6 +26,8 @@ LZSS_API void LZSS_CALL Encode(uint8_t *dst, uint32_t *dst_len,
     uint32_t in = 0;
     int32_t s = 0, r = START_POS, len = 0;
 
+    if (EncodeInParallel(dst, dst_len, src, src_len))
+        return;
     InitTree(t);
     printcount = 0;
     StartStream(&w, dst, src_len);
