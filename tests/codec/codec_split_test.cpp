@@ -1,0 +1,106 @@
+// Encode on several cores against the plain reference coder. Small
+// segments and warm-ups (LZSS_SPLIT) make the workers' trees differ from the
+// true ones at many checkpoints, so that every way of joining their codes
+// runs: adoption at a segment's start, adoption after a later checkpoint,
+// coding on alone where the parses never meet, and giving the workers up
+// on data whose trees never converge.
+#include "oracle_comparison.h"
+#include "test_data.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = OracleComparison::Bytes;
+
+Bytes AsBytes(const std::string &s) { return Bytes(s.begin(), s.end()); }
+
+struct DataCase {
+    const char *name;
+    std::string data;
+};
+
+std::vector<DataCase> Inputs()
+{
+    return {
+        {"text", TextData(120000, 3)},
+        {"short runs", RunsData(100000, 4)},
+        {"two symbols", TwoSymbolData(80000, 5)},
+        {"period 4095", PeriodicData(70000, 4095, 6)},
+        {"period 4096", PeriodicData(70000, 4096, 7)},
+        {"long runs", std::string(50000, 'a') + TextData(20000, 8) + std::string(30000, 'b')},
+        {"converging again", TextData(30000, 9) + TwoSymbolData(20000, 9) +
+                                 PeriodicData(30000, 4096, 9) + TextData(40000, 10)},
+        {"noise", NoiseData(60000, 11)},
+        {"failing late", TextData(20000, 12) + NoiseData(60000, 12)},
+    };
+}
+
+// LZSS_SPLIT: smallest input split, segment, warm-up, first checkpoint step.
+const char *const kSplits[] = {
+    "35,2000,0,1",       // no warm-up: trees differ, the workers are given up
+    "35,3000,5000,256",  // as many nodes as the true trees, often shaped otherwise
+    "35,6000,20000,512", // later checkpoints and parses that take long to meet
+    "35,700,4200,64",    // many short segments
+    "35,8000,40000,512", // trees equal at most checkpoints
+};
+
+class SplitEncode : public ::testing::TestWithParam<int>, protected OracleComparison {
+protected:
+    void SetUp() override { setenv("LZSS_THREADS", std::to_string(GetParam()).c_str(), 1); }
+    void TearDown() override
+    {
+        unsetenv("LZSS_THREADS");
+        unsetenv("LZSS_SPLIT");
+    }
+
+    // The ring bytes an Encode leaves for the next call: a decode that
+    // copies ring positions 4078 to 4095 shows them, and short inputs,
+    // whose codes depend on them, follow.
+    void CompareRingLeft()
+    {
+        CompareDecode(Bytes{18, 0, 0, 0, 0x00, 0xEE, 0xFF});
+        for (size_t size : {1, 5, 20, 34})
+            CompareEncode(AsBytes(TextData(size, uint32_t(size))));
+    }
+};
+
+TEST_P(SplitEncode, SmallSegmentsGiveThePlainCodersStreams)
+{
+    for (const DataCase &input : Inputs()) {
+        for (const char *split : kSplits) {
+            SCOPED_TRACE(std::string(input.name) + ", LZSS_SPLIT=" + split);
+            setenv("LZSS_SPLIT", split, 1);
+            CompareEncode(AsBytes(input.data));
+            CompareRingLeft();
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+TEST_P(SplitEncode, InputsAroundTheSmallestSplitInput)
+{
+    setenv("LZSS_SPLIT", "100,40,4200,16", 1);
+    for (size_t size : {34, 35, 79, 80, 99, 100, 101, 160, 5000}) {
+        SCOPED_TRACE("size " + std::to_string(size));
+        CompareEncode(AsBytes(TextData(size, uint32_t(size))));
+        CompareRingLeft();
+    }
+}
+
+TEST_P(SplitEncode, DefaultPlanOnALargeInput)
+{
+    std::string data = TextData(3 << 20, 13) + RunsData(1 << 20, 13) + NoiseData(1 << 19, 13);
+    CompareEncode(AsBytes(data));
+    CompareRingLeft();
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, SplitEncode, ::testing::Values(1, 2, 3, 8),
+                         [](const auto &info) { return std::to_string(info.param); });
+
+}  // namespace
