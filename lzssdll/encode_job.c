@@ -4,6 +4,7 @@
 
 #include <signal.h>
 #include <stdlib.h>
+#include <string.h>
 
 static uint32_t longest_segment(const struct split_plan *plan)
 {
@@ -41,10 +42,13 @@ struct encode_job *CreateJob(const uint8_t *src, const struct split_plan *plan,
     job->src = src;
     job->plan = *plan;
     job->thread_count = thread_count;
-    /* One slot more than workers, so that a worker can go on with the next
-     * segment while the oldest one is being written out. */
-    job->slot_count = thread_count + 1 < plan->segment_count ? thread_count + 1 : plan->segment_count;
-    job->slots = calloc(job->slot_count, sizeof *job->slots);
+    /* Two slots per worker: segments take unequal times, and a worker that
+     * is done early goes on with a later segment while the ones before are
+     * still being coded and written out. */
+    job->slot_count = 2 * thread_count < plan->segment_count ? 2 * thread_count : plan->segment_count;
+    job->slots = aligned_alloc(CACHE_LINE, job->slot_count * sizeof *job->slots);
+    if (job->slots != NULL)
+        memset(job->slots, 0, job->slot_count * sizeof *job->slots);
     job->threads = calloc(thread_count, sizeof *job->threads);
     if (job->slots == NULL || job->threads == NULL) {
         FreeJob(job);
@@ -73,11 +77,11 @@ void FreeJob(struct encode_job *job)
     free(job);
 }
 
-int ReportWork(struct encode_job *job, struct segment_slot *slot, uint32_t checkpoints,
-               int finished)
+int ReportWork(struct encode_job *job, struct segment_slot *slot, uint32_t codes,
+               uint32_t checkpoints, int finished)
 {
     pthread_mutex_lock(&job->lock);
-    slot->codes_ready = finished ? slot->codes.count : slot->codes.count & ~7u;
+    slot->codes_ready = finished ? codes : codes & ~7u;
     slot->checkpoints_ready = checkpoints;
     slot->finished = finished;
     int stop = job->stop;
@@ -122,16 +126,25 @@ static void *work(void *arg)
     return NULL;
 }
 
+/* A worker needs little stack; the default would take megabytes of address
+ * space per thread from processes that run under a limit. */
+#define WORKER_STACK_SIZE (512u << 10)
+
 uint32_t StartWorkers(struct encode_job *job)
 {
+    pthread_attr_t attr;
+    if (pthread_attr_init(&attr) != 0)
+        return 0;
+    pthread_attr_setstacksize(&attr, WORKER_STACK_SIZE);
     sigset_t all, old;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &old);
     uint32_t started = 0;
     while (started < job->thread_count &&
-           pthread_create(&job->threads[started], NULL, work, job) == 0)
+           pthread_create(&job->threads[started], &attr, work, job) == 0)
         started++;
     pthread_sigmask(SIG_SETMASK, &old, NULL);
+    pthread_attr_destroy(&attr);
     job->thread_count = started;
     return started;
 }

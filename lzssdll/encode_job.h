@@ -13,17 +13,23 @@
 
 #define NO_SEGMENT UINT32_MAX
 
+/* Slots lie side by side and their workers write to them all the time, so
+ * each one, and the part shared with the stitching thread, starts a cache
+ * line of its own. */
+#define CACHE_LINE 64
+
 struct segment_slot {
     /* Set under the job's lock by the worker that takes the slot. */
-    uint32_t segment; /* NO_SEGMENT while the slot is free */
+    _Alignas(CACHE_LINE) uint32_t segment; /* NO_SEGMENT while the slot is free */
     uint32_t start, end;
     /* Written by that worker; what lies below the published counts stays
-     * as it is until the slot is released. */
+     * as it is until the slot is released. The worker keeps the counts of
+     * `codes` to itself: here they stay 0. */
     struct segment_codes codes;
     struct match_trees *checkpoints; /* the trees at each checkpoint */
     struct coder_context worker;     /* at `end` once finished */
     /* Published under the lock. */
-    uint32_t codes_ready;
+    _Alignas(CACHE_LINE) uint32_t codes_ready;
     uint32_t checkpoints_ready;
     int finished;
 };
@@ -61,9 +67,11 @@ void FreeJob(struct encode_job *job);
 /* Works out one segment in its slot (segment_worker.c). */
 void RunSegment(struct encode_job *job, struct segment_slot *slot);
 
-/* Publishes the slot's progress; returns 0 when the job is to stop. */
-int ReportWork(struct encode_job *job, struct segment_slot *slot, uint32_t checkpoints,
-               int finished);
+/* Publishes the slot's first `codes` codes (all of them once finished, else
+ * a multiple of 8) and `checkpoints` checkpoints; returns 0 when the job is
+ * to stop. */
+int ReportWork(struct encode_job *job, struct segment_slot *slot, uint32_t codes,
+               uint32_t checkpoints, int finished);
 
 /* Starts up to job->thread_count workers, with every signal blocked in
  * them; returns how many started. */

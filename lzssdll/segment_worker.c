@@ -7,13 +7,26 @@
 /* Bytes of warm-up between two looks at whether the job still wants it. */
 #define WARM_UP_STEP (64u << 10)
 
-static int warm_up(struct encode_job *job, struct segment_slot *slot)
+struct segment_run {
+    struct encode_job *job;
+    struct segment_slot *slot;
+    struct segment_codes codes; /* the slot's, with counts of this run's own */
+    uint32_t checkpoints;       /* recorded so far */
+};
+
+static int report(struct segment_run *run, int finished)
 {
-    struct coder_context *c = &slot->worker;
-    while (c->at < slot->start) {
-        uint32_t to = slot->start - c->at > WARM_UP_STEP ? c->at + WARM_UP_STEP : slot->start;
-        AdvanceContext(c, to, to == slot->start);
-        if (to != slot->start && !ReportWork(job, slot, 0, 0))
+    return ReportWork(run->job, run->slot, run->codes.count, run->checkpoints, finished);
+}
+
+static int warm_up(struct segment_run *run)
+{
+    struct coder_context *c = &run->slot->worker;
+    const uint32_t start = run->slot->start;
+    while (c->at < start) {
+        uint32_t to = start - c->at > WARM_UP_STEP ? c->at + WARM_UP_STEP : start;
+        AdvanceContext(c, to, to == start);
+        if (to != start && !report(run, 0))
             return 0;
     }
     return 1;
@@ -26,49 +39,50 @@ static uint32_t start_offset(const struct split_plan *plan, uint32_t segment_sta
     return segment_start - plan->warm_up;
 }
 
-void RunSegment(struct encode_job *job, struct segment_slot *slot)
+/* Codes from the segment's start to its end. The trees are kept up to the
+ * end exactly, where the next segment's worker is checked against them. */
+static void code_segment(struct segment_run *run)
 {
-    const struct split_plan *plan = &job->plan;
+    const struct split_plan *plan = &run->job->plan;
+    const uint8_t *src = run->job->src;
+    struct segment_slot *slot = run->slot;
     struct coder_context *c = &slot->worker;
     const uint32_t end = slot->end;
     const uint32_t checkpoint_count = CheckpointCount(plan, end - slot->start);
-
-    ResetCodes(&slot->codes);
-    StartContext(c, job->src, plan->src_len, start_offset(plan, slot->start));
-    if (!warm_up(job, slot)) {
-        ReportWork(job, slot, 0, 1);
-        return;
-    }
-    CopyTrees(&slot->checkpoints[0], &c->trees);
-    uint32_t checkpoints = 1;
-    uint32_t next_checkpoint = slot->start + CheckpointOffset(plan, 1);
-    if (!ReportWork(job, slot, checkpoints, 0)) {
-        ReportWork(job, slot, checkpoints, 1);
-        return;
-    }
+    uint32_t next_checkpoint = slot->start + CheckpointOffset(plan, run->checkpoints);
 
     for (uint32_t at = slot->start; at < end;) {
         int32_t position;
         uint32_t length = ContextCode(c, &position);
         if (length == 1)
-            RecordLiteral(&slot->codes, job->src[at]);
+            RecordLiteral(&run->codes, src[at]);
         else
-            RecordMatch(&slot->codes, position, length);
-        if (slot->codes.count % REPORT_CODES == 0 &&
-            !ReportWork(job, slot, checkpoints, 0))
-            break;
+            RecordMatch(&run->codes, position, length);
+        if (run->codes.count % REPORT_CODES == 0 && !report(run, 0))
+            return;
 
-        /* The trees are kept up to the segment's end, where the next
-         * segment's worker is checked against them. */
         uint32_t to = end - at > length ? at + length : end;
-        while (checkpoints < checkpoint_count && next_checkpoint <= to) {
+        while (run->checkpoints < checkpoint_count && next_checkpoint <= to) {
             AdvanceContext(c, next_checkpoint, next_checkpoint == to);
-            CopyTrees(&slot->checkpoints[checkpoints++], &c->trees);
-            next_checkpoint = slot->start + CheckpointOffset(plan, checkpoints);
+            CopyTrees(&slot->checkpoints[run->checkpoints++], &c->trees);
+            next_checkpoint = slot->start + CheckpointOffset(plan, run->checkpoints);
         }
         AdvanceContext(c, to, 1);
         at += length;
     }
-    FlushCodes(&slot->codes);
-    ReportWork(job, slot, checkpoints, 1);
+}
+
+void RunSegment(struct encode_job *job, struct segment_slot *slot)
+{
+    struct segment_run run = { job, slot, slot->codes, 0 };
+    ResetCodes(&run.codes);
+    StartContext(&slot->worker, job->src, job->plan.src_len, start_offset(&job->plan, slot->start));
+    if (warm_up(&run)) {
+        CopyTrees(&slot->checkpoints[0], &slot->worker.trees);
+        run.checkpoints = 1;
+        if (report(&run, 0))
+            code_segment(&run);
+    }
+    FlushCodes(&run.codes);
+    report(&run, 1);
 }
