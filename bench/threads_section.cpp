@@ -91,7 +91,6 @@ int UsableCores()
 void RunThreadsSection(const BenchContext &context)
 {
     const std::vector<uint8_t> src = MixedSample(context);
-    if (const char *dump = std::getenv("DUMP")) std::ofstream(dump, std::ios::binary).write((const char*)src.data(), src.size());
     const uint32_t n = static_cast<uint32_t>(src.size());
     const int cores = UsableCores();
     std::printf("\n== threads: Encode of %zu MiB of corpus and system files, %d usable cores, "

@@ -6,14 +6,18 @@
 #include <stdlib.h>
 
 /* A tree started empty 1 MiB early has equalled the true one at every
- * checkpoint measured on text and binaries; much less often with less. The
- * warm-up costs as much as coding its bytes, so segments are a few times
- * longer, and below about 4 MiB the split does not pay. */
+ * segment start measured on text and binaries, one started 512 KiB early
+ * at most of them and at a checkpoint a few hundred KiB on at the others;
+ * with the stitching thread coding that stretch alone, 512 KiB was the
+ * faster of the two. The warm-up costs about as much as coding its bytes,
+ * so segments are a few times longer, about four per worker so that
+ * unequal ones even out, and below about 4 MiB the split does not pay. */
 #define MIN_SPLIT_INPUT (4u << 20)
-#define WARM_UP (1u << 20)
+#define WARM_UP (512u << 10)
 #define MIN_SEGMENT (1u << 20)
 #define MAX_SEGMENT (4u << 20)
-#define CHECKPOINT_STEP (64u << 10)
+#define SEGMENTS_PER_THREAD 4
+#define CHECKPOINT_STEP (16u << 10)
 
 /* Segments long enough that no code can reach past the next one. */
 #define SHORTEST_SEGMENT (2 * MAX_MATCH)
@@ -41,7 +45,7 @@ static int read_settings_override(struct split_settings *s)
 
 static uint32_t segment_size_for(uint32_t src_len, uint32_t threads)
 {
-    uint64_t size = src_len / (2 * (uint64_t)threads);
+    uint64_t size = src_len / (SEGMENTS_PER_THREAD * (uint64_t)threads);
     if (size < MIN_SEGMENT)
         size = MIN_SEGMENT;
     if (size > MAX_SEGMENT)
