@@ -17,6 +17,23 @@ static int append_item(struct stream_writer *w, struct match_trees *t, int32_t r
     return PutMatch(w, t->match_position, t->match_length);
 }
 
+/* Drops the oldest string, takes the input byte c into the ring in its
+ * place and enters the string that c completes. */
+static inline void take_byte(struct match_trees *t, uint8_t c, int32_t *s, int32_t *r,
+                             int want_match)
+{
+    DeleteNode(t, *s);
+    text_buf[*s] = c;
+    if (*s < MAX_MATCH - 1)
+        text_buf[*s + RING_SIZE] = c;
+    *s = (*s + 1) & RING_MASK;
+    *r = (*r + 1) & RING_MASK;
+    if (want_match)
+        InsertNode(t, *r);
+    else
+        InsertNodeNoMatch(t, *r);
+}
+
 LZSS_API void LZSS_CALL Encode(uint8_t *dst, uint32_t *dst_len,
                                const uint8_t *src, uint32_t src_len)
 {
@@ -50,18 +67,13 @@ LZSS_API void LZSS_CALL Encode(uint8_t *dst, uint32_t *dst_len,
 
         /* Only the last insert of an item finds the next item's match. */
         int32_t last = t->match_length, taken = 0;
-        for (; taken < last && in < src_len; taken++) {
-            DeleteNode(t, s);
-            uint8_t c = src[in++];
-            text_buf[s] = c;
-            if (s < MAX_MATCH - 1)
-                text_buf[s + RING_SIZE] = c;
-            s = (s + 1) & RING_MASK;
-            r = (r + 1) & RING_MASK;
-            if (taken + 1 < last)
-                InsertNodeNoMatch(t, r);
-            else
-                InsertNode(t, r);
+        uint32_t left = src_len - in;
+        int32_t with_input = (uint32_t)last < left ? last : (int32_t)left;
+        for (; taken < with_input - 1; taken++)
+            take_byte(t, src[in++], &s, &r, 0);
+        if (taken < with_input) {
+            take_byte(t, src[in++], &s, &r, taken + 1 == last);
+            taken++;
         }
         textsize += (uint32_t)taken;
         if (textsize > printcount) {
