@@ -17,7 +17,7 @@
 #include <string.h>
 
 /* Thread steps the finger takes before it climbs instead. */
-#define FINGER_STEPS 2
+#define FINGER_STEPS 6
 
 static inline uint64_t load_be64(const uint8_t *p)
 {
@@ -194,11 +194,13 @@ static void find_gap_by_climbing(const struct match_trees *t, const struct key *
     descend(t, k, near, greater, g, 0, 0);
 }
 
-/* The suffix finger. When the string at r-1 shares at least two bytes
- * with a neighbour nb in sort order, the string at nb+1 begins like r's and
- * lies near it in sort order: a step or two along the thread from there
- * usually finds r's gap, and climbing finds it when it lies further off.
- * Returns 0 when there is no such start. */
+/* The suffix finger. When the string at r-1 shares L >= 2 bytes with a
+ * neighbour nb in sort order, the string at nb+1 begins like r's, shares
+ * L-1 bytes with it, lies on the same side of it as nb of r-1, and lies near
+ * it in sort order: a step or two along the thread from there usually
+ * finds r's gap, and climbing finds it when it lies further off. The
+ * lengths shared with the predecessor let most steps go without comparing
+ * strings. Returns 0 when there is no such start. */
 static int find_gap_near(const struct match_trees *t, const struct key *k, int32_t r,
                          struct gap *g)
 {
@@ -210,24 +212,50 @@ static int find_gap_near(const struct match_trees *t, const struct key *k, int32
     int32_t below = nodes[prev].thread[0], above = nodes[prev].thread[1];
     int32_t below_length = nodes[prev].pred_length;
     int32_t above_length = above != NIL_NODE ? nodes[above].pred_length : 0;
-    int32_t nb = above_length > below_length ? above : below;
-    if (above_length < 2 && below_length < 2)
+    int greater = below_length >= above_length; /* the key sorts after near */
+    int32_t nb = greater ? below : above;
+    int32_t shared = greater ? below_length : above_length;
+    if (shared < 2)
         return 0;
     int32_t near = (nb + 1) & RING_MASK;
-    if (nodes[near].dad == NIL_NODE || t->ring[near] != t->ring[r])
+    if (nodes[near].dad == NIL_NODE)
         return 0;
 
-    int greater;
-    int32_t near_length = match_key(k, &t->ring[near], &greater);
-    if (near_length == MAX_MATCH) {
-        g->equal = near;
-        return 1;
+    int32_t near_length = shared - 1;
+    if (r == 0 || nb == RING_MASK) {
+        /* The strings of r-1 or nb read the copy behind the ring's end,
+         * which a call's first bytes have not yet brought up to date. */
+        if (t->ring[near] != t->ring[r])
+            return 0;
+        near_length = match_key(k, &t->ring[near], &greater);
+        if (near_length == MAX_MATCH) {
+            g->equal = near;
+            return 1;
+        }
     }
-    /* Step from near towards the key until the next node lies beyond it. */
+
+    /* Step from near towards the key until the next node lies beyond it.
+     * far shares `between` bytes with near: when that differs from the
+     * key's near_length, the first differing byte alone tells the order. */
     for (int steps = 0; steps < FINGER_STEPS; steps++) {
-        int32_t far = nodes[near].thread[greater], far_length = 0;
+        int32_t far = nodes[near].thread[greater];
+        if (far == NIL_NODE) {
+            g->equal = NIL_NODE;
+            g->next[greater] = near;
+            g->length[greater] = near_length;
+            g->next[!greater] = NIL_NODE;
+            g->length[!greater] = 0;
+            return 1;
+        }
+        int32_t between = nodes[greater ? far : near].pred_length;
+        int32_t far_length = between;
         int far_greater = !greater;
-        if (far != NIL_NODE) {
+        if (between < near_length) {
+            /* the key lies between near and far */
+        } else if (between > near_length) {
+            far_greater = greater; /* far matches the key as near does */
+            far_length = near_length;
+        } else {
             far_length = match_key(k, &t->ring[far], &far_greater);
             if (far_length == MAX_MATCH) {
                 g->equal = far;
