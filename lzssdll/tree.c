@@ -61,6 +61,13 @@ static inline int32_t match_key(const struct key *k, const uint8_t *s, int *grea
     return w == k->w3 ? MAX_MATCH : MAX_MATCH - 1;
 }
 
+/* a when c is 1, b when it is 0, without a branch (which would guess
+ * badly in these places). */
+static inline int32_t select_if(int c, int32_t a, int32_t b)
+{
+    return b ^ ((a ^ b) & -(int32_t)c);
+}
+
 static inline void clear_node(struct tree_node *n)
 {
     n->child[0] = n->child[1] = NIL_NODE;
@@ -198,9 +205,8 @@ static void find_gap_by_climbing(const struct match_trees *t, const struct key *
  * neighbour nb in sort order, the string at nb+1 begins like r's, shares
  * L-1 bytes with it, lies on the same side of it as nb of r-1, and lies near
  * it in sort order: a step or two along the thread from there usually
- * finds r's gap, and climbing finds it when it lies further off. The
- * lengths shared with the predecessor let most steps go without comparing
- * strings. Returns 0 when there is no such start. */
+ * finds r's gap, and climbing finds it when it lies further off. Returns 0
+ * when there is no such start. */
 static int find_gap_near(const struct match_trees *t, const struct key *k, int32_t r,
                          struct gap *g)
 {
@@ -213,8 +219,8 @@ static int find_gap_near(const struct match_trees *t, const struct key *k, int32
     int32_t below_length = nodes[prev].pred_length;
     int32_t above_length = above != NIL_NODE ? nodes[above].pred_length : 0;
     int greater = below_length >= above_length; /* the key sorts after near */
-    int32_t nb = greater ? below : above;
-    int32_t shared = greater ? below_length : above_length;
+    int32_t nb = select_if(greater, below, above);
+    int32_t shared = select_if(greater, below_length, above_length);
     if (shared < 2)
         return 0;
     int32_t near = (nb + 1) & RING_MASK;
@@ -234,28 +240,11 @@ static int find_gap_near(const struct match_trees *t, const struct key *k, int32
         }
     }
 
-    /* Step from near towards the key until the next node lies beyond it.
-     * far shares `between` bytes with near: when that differs from the
-     * key's near_length, the first differing byte alone tells the order. */
+    /* Step from near towards the key until the next node lies beyond it. */
     for (int steps = 0; steps < FINGER_STEPS; steps++) {
-        int32_t far = nodes[near].thread[greater];
-        if (far == NIL_NODE) {
-            g->equal = NIL_NODE;
-            g->next[greater] = near;
-            g->length[greater] = near_length;
-            g->next[!greater] = NIL_NODE;
-            g->length[!greater] = 0;
-            return 1;
-        }
-        int32_t between = nodes[greater ? far : near].pred_length;
-        int32_t far_length = between;
+        int32_t far = nodes[near].thread[greater], far_length = 0;
         int far_greater = !greater;
-        if (between < near_length) {
-            /* the key lies between near and far */
-        } else if (between > near_length) {
-            far_greater = greater; /* far matches the key as near does */
-            far_length = near_length;
-        } else {
+        if (far != NIL_NODE) {
             far_length = match_key(k, &t->ring[far], &far_greater);
             if (far_length == MAX_MATCH) {
                 g->equal = far;
@@ -289,8 +278,7 @@ static inline int32_t link_leaf(struct match_trees *t, int32_t r, int32_t root,
     /* Reading the NIL_NODE entry is harmless; its links are NIL_NODE or
      * stray writes, and lo is tested for NIL_NODE too. */
     int right = (lo != NIL_NODE) & (nodes[lo].child[1] == NIL_NODE);
-    int32_t parent = hi != NIL_NODE ? hi : root;
-    parent = right ? lo : parent;
+    int32_t parent = select_if(right, lo, select_if(hi != NIL_NODE, hi, root));
     right = right | (hi == NIL_NODE);
     nodes[parent].child[right] = (uint16_t)r;
     struct tree_node *n = &nodes[r];
