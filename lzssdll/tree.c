@@ -16,8 +16,14 @@
 
 #include <string.h>
 
-/* Thread steps the finger takes before it climbs instead. */
+/* Thread steps the finger takes before it gives way to the walk from the
+ * root, and how often it is tried where it has mostly missed. */
 #define FINGER_STEPS 6
+#define FINGER_PROBE 32
+#define FINGER_SCORE_LIMIT 1024
+/* walk_length holds the nodes a walk from the root visits, on average
+ * over the last walks, in units of 1 / 2^WALK_LENGTH_SHIFT. */
+#define WALK_LENGTH_SHIFT 4
 
 static inline uint64_t load_be64(const uint8_t *p)
 {
@@ -81,6 +87,8 @@ void InitTree(struct match_trees *t)
 {
     for (int32_t i = 0; i < ROOT_BASE + 256; i++)
         clear_node(&t->nodes[i]);
+    memset(t->finger_odds, 0, sizeof t->finger_odds);
+    t->walk_length = 0;
 }
 
 /* Points the link of p's parent that held p at q instead. A root has a
@@ -115,30 +123,32 @@ struct gap {
     int32_t equal; /* the node with an equal string, or NIL_NODE */
 };
 
-/* Walks down from node p, whose subtree holds the key's gap, as the walk
- * from the root does; g holds the neighbours known so far. When best is
- * given it also finds the match as that walk does: the first node on the
- * path with the longest match. */
-static inline void descend(const struct match_trees *t, const struct key *k, int32_t p,
-                           int greater, struct gap *g, int32_t *best_length,
-                           int32_t *best_position)
+/* The walk from the root. When best is given it also finds the match as
+ * the walk does: the first node on the path with the longest match.
+ * Returns the number of nodes visited. */
+static inline int32_t find_gap_from_root(const struct match_trees *t, const struct key *k,
+                                         int32_t root, struct gap *g, int32_t *best_length,
+                                         int32_t *best_position)
 {
     const struct tree_node *nodes = t->nodes;
-    int32_t length_max = 0, position = NIL_NODE;
+    int32_t p = root, length_max = 0, position = NIL_NODE, visited = 0;
+    int greater = 1;
 
+    g->next[0] = g->next[1] = NIL_NODE;
+    g->length[0] = g->length[1] = 0;
+    g->equal = NIL_NODE;
     for (;;) {
         int32_t next = nodes[p].child[greater];
         if (next == NIL_NODE)
             break;
         p = next;
+        visited++;
         int32_t length = match_key(k, &t->ring[p], &greater);
         if (length == MAX_MATCH) {
             g->equal = p;
-            if (best_length) {
-                *best_length = MAX_MATCH;
-                *best_position = p;
-            }
-            return;
+            length_max = MAX_MATCH;
+            position = p;
+            break;
         }
         g->next[greater] = p;
         g->length[greater] = length;
@@ -146,68 +156,79 @@ static inline void descend(const struct match_trees *t, const struct key *k, int
         position = longer ? p : position;
         length_max = longer ? length : length_max;
     }
-    g->equal = NIL_NODE;
     if (best_length) {
         *best_length = length_max;
         *best_position = position;
     }
+    return visited;
 }
 
-static inline void find_gap_from_root(const struct match_trees *t, const struct key *k,
-                                      int32_t root, struct gap *g, int32_t *best_length,
-                                      int32_t *best_position)
-{
-    g->next[0] = g->next[1] = NIL_NODE;
-    g->length[0] = g->length[1] = 0;
-    descend(t, k, root, 1, g, best_length, best_position);
-}
-
-/* The gap from node near, which lies on the key's side `greater` (the key
- * sorts after it when greater is 1): climbs while the ancestors beyond near
- * still lie on that side, then walks down from the last of them. */
-static void find_gap_by_climbing(const struct match_trees *t, const struct key *k,
-                                 int32_t near, int32_t near_length, int greater,
-                                 struct gap *g)
+/* Walks the thread from near, which shares near_length bytes with the key
+ * and lies on its side `greater`, to the key's gap. Returns the number of
+ * nodes compared, or 0 when the gap lies more than FINGER_STEPS steps off. */
+static inline int32_t walk_to_gap(const struct match_trees *t, const struct key *k,
+                                  int32_t near, int32_t near_length, int greater, int32_t r,
+                                  struct gap *g)
 {
     const struct tree_node *nodes = t->nodes;
-    int32_t x = near, far = NIL_NODE, far_length = 0;
-
-    for (;;) {
-        int32_t up = nodes[x].dad;
-        if (up >= ROOT_BASE)
-            break;
-        if (nodes[up].child[greater] == x) { /* up lies behind near */
-            x = up;
-            continue;
+    int32_t compared = 0;
+    if (r == 0 || near == 0) {
+        /* The strings of r-1 or nb read the copy behind the ring's end,
+         * which a call's first bytes have not yet brought up to date. */
+        if (t->ring[near] != t->ring[r])
+            return 0;
+        near_length = match_key(k, &t->ring[near], &greater);
+        compared++;
+        if (near_length == MAX_MATCH) {
+            g->equal = near;
+            return compared;
         }
-        int up_greater;
-        int32_t length = match_key(k, &t->ring[up], &up_greater);
-        if (length == MAX_MATCH) {
-            g->equal = up;
-            return;
-        }
-        if (up_greater != greater) {
-            far = up;
-            far_length = length;
-            break;
-        }
-        near = x = up;
-        near_length = length;
     }
-    g->next[greater] = near;
-    g->length[greater] = near_length;
-    g->next[!greater] = far;
-    g->length[!greater] = far_length;
-    descend(t, k, near, greater, g, 0, 0);
+
+    /* Step from near towards the key until the next node lies beyond it. */
+    for (int steps = 0; steps < FINGER_STEPS; steps++) {
+        int32_t far = nodes[near].thread[greater], far_length = 0;
+        int far_greater = !greater;
+        if (far != NIL_NODE) {
+            far_length = match_key(k, &t->ring[far], &far_greater);
+            compared++;
+            if (far_length == MAX_MATCH) {
+                g->equal = far;
+                return compared;
+            }
+        }
+        if (far_greater != greater) {
+            g->equal = NIL_NODE;
+            g->next[greater] = near;
+            g->length[greater] = near_length;
+            g->next[!greater] = far;
+            g->length[!greater] = far_length;
+            return compared + 1;
+        }
+        near = far;
+        near_length = far_length;
+    }
+    return 0;
+}
+
+/* The finger's score for one shared length moves by what it saved against
+ * the walk from the root, counted in nodes, or lost when it missed. */
+static inline void score_finger(struct finger_odds *odds, int32_t change)
+{
+    int32_t score = odds->score + change;
+    score = score > FINGER_SCORE_LIMIT ? FINGER_SCORE_LIMIT : score;
+    odds->score = (int16_t)(score < -FINGER_SCORE_LIMIT ? -FINGER_SCORE_LIMIT : score);
 }
 
 /* The suffix finger. When the string at r-1 shares L >= 2 bytes with a
  * neighbour nb in sort order, the string at nb+1 begins like r's, shares
  * L-1 bytes with it, lies on the same side of it as nb of r-1, and lies near
  * it in sort order: a step or two along the thread from there usually
- * finds r's gap, and climbing finds it when it lies further off. Returns 0
- * when there is no such start. */
-static int find_gap_near(const struct match_trees *t, const struct key *k, int32_t r,
+ * finds r's gap. Returns 0 when there is no such start or the gap lies
+ * further off. Where that happens often (short shared lengths, on text) the
+ * finger is tried only now and then, as long as the walk from the root is
+ * not long. */
+static int find_gap_near(struct match_trees *t, const struct key *k, int32_t r,
                          struct gap *g)
 {
     const struct tree_node *nodes = t->nodes;
@@ -223,47 +244,16 @@ static int find_gap_near(const struct match_trees *t, const struct key *k, int32
     int32_t shared = select_if(greater, below_length, above_length);
     if (shared < 2)
         return 0;
+    struct finger_odds *odds = &t->finger_odds[shared];
+    if (odds->score < 0 && ++odds->skipped % FINGER_PROBE != 0)
+        return 0;
     int32_t near = (nb + 1) & RING_MASK;
     if (nodes[near].dad == NIL_NODE)
         return 0;
-
-    int32_t near_length = shared - 1;
-    if (r == 0 || nb == RING_MASK) {
-        /* The strings of r-1 or nb read the copy behind the ring's end,
-         * which a call's first bytes have not yet brought up to date. */
-        if (t->ring[near] != t->ring[r])
-            return 0;
-        near_length = match_key(k, &t->ring[near], &greater);
-        if (near_length == MAX_MATCH) {
-            g->equal = near;
-            return 1;
-        }
-    }
-
-    /* Step from near towards the key until the next node lies beyond it. */
-    for (int steps = 0; steps < FINGER_STEPS; steps++) {
-        int32_t far = nodes[near].thread[greater], far_length = 0;
-        int far_greater = !greater;
-        if (far != NIL_NODE) {
-            far_length = match_key(k, &t->ring[far], &far_greater);
-            if (far_length == MAX_MATCH) {
-                g->equal = far;
-                return 1;
-            }
-        }
-        if (far_greater != greater) {
-            g->equal = NIL_NODE;
-            g->next[greater] = near;
-            g->length[greater] = near_length;
-            g->next[!greater] = far;
-            g->length[!greater] = far_length;
-            return 1;
-        }
-        near = far;
-        near_length = far_length;
-    }
-    find_gap_by_climbing(t, k, near, near_length, greater, g);
-    return 1;
+    int32_t compared = walk_to_gap(t, k, near, shared - 1, greater, r, g);
+    int32_t walk = t->walk_length >> WALK_LENGTH_SHIFT;
+    score_finger(odds, compared != 0 ? walk - compared - 2 : -(FINGER_STEPS + 2));
+    return compared != 0;
 }
 
 /* Enters r as a leaf in its gap: as the right child of the node before it
@@ -343,10 +333,12 @@ static inline __attribute__((always_inline)) void insert(struct match_trees *t, 
 
     load_key(&k, key);
     if (!find_gap_near(t, &k, r, &g)) {
+        int32_t visited;
         if (want_match)
-            find_gap_from_root(t, &k, root, &g, &t->match_length, &t->match_position);
+            visited = find_gap_from_root(t, &k, root, &g, &t->match_length, &t->match_position);
         else
-            find_gap_from_root(t, &k, root, &g, 0, 0);
+            visited = find_gap_from_root(t, &k, root, &g, 0, 0);
+        t->walk_length += visited - (t->walk_length >> WALK_LENGTH_SHIFT);
         if (g.equal != NIL_NODE)
             take_place_of(t->nodes, g.equal, r);
         else
