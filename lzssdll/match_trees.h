@@ -19,6 +19,13 @@ struct tree_node {
     uint8_t unused;
 };
 
+/* How well the suffix finger has done for one shared length: it is tried
+ * while its hits outweigh its misses, and now and then when they do not. */
+struct finger_odds {
+    int16_t score;
+    uint16_t skipped;
+};
+
 struct match_trees {
     /* The ring the nodes' strings are read from: RING_SIZE + MAX_MATCH - 1
      * bytes, positions 0 to MAX_MATCH - 2 repeated behind the end. */
@@ -29,6 +36,10 @@ struct match_trees {
     /* Nodes 0 .. RING_SIZE - 1, the NIL_NODE entry (which takes the writes
      * meant for a missing child's parent), then the 256 roots. */
     struct tree_node nodes[ROOT_BASE + 256];
+    /* Indexed by the length that r-1 shares with its neighbour. They only
+     * steer the search: the trees come out the same either way. */
+    struct finger_odds finger_odds[MAX_MATCH];
+    int32_t walk_length; /* recent walks from the root, their nodes */
 };
 
 /* Empties all trees; every node is left with empty links. */

@@ -16,8 +16,14 @@
 
 #include <string.h>
 
-/* Thread steps the finger may take before it gives way to the root walk. */
-#define FINGER_STEPS 16
+/* Thread steps the finger takes before it gives way to the walk from the
+ * root, and how often it is tried where it has mostly missed. */
+#define FINGER_STEPS 6
+#define FINGER_PROBE 32
+#define FINGER_SCORE_LIMIT 1024
+/* walk_length holds the nodes a walk from the root visits, on average
+ * over the last walks, in units of 1 / 2^WALK_LENGTH_SHIFT. */
+#define WALK_LENGTH_SHIFT 4
 
 static inline uint64_t load_be64(const uint8_t *p)
 {
@@ -61,6 +67,13 @@ static inline int32_t match_key(const struct key *k, const uint8_t *s, int *grea
     return w == k->w3 ? MAX_MATCH : MAX_MATCH - 1;
 }
 
+/* a when c is 1, b when it is 0, without a branch (which would guess
+ * badly in these places). */
+static inline int32_t select_if(int c, int32_t a, int32_t b)
+{
+    return b ^ ((a ^ b) & -(int32_t)c);
+}
+
 static inline void clear_node(struct tree_node *n)
 {
     n->child[0] = n->child[1] = NIL_NODE;
@@ -74,6 +87,8 @@ void InitTree(struct match_trees *t)
 {
     for (int32_t i = 0; i < ROOT_BASE + 256; i++)
         clear_node(&t->nodes[i]);
+    memset(t->finger_odds, 0, sizeof t->finger_odds);
+    t->walk_length = 0;
 }
 
 /* Points the link of p's parent that held p at q instead. A root has a
@@ -97,61 +112,123 @@ static void take_place_of(struct tree_node *nodes, int32_t p, int32_t r)
     clear_node(&nodes[p]);
 }
 
-/* Where a key belongs in its tree: between the nodes lo and hi, adjacent
- * in sort order (NIL_NODE at an end of the tree), with the match lengths
- * of both; or at the node equal to it. */
+/* Where a key belongs in its tree: between two nodes adjacent in sort
+ * order, with the match lengths of both; or at the node equal to it.
+ * Indexed by whether the key sorts after the node: next[1] is the node
+ * before the gap, next[0] the node after it (NIL_NODE at an end of the
+ * tree, with length 0). */
 struct gap {
-    int32_t lo, hi;
-    int32_t lo_length, hi_length;
+    int32_t next[2];
+    int32_t length[2];
     int32_t equal; /* the node with an equal string, or NIL_NODE */
 };
 
 /* The walk from the root. When best is given it also finds the match as
- * the walk does: the first node on the path with the longest match. */
-static void find_gap_from_root(const struct match_trees *t, const struct key *k, int32_t root,
-                               struct gap *g, int32_t *best_length, int32_t *best_position)
+ * the walk does: the first node on the path with the longest match.
+ * Returns the number of nodes visited. */
+static inline int32_t find_gap_from_root(const struct match_trees *t, const struct key *k,
+                                         int32_t root, struct gap *g, int32_t *best_length,
+                                         int32_t *best_position)
 {
     const struct tree_node *nodes = t->nodes;
-    int32_t side[2] = { NIL_NODE, NIL_NODE }, side_length[2] = { 0, 0 };
-    int32_t p = root, length_max = 0, position = NIL_NODE;
-    int go_right = 1;
+    int32_t p = root, length_max = 0, position = NIL_NODE, visited = 0;
+    int greater = 1;
 
+    g->next[0] = g->next[1] = NIL_NODE;
+    g->length[0] = g->length[1] = 0;
+    g->equal = NIL_NODE;
     for (;;) {
-        int32_t next = nodes[p].child[go_right];
+        int32_t next = nodes[p].child[greater];
         if (next == NIL_NODE)
             break;
         p = next;
-        int32_t length = match_key(k, &t->ring[p], &go_right);
+        visited++;
+        int32_t length = match_key(k, &t->ring[p], &greater);
         if (length == MAX_MATCH) {
             g->equal = p;
-            if (best_length) {
-                *best_length = MAX_MATCH;
-                *best_position = p;
-            }
-            return;
+            length_max = MAX_MATCH;
+            position = p;
+            break;
         }
-        side[go_right] = p;
-        side_length[go_right] = length;
+        g->next[greater] = p;
+        g->length[greater] = length;
         int longer = length > length_max;
         position = longer ? p : position;
         length_max = longer ? length : length_max;
     }
-    g->equal = NIL_NODE;
-    g->lo = side[1];
-    g->lo_length = side_length[1];
-    g->hi = side[0];
-    g->hi_length = side_length[0];
     if (best_length) {
         *best_length = length_max;
         *best_position = position;
     }
+    return visited;
 }
 
-/* The suffix finger. When the string at r-1 shares at least two bytes
- * with a neighbour nb in sort order, the string at nb+1 begins like r's and
- * lies near it in sort order: a few steps along the thread from there find
- * r's gap. Returns 0 when there is no such start or the gap is too far. */
-static int find_gap_near(const struct match_trees *t, const struct key *k, int32_t r,
+/* Walks the thread from near, which shares near_length bytes with the key
+ * and lies on its side `greater`, to the key's gap. Returns the number of
+ * nodes compared, or 0 when the gap lies more than FINGER_STEPS steps off. */
+static inline int32_t walk_to_gap(const struct match_trees *t, const struct key *k,
+                                  int32_t near, int32_t near_length, int greater, int32_t r,
+                                  struct gap *g)
+{
+    const struct tree_node *nodes = t->nodes;
+    int32_t compared = 0;
+    if (r == 0 || near == 0) {
+        /* The strings of r-1 or nb read the copy behind the ring's end,
+         * which a call's first bytes have not yet brought up to date. */
+        if (t->ring[near] != t->ring[r])
+            return 0;
+        near_length = match_key(k, &t->ring[near], &greater);
+        compared++;
+        if (near_length == MAX_MATCH) {
+            g->equal = near;
+            return compared;
+        }
+    }
+
+    /* Step from near towards the key until the next node lies beyond it. */
+    for (int steps = 0; steps < FINGER_STEPS; steps++) {
+        int32_t far = nodes[near].thread[greater], far_length = 0;
+        int far_greater = !greater;
+        if (far != NIL_NODE) {
+            far_length = match_key(k, &t->ring[far], &far_greater);
+            compared++;
+            if (far_length == MAX_MATCH) {
+                g->equal = far;
+                return compared;
+            }
+        }
+        if (far_greater != greater) {
+            g->equal = NIL_NODE;
+            g->next[greater] = near;
+            g->length[greater] = near_length;
+            g->next[!greater] = far;
+            g->length[!greater] = far_length;
+            return compared + 1;
+        }
+        near = far;
+        near_length = far_length;
+    }
+    return 0;
+}
+
+/* The finger's score for one shared length moves by what it saved against
+ * the walk from the root, counted in nodes, or lost when it missed. */
+static inline void score_finger(struct finger_odds *odds, int32_t change)
+{
+    int32_t score = odds->score + change;
+    score = score > FINGER_SCORE_LIMIT ? FINGER_SCORE_LIMIT : score;
+    odds->score = (int16_t)(score < -FINGER_SCORE_LIMIT ? -FINGER_SCORE_LIMIT : score);
+}
+
+/* The suffix finger. When the string at r-1 shares L >= 2 bytes with a
+ * neighbour nb in sort order, the string at nb+1 begins like r's, shares
+ * L-1 bytes with it, lies on the same side of it as nb of r-1, and lies near
+ * it in sort order: a step or two along the thread from there usually
+ * finds r's gap. Returns 0 when there is no such start or the gap lies
+ * further off. Where that happens often (short shared lengths, on text) the
+ * finger is tried only now and then, as long as the walk from the root is
+ * not long. */
+static int find_gap_near(struct match_trees *t, const struct key *k, int32_t r,
                          struct gap *g)
 {
     const struct tree_node *nodes = t->nodes;
@@ -162,84 +239,47 @@ static int find_gap_near(const struct match_trees *t, const struct key *k, int32
     int32_t below = nodes[prev].thread[0], above = nodes[prev].thread[1];
     int32_t below_length = nodes[prev].pred_length;
     int32_t above_length = above != NIL_NODE ? nodes[above].pred_length : 0;
-    int32_t nb = above_length > below_length ? above : below;
-    if (above_length < 2 && below_length < 2)
+    int greater = below_length >= above_length; /* the key sorts after near */
+    int32_t nb = select_if(greater, below, above);
+    int32_t shared = select_if(greater, below_length, above_length);
+    if (shared < 2)
+        return 0;
+    struct finger_odds *odds = &t->finger_odds[shared];
+    if (odds->score < 0 && ++odds->skipped % FINGER_PROBE != 0)
         return 0;
     int32_t near = (nb + 1) & RING_MASK;
-    if (nodes[near].dad == NIL_NODE || t->ring[near] != t->ring[r])
+    if (nodes[near].dad == NIL_NODE)
         return 0;
-
-    int greater;
-    int32_t near_length = match_key(k, &t->ring[near], &greater);
-    if (near_length == MAX_MATCH) {
-        g->equal = near;
-        return 1;
-    }
-    /* Step from near towards the key until the next node lies beyond it. */
-    int32_t far, far_length;
-    for (int steps = 0;; steps++) {
-        far = nodes[near].thread[greater];
-        if (far == NIL_NODE) {
-            far_length = 0;
-            break;
-        }
-        int far_greater;
-        far_length = match_key(k, &t->ring[far], &far_greater);
-        if (far_length == MAX_MATCH) {
-            g->equal = far;
-            return 1;
-        }
-        if (far_greater != greater)
-            break;
-        if (steps == FINGER_STEPS)
-            return 0;
-        near = far;
-        near_length = far_length;
-    }
-    g->equal = NIL_NODE;
-    if (greater) {
-        g->lo = near;
-        g->lo_length = near_length;
-        g->hi = far;
-        g->hi_length = far_length;
-    } else {
-        g->lo = far;
-        g->lo_length = far_length;
-        g->hi = near;
-        g->hi_length = near_length;
-    }
-    return 1;
+    int32_t compared = walk_to_gap(t, k, near, shared - 1, greater, r, g);
+    int32_t walk = t->walk_length >> WALK_LENGTH_SHIFT;
+    score_finger(odds, compared != 0 ? walk - compared - 2 : -(FINGER_STEPS + 2));
+    return compared != 0;
 }
 
-/* Enters r as a leaf in its gap: as the right child of lo when lo has
- * none, else as the left child of hi, which then has none; in an empty
- * tree under the root. Returns the parent; *went_right tells which child. */
+/* Enters r as a leaf in its gap: as the right child of the node before it
+ * when that has none, else as the left child of the node after it, which
+ * then has none; in an empty tree under the root. Returns the parent;
+ * *went_right tells which child r became. */
 static inline int32_t link_leaf(struct match_trees *t, int32_t r, int32_t root,
                                 const struct gap *g, int *went_right)
 {
     struct tree_node *nodes = t->nodes;
-    int32_t parent;
-    int right;
-    if (g->lo != NIL_NODE && nodes[g->lo].child[1] == NIL_NODE) {
-        parent = g->lo;
-        right = 1;
-    } else if (g->hi != NIL_NODE) {
-        parent = g->hi;
-        right = 0;
-    } else {
-        parent = root;
-        right = 1;
-    }
+    int32_t lo = g->next[1], hi = g->next[0];
+    /* Reading the NIL_NODE entry is harmless; its links are NIL_NODE or
+     * stray writes, and lo is tested for NIL_NODE too. */
+    int right = (lo != NIL_NODE) & (nodes[lo].child[1] == NIL_NODE);
+    int32_t parent = select_if(right, lo, select_if(hi != NIL_NODE, hi, root));
+    right = right | (hi == NIL_NODE);
     nodes[parent].child[right] = (uint16_t)r;
     struct tree_node *n = &nodes[r];
     n->child[0] = n->child[1] = NIL_NODE;
     n->dad = (uint16_t)parent;
-    n->thread[0] = (uint16_t)g->lo;
-    n->thread[1] = (uint16_t)g->hi;
-    n->pred_length = (uint8_t)g->lo_length;
-    nodes[g->lo].thread[1] = (uint16_t)r;
-    nodes[g->hi].thread[0] = (uint16_t)r;
-    nodes[g->hi].pred_length = (uint8_t)g->hi_length;
+    n->thread[0] = (uint16_t)lo;
+    n->thread[1] = (uint16_t)hi;
+    n->pred_length = (uint8_t)g->length[1];
+    nodes[lo].thread[1] = (uint16_t)r;
+    nodes[hi].thread[0] = (uint16_t)r;
+    nodes[hi].pred_length = (uint8_t)g->length[0];
     *went_right = right;
     return parent;
 }
@@ -253,19 +293,16 @@ static int32_t first_longest_on_path(const struct match_trees *t, const struct k
                                      int32_t length)
 {
     const struct tree_node *nodes = t->nodes;
-    /* side 1: nodes before the key (the path went right there), like lo */
-    int open[2] = { g->hi_length == length, g->lo_length == length };
+    int open[2] = { g->length[0] == length, g->length[1] == length };
     int32_t best = NIL_NODE, x = parent;
-    int side = went_right;
+    int side = went_right; /* 1: x sorts before the key */
 
     while (x < ROOT_BASE) {
         if (open[side]) {
             int32_t x_length;
-            if (x == g->lo)
-                x_length = g->lo_length;
-            else if (x == g->hi)
-                x_length = g->hi_length;
-            else {
+            if (x == g->next[side]) {
+                x_length = g->length[side];
+            } else {
                 int greater;
                 x_length = match_key(k, &t->ring[x], &greater);
             }
@@ -284,7 +321,9 @@ static int32_t first_longest_on_path(const struct match_trees *t, const struct k
     return best;
 }
 
-static inline void insert(struct match_trees *t, int32_t r, int want_match)
+/* Inlined into both callers, so that want_match is a constant in each. */
+static inline __attribute__((always_inline)) void insert(struct match_trees *t, int32_t r,
+                                                         int want_match)
 {
     const uint8_t *key = &t->ring[r];
     int32_t root = ROOT_BASE + key[0];
@@ -294,10 +333,12 @@ static inline void insert(struct match_trees *t, int32_t r, int want_match)
 
     load_key(&k, key);
     if (!find_gap_near(t, &k, r, &g)) {
+        int32_t visited;
         if (want_match)
-            find_gap_from_root(t, &k, root, &g, &t->match_length, &t->match_position);
+            visited = find_gap_from_root(t, &k, root, &g, &t->match_length, &t->match_position);
         else
-            find_gap_from_root(t, &k, root, &g, 0, 0);
+            visited = find_gap_from_root(t, &k, root, &g, 0, 0);
+        t->walk_length += visited - (t->walk_length >> WALK_LENGTH_SHIFT);
         if (g.equal != NIL_NODE)
             take_place_of(t->nodes, g.equal, r);
         else
@@ -312,7 +353,7 @@ static inline void insert(struct match_trees *t, int32_t r, int want_match)
     }
     int32_t parent = link_leaf(t, r, root, &g, &went_right);
     if (want_match) {
-        int32_t length = g.lo_length > g.hi_length ? g.lo_length : g.hi_length;
+        int32_t length = g.length[0] > g.length[1] ? g.length[0] : g.length[1];
         t->match_length = length;
         if (length >= MIN_MATCH)
             t->match_position = first_longest_on_path(t, &k, &g, parent, went_right, length);
@@ -359,8 +400,8 @@ void DeleteNode(struct match_trees *t, int32_t p)
      * neighbours between them share. */
     nodes[lo].thread[1] = (uint16_t)hi;
     nodes[hi].thread[0] = (uint16_t)lo;
-    if (n->pred_length < nodes[hi].pred_length)
-        nodes[hi].pred_length = n->pred_length;
+    uint8_t shared = nodes[hi].pred_length;
+    nodes[hi].pred_length = n->pred_length < shared ? n->pred_length : shared;
     clear_node(n);
 }
 
