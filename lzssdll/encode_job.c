@@ -41,6 +41,7 @@ struct encode_job *CreateJob(const uint8_t *src, const struct split_plan *plan,
     pthread_cond_init(&job->work_reported, NULL);
     job->src = src;
     job->plan = *plan;
+    job->steps = ChooseContextSteps();
     job->thread_count = thread_count;
     /* Two slots per worker: segments take unequal times, and a worker that
      * is done early goes on with a later segment while the ones before are

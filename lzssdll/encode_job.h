@@ -37,6 +37,7 @@ struct segment_slot {
 struct encode_job {
     const uint8_t *src;
     struct split_plan plan;
+    const struct context_steps *steps;
     struct segment_slot *slots;
     uint32_t slot_count;
     pthread_mutex_t lock;

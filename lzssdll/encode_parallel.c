@@ -36,7 +36,7 @@ static int stitch_job(struct encode_job *job, uint8_t *dst, uint32_t *dst_len)
     s->speculating = 1;
     StartStream(&s->out, dst, src_len);
     memset(text_buf, FILL_BYTE, START_POS);
-    StartContext(&s->truth, job->src, src_len, 0);
+    job->steps->start(&s->truth, job->src, src_len, 0);
 
     int fits = StitchStream(s) && FinishStream(&s->out);
     StopWorkers(job);

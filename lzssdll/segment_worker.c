@@ -25,7 +25,7 @@ static int warm_up(struct segment_run *run)
     const uint32_t start = run->slot->start;
     while (c->at < start) {
         uint32_t to = start - c->at > WARM_UP_STEP ? c->at + WARM_UP_STEP : start;
-        AdvanceContext(c, to, to == start);
+        run->job->steps->advance(c, to, to == start);
         if (to != start && !report(run, 0))
             return 0;
     }
@@ -50,6 +50,7 @@ static void code_segment(struct segment_run *run)
     const uint32_t end = slot->end;
     const uint32_t checkpoint_count = CheckpointCount(plan, end - slot->start);
     uint32_t next_checkpoint = slot->start + CheckpointOffset(plan, run->checkpoints);
+    void (*const advance)(struct coder_context *, uint32_t, int) = run->job->steps->advance;
 
     for (uint32_t at = slot->start; at < end;) {
         int32_t position;
@@ -63,11 +64,11 @@ static void code_segment(struct segment_run *run)
 
         uint32_t to = end - at > length ? at + length : end;
         while (run->checkpoints < checkpoint_count && next_checkpoint <= to) {
-            AdvanceContext(c, next_checkpoint, next_checkpoint == to);
+            advance(c, next_checkpoint, next_checkpoint == to);
             CopyTrees(&slot->checkpoints[run->checkpoints++], &c->trees);
             next_checkpoint = slot->start + CheckpointOffset(plan, run->checkpoints);
         }
-        AdvanceContext(c, to, 1);
+        advance(c, to, 1);
         at += length;
     }
 }
@@ -76,7 +77,7 @@ void RunSegment(struct encode_job *job, struct segment_slot *slot)
 {
     struct segment_run run = { job, slot, slot->codes, 0 };
     ResetCodes(&run.codes);
-    StartContext(&slot->worker, job->src, job->plan.src_len, start_offset(&job->plan, slot->start));
+    job->steps->start(&slot->worker, job->src, job->plan.src_len, start_offset(&job->plan, slot->start));
     if (warm_up(&run)) {
         CopyTrees(&slot->checkpoints[0], &slot->worker.trees);
         run.checkpoints = 1;

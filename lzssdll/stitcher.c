@@ -109,7 +109,7 @@ static void advance_truth(struct stitcher *s, uint32_t to)
         uint32_t stop = next_stop(s);
         if (stop > to || stop <= s->truth.at)
             stop = to;
-        AdvanceContext(&s->truth, stop, stop == to);
+        s->job->steps->advance(&s->truth, stop, stop == to);
     }
 }
 
