@@ -30,9 +30,9 @@ static void free_slot(struct segment_slot *slot)
     free(slot->checkpoints);
 }
 
-struct encode_job *CreateJob(const uint8_t *src, const struct split_plan *plan,
-                             uint32_t thread_count)
+struct encode_job *CreateJob(const uint8_t *src, const struct split_plan *plan)
 {
+    const uint32_t thread_count = plan->threads;
     struct encode_job *job = calloc(1, sizeof *job);
     if (job == NULL)
         return NULL;

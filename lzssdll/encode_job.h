@@ -59,10 +59,9 @@ static inline struct segment_slot *SlotOf(struct encode_job *job, uint32_t segme
  * bits are published a whole byte at a time. */
 #define REPORT_CODES 4096
 
-/* A job for the input src over its plan with room for as many segments in
- * flight as there are slots; NULL when memory is short. */
-struct encode_job *CreateJob(const uint8_t *src, const struct split_plan *plan,
-                             uint32_t thread_count);
+/* A job for the input src over its plan, with its slots for the segments
+ * in flight; NULL when memory is short. */
+struct encode_job *CreateJob(const uint8_t *src, const struct split_plan *plan);
 void FreeJob(struct encode_job *job);
 
 /* Works out one segment in its slot (segment_worker.c). */
@@ -74,7 +73,7 @@ void RunSegment(struct encode_job *job, struct segment_slot *slot);
 int ReportWork(struct encode_job *job, struct segment_slot *slot, uint32_t codes,
                uint32_t checkpoints, int finished);
 
-/* Starts up to job->thread_count workers, with every signal blocked in
+/* Starts up to plan.threads workers, with every signal blocked in
  * them; returns how many started. */
 uint32_t StartWorkers(struct encode_job *job);
 /* Tells the workers to stop and waits for them. */

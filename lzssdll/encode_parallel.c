@@ -10,7 +10,6 @@
 #include "encode_job.h"
 #include "split_plan.h"
 #include "stitcher.h"
-#include "thread_count.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -55,13 +54,10 @@ int EncodeInParallel(uint8_t *dst, uint32_t *dst_len, const uint8_t *src, uint32
 {
     if (src_len < SHORTEST_SPLIT_INPUT)
         return 0;
-    uint32_t threads = EncodeThreadCount();
     struct split_plan plan;
-    if (!PlanSplit(&plan, src_len, threads))
+    if (!PlanSplit(&plan, src_len))
         return 0;
-    if (threads > plan.segment_count)
-        threads = plan.segment_count;
-    struct encode_job *job = CreateJob(src, &plan, threads);
+    struct encode_job *job = CreateJob(src, &plan);
     if (job == NULL)
         return 0;
     int done = 0;

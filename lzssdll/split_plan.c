@@ -1,6 +1,7 @@
 #include "split_plan.h"
 
 #include "coder_state.h"
+#include "thread_count.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -53,15 +54,19 @@ static uint32_t segment_size_for(uint32_t src_len, uint32_t threads)
     return (uint32_t)size;
 }
 
-int PlanSplit(struct split_plan *plan, uint32_t src_len, uint32_t threads)
+int PlanSplit(struct split_plan *plan, uint32_t src_len)
 {
     struct split_settings s = { MIN_SPLIT_INPUT, 0, WARM_UP, CHECKPOINT_STEP };
     read_settings_override(&s);
-    if (threads < 2 || src_len < s.min_input)
+    if (src_len < s.min_input)
+        return 0;
+    uint32_t threads = EncodeThreadCount();
+    if (threads < 2)
         return 0;
     uint32_t segment = s.segment != 0 ? s.segment : segment_size_for(src_len, threads);
     plan->src_len = src_len;
     plan->segment_count = src_len / segment;
+    plan->threads = threads < plan->segment_count ? threads : plan->segment_count;
     plan->warm_up = s.warm_up;
     plan->checkpoint_step = s.checkpoint_step;
     return plan->segment_count >= 2;

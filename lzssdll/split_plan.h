@@ -8,6 +8,7 @@
 
 struct split_plan {
     uint32_t src_len;
+    uint32_t threads; /* workers, never more than segments */
     uint32_t segment_count;
     /* A worker starts this many bytes before its segment with empty trees. */
     uint32_t warm_up;
@@ -16,9 +17,9 @@ struct split_plan {
     uint32_t checkpoint_step;
 };
 
-/* Plans an input of src_len bytes for the given number of worker threads.
+/* Plans an input of src_len bytes for the threads this process may use.
  * Returns 0 when the input is to be coded on one core. */
-int PlanSplit(struct split_plan *plan, uint32_t src_len, uint32_t threads);
+int PlanSplit(struct split_plan *plan, uint32_t src_len);
 
 /* Input offset where segment k begins; segment segment_count begins at the
  * input's end. */
