@@ -10,7 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -98,6 +103,71 @@ TEST_P(SplitEncode, DefaultPlanOnALargeInput)
     std::string data = TextData(3 << 20, 13) + RunsData(1 << 20, 13) + NoiseData(1 << 19, 13);
     CompareEncode(AsBytes(data));
     CompareRingLeft();
+}
+
+// Progress counts of an Encode in a child whose memory is nearly used up:
+// kept in static storage, as an allocation could fail there.
+int32_t (*child_count)(void);
+int32_t child_counts[1024];
+size_t child_count_total;
+
+void RecordChildCount()
+{
+    if (child_count_total < std::size(child_counts))
+        child_counts[child_count_total] = child_count();
+    child_count_total++;
+}
+
+rlim_t AddressSpaceInUse()
+{
+    std::ifstream statm("/proc/self/statm");
+    rlim_t pages = 0;
+    statm >> pages;
+    return pages * rlim_t(sysconf(_SC_PAGESIZE));
+}
+
+// With the address space limited to what is in use plus a little more, the
+// split's memory or some or all of its threads are not to be had: Encode
+// gives the same stream, length and progress all the same.
+TEST_P(SplitEncode, ShortMemoryOrThreadsGiveTheSameResult)
+{
+#ifdef TESSEL_SANITIZED
+    GTEST_SKIP() << "the sanitizers' shadow memory does not run under an address space limit";
+#endif
+    setenv("LZSS_SPLIT", "35,20000,8000,256", 1);
+    const Bytes src = AsBytes(TextData(200000, 14) + RunsData(100000, 14));
+    const uint32_t n = uint32_t(src.size());
+    PlainLzss oracle;
+    std::vector<int32_t> expected_counts;
+    oracle.on_progress = [&] { expected_counts.push_back(oracle.ProgressCount()); };
+    Bytes expected(n + 4);
+    uint32_t expected_len = 0;
+    oracle.Encode(expected.data(), &expected_len, src.data(), n);
+    ASSERT_LE(expected_counts.size(), std::size(child_counts));
+    expected.resize(expected_len);
+
+    for (rlim_t extra = 0; extra <= rlim_t(12) << 20; extra += 256 << 10) {
+        SCOPED_TRACE("address space in use + " + std::to_string(extra >> 10) + " KiB");
+        Bytes dst(n + 4);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            child_count = lib.GetProgressCount;
+            lib.RegisterProgressEvent(RecordChildCount);
+            rlim_t limit = AddressSpaceInUse() + extra;
+            struct rlimit rl = {limit, limit};
+            setrlimit(RLIMIT_AS, &rl);
+            uint32_t len = 0;
+            lib.Encode(dst.data(), &len, src.data(), n);
+            bool same = len == expected_len && std::memcmp(dst.data(), expected.data(), len) == 0 &&
+                        child_count_total == expected_counts.size() &&
+                        std::equal(expected_counts.begin(), expected_counts.end(), child_counts);
+            _exit(same ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, SplitEncode, ::testing::Values(1, 2, 3, 8),
