@@ -14,10 +14,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-/* Below this every input is coded on one core: the bytes that earlier calls
- * left in the ring take part in coding inputs shorter than that. */
-#define SHORTEST_SPLIT_INPUT 35
-
 static int stitch_job(struct encode_job *job, uint8_t *dst, uint32_t *dst_len)
 {
     const uint32_t src_len = job->plan.src_len;

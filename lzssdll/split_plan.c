@@ -30,18 +30,17 @@ struct split_settings {
 /* LZSS_SPLIT="min_input,segment,warm_up,checkpoint_step" (bytes) replaces
  * the sizes above, so that tests can run the split, its mismatches and its
  * fall-backs on small inputs. segment 0 keeps the size chosen per input. */
-static int read_settings_override(struct split_settings *s)
+static void read_settings_override(struct split_settings *s)
 {
     const char *text = getenv("LZSS_SPLIT");
     unsigned long min_input, segment, warm_up, step;
     if (text == NULL ||
         sscanf(text, "%lu,%lu,%lu,%lu", &min_input, &segment, &warm_up, &step) != 4)
-        return 0;
-    s->min_input = min_input < 35 ? 35 : (uint32_t)min_input;
+        return;
+    s->min_input = min_input < SHORTEST_SPLIT_INPUT ? SHORTEST_SPLIT_INPUT : (uint32_t)min_input;
     s->segment = segment == 0 ? 0 : segment < SHORTEST_SEGMENT ? SHORTEST_SEGMENT : (uint32_t)segment;
     s->warm_up = (uint32_t)warm_up;
     s->checkpoint_step = step == 0 ? 1 : (uint32_t)step;
-    return 1;
 }
 
 static uint32_t segment_size_for(uint32_t src_len, uint32_t threads)

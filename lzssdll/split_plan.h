@@ -6,6 +6,10 @@
 
 #include <stdint.h>
 
+/* Below this every input is coded on one core: the bytes that earlier calls
+ * left in the ring take part in coding inputs shorter than that. */
+#define SHORTEST_SPLIT_INPUT 35
+
 struct split_plan {
     uint32_t src_len;
     uint32_t threads; /* workers, never more than segments */
