@@ -123,6 +123,18 @@ struct gap {
     int32_t equal; /* the node with an equal string, or NIL_NODE */
 };
 
+/* n's child on the given side. Both children are read before the side is
+ * known, so that the walk's next load waits only for the comparison. */
+static inline int32_t child_towards(const struct tree_node *n, int right)
+{
+    uint32_t both;
+    memcpy(&both, n->child, sizeof both);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    right = !right;
+#endif
+    return (int32_t)((both >> (16 * right)) & 0xFFFF);
+}
+
 /* The walk from the root. When best is given it also finds the match as
  * the walk does: the first node on the path with the longest match.
  * Returns the number of nodes visited. */
@@ -138,7 +150,7 @@ static inline int32_t find_gap_from_root(const struct match_trees *t, const stru
     g->length[0] = g->length[1] = 0;
     g->equal = NIL_NODE;
     for (;;) {
-        int32_t next = nodes[p].child[greater];
+        int32_t next = child_towards(&nodes[p], greater);
         if (next == NIL_NODE)
             break;
         p = next;
