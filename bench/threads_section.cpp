@@ -88,6 +88,12 @@ int UsableCores()
 
 }  // namespace
 
+struct ThreadRun {
+    double seconds = 1e30;  // the best run
+    double cpu_seconds = 0; // CPU time of that run
+    bool identical = true;
+};
+
 void RunThreadsSection(const BenchContext &context)
 {
     const std::vector<uint8_t> src = MixedSample(context);
@@ -96,33 +102,44 @@ void RunThreadsSection(const BenchContext &context)
     std::printf("\n== threads: Encode of %zu MiB of corpus and system files, %d usable cores, "
                 "best of %d ==\n",
                 kInputSize >> 20, cores, context.repeats);
-    std::printf("%-8s %10s %10s %9s %9s %8s %s\n", "threads", "MB/s", "seconds", "speed-up",
-                "target", "CPU x", "stream");
 
     const char *saved = std::getenv("LZSS_THREADS");
     const std::string saved_threads = saved != nullptr ? saved : "";
     std::vector<uint8_t> dst(n + 4), first;
-    double one_thread_seconds = 0;
-    for (int threads : kThreadCounts) {
-        setenv("LZSS_THREADS", std::to_string(threads).c_str(), 1);
-        uint32_t len = 0;
-        double cpu_start = CpuSeconds();
-        double seconds = BestSeconds(context.repeats, [&] { Encode(dst.data(), &len, src.data(), n); });
-        double cpu_per_run = (CpuSeconds() - cpu_start) / context.repeats;
-        std::vector<uint8_t> stream(dst.begin(), dst.begin() + len);
-        if (threads == 1) {
-            one_thread_seconds = seconds;
-            first = stream;
+    ThreadRun runs[std::size(kThreadCounts)];
+    // The thread counts take turns, so that a change of load on the machine
+    // falls on all of them alike.
+    for (int round = 0; round < context.repeats; round++) {
+        for (size_t i = 0; i < std::size(kThreadCounts); i++) {
+            setenv("LZSS_THREADS", std::to_string(kThreadCounts[i]).c_str(), 1);
+            uint32_t len = 0;
+            double cpu_start = CpuSeconds();
+            double seconds = BestSeconds(1, [&] { Encode(dst.data(), &len, src.data(), n); });
+            double cpu_seconds = CpuSeconds() - cpu_start;
+            std::vector<uint8_t> stream(dst.begin(), dst.begin() + len);
+            if (first.empty())
+                first = stream;
+            runs[i].identical = runs[i].identical && stream == first;
+            if (seconds < runs[i].seconds) {
+                runs[i].seconds = seconds;
+                runs[i].cpu_seconds = cpu_seconds;
+            }
         }
-        double target = 0.6 * std::min(threads, cores);
-        std::printf("%-8d %10.1f %10.3f %8.2fx %8.2fx %7.2fx %s\n", threads, n / 1e6 / seconds, seconds,
-                    one_thread_seconds / seconds, target, cpu_per_run / seconds,
-                    stream == first ? "identical" : "DIFFERS");
     }
     if (saved != nullptr)
         setenv("LZSS_THREADS", saved_threads.c_str(), 1);
     else
         unsetenv("LZSS_THREADS");
+
+    std::printf("%-8s %10s %10s %9s %9s %8s %s\n", "threads", "MB/s", "seconds", "speed-up",
+                "target", "CPU x", "stream");
+    for (size_t i = 0; i < std::size(kThreadCounts); i++) {
+        const ThreadRun &run = runs[i];
+        double target = 0.6 * std::min(kThreadCounts[i], cores);
+        std::printf("%-8d %10.1f %10.3f %8.2fx %8.2fx %7.2fx %s\n", kThreadCounts[i],
+                    n / 1e6 / run.seconds, run.seconds, runs[0].seconds / run.seconds, target,
+                    run.cpu_seconds / run.seconds, run.identical ? "identical" : "DIFFERS");
+    }
     std::printf("speed-up: one thread's time over this row's; target 0.6 x threads, as far as\n"
                 "there are cores; CPU x: CPU time over wall time\n");
 }
