@@ -11,13 +11,14 @@
  * at most of them and at a checkpoint a few hundred KiB on at the others;
  * with the stitching thread coding that stretch alone, 512 KiB was the
  * faster of the two. The warm-up costs about as much as coding its bytes,
- * so segments are a few times longer, about four per worker so that
- * unequal ones even out, and below about 4 MiB the split does not pay. */
+ * so segments are a few times longer (4 MiB was fastest, with two or more
+ * per worker so that unequal ones even out), and below about 4 MiB the
+ * split does not pay. */
 #define MIN_SPLIT_INPUT (4u << 20)
 #define WARM_UP (512u << 10)
 #define MIN_SEGMENT (1u << 20)
 #define MAX_SEGMENT (4u << 20)
-#define SEGMENTS_PER_THREAD 4
+#define SEGMENTS_PER_THREAD 2
 #define CHECKPOINT_STEP (16u << 10)
 
 /* Segments long enough that no code can reach past the next one. */
