@@ -43,10 +43,11 @@ struct encode_job *CreateJob(const uint8_t *src, const struct split_plan *plan)
     job->plan = *plan;
     job->steps = ChooseContextSteps();
     job->thread_count = thread_count;
-    /* Two slots per worker: segments take unequal times, and a worker that
-     * is done early goes on with a later segment while the ones before are
-     * still being coded and written out. */
-    job->slot_count = 2 * thread_count < plan->segment_count ? 2 * thread_count : plan->segment_count;
+    /* Two slots more than workers: segments take unequal times, and a
+     * worker that is done early goes on with a later segment while the ones
+     * before are still being coded and written out. More slots did not
+     * make it faster, only hold more memory. */
+    job->slot_count = thread_count + 2 < plan->segment_count ? thread_count + 2 : plan->segment_count;
     job->slots = aligned_alloc(CACHE_LINE, job->slot_count * sizeof *job->slots);
     if (job->slots != NULL)
         memset(job->slots, 0, job->slot_count * sizeof *job->slots);
