@@ -165,13 +165,10 @@ static int adopt_rest_of_segment(struct stitcher *s)
         int finished;
         uint32_t ready = wait_codes(s, k, s->cursor.index, &finished);
         while (s->cursor.index < ready) {
-            struct code_cursor before = s->cursor;
             struct code code;
             ReadCode(&slot->codes, &s->cursor, &code);
-            if (!put_code(s, &code)) {
-                s->cursor = before;
+            if (!put_code(s, &code))
                 return 0;
-            }
             s->code_at = s->cursor.at;
             report_progress(s);
         }
