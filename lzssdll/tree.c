@@ -333,6 +333,16 @@ static int32_t first_longest_on_path(const struct match_trees *t, const struct k
     return best;
 }
 
+/* 1 when the 19 bytes from r-1 on are all the same, so that the string at
+ * r equals the one at r-1, which is then in the tree. Not at r = 0, where
+ * r-1's string reads the copy behind the ring's end. */
+static inline int continues_run(const struct match_trees *t, const struct key *k, int32_t r)
+{
+    const uint8_t *key = &t->ring[r];
+    return k->w1 == k->w2 && k->w2 == k->w3 && key[0] == key[1] && r != 0 &&
+           key[-1] == key[0] && t->nodes[r - 1].dad != NIL_NODE;
+}
+
 /* Inlined into both callers, so that want_match is a constant in each. */
 static inline __attribute__((always_inline)) void insert(struct match_trees *t, int32_t r,
                                                          int want_match)
@@ -344,6 +354,13 @@ static inline __attribute__((always_inline)) void insert(struct match_trees *t, 
     int went_right;
 
     load_key(&k, key);
+    if (continues_run(t, &k, r)) {
+        /* Inside a run the string at r equals the one at r-1. */
+        t->match_length = MAX_MATCH;
+        t->match_position = r - 1;
+        take_place_of(t->nodes, r - 1, r);
+        return;
+    }
     if (!find_gap_near(t, &k, r, &g)) {
         int32_t visited;
         if (want_match)
