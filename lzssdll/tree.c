@@ -270,10 +270,9 @@ static int find_gap_near(struct match_trees *t, const struct key *k, int32_t r,
 
 /* Enters r as a leaf in its gap: as the right child of the node before it
  * when that has none, else as the left child of the node after it, which
- * then has none; in an empty tree under the root. Returns the parent;
- * *went_right tells which child r became. */
+ * then has none; in an empty tree under the root. Returns the parent. */
 static inline int32_t link_leaf(struct match_trees *t, int32_t r, int32_t root,
-                                const struct gap *g, int *went_right)
+                                const struct gap *g)
 {
     struct tree_node *nodes = t->nodes;
     int32_t lo = g->next[1], hi = g->next[0];
@@ -292,43 +291,28 @@ static inline int32_t link_leaf(struct match_trees *t, int32_t r, int32_t root,
     nodes[lo].thread[1] = (uint16_t)r;
     nodes[hi].thread[0] = (uint16_t)r;
     nodes[hi].pred_length = (uint8_t)g->length[0];
-    *went_right = right;
     return parent;
 }
 
 /* The first node on the root's search path to r's place whose match is
  * length long (the longest). Climbs from r's parent: on either side of the
  * path the match only grows towards r, so a side is done once one of its
- * nodes matches less. */
+ * nodes matches less. A node's side is the side the key lies on, which
+ * the comparison tells, so the climb's one chain of loads is the parents. */
 static int32_t first_longest_on_path(const struct match_trees *t, const struct key *k,
-                                     const struct gap *g, int32_t parent, int went_right,
-                                     int32_t length)
+                                     int32_t parent, int32_t length)
 {
     const struct tree_node *nodes = t->nodes;
-    int open[2] = { g->length[0] == length, g->length[1] == length };
-    int32_t best = NIL_NODE, x = parent;
-    int side = went_right; /* 1: x sorts before the key */
+    int open[2] = { 1, 1 }; /* [1]: the nodes before the key */
+    int32_t best = NIL_NODE;
 
-    while (x < ROOT_BASE) {
-        if (open[side]) {
-            int32_t x_length;
-            if (x == g->next[side]) {
-                x_length = g->length[side];
-            } else {
-                int greater;
-                x_length = match_key(k, &t->ring[x], &greater);
-            }
-            if (x_length == length) {
-                best = x;
-            } else {
-                open[side] = 0;
-                if (!open[!side])
-                    break;
-            }
-        }
-        int32_t up = nodes[x].dad;
-        side = nodes[up].child[1] == x;
-        x = up;
+    for (int32_t x = parent; x < ROOT_BASE; x = nodes[x].dad) {
+        int side;
+        int as_long = match_key(k, &t->ring[x], &side) == length;
+        best = select_if(open[side] & as_long, x, best);
+        open[side] &= as_long;
+        if (!(open[0] | open[1]))
+            break;
     }
     return best;
 }
@@ -351,7 +335,6 @@ static inline __attribute__((always_inline)) void insert(struct match_trees *t, 
     int32_t root = ROOT_BASE + key[0];
     struct key k;
     struct gap g;
-    int went_right;
 
     load_key(&k, key);
     if (continues_run(t, &k, r)) {
@@ -371,7 +354,7 @@ static inline __attribute__((always_inline)) void insert(struct match_trees *t, 
         if (g.equal != NIL_NODE)
             take_place_of(t->nodes, g.equal, r);
         else
-            link_leaf(t, r, root, &g, &went_right);
+            link_leaf(t, r, root, &g);
         return;
     }
     if (g.equal != NIL_NODE) {
@@ -380,12 +363,12 @@ static inline __attribute__((always_inline)) void insert(struct match_trees *t, 
         take_place_of(t->nodes, g.equal, r);
         return;
     }
-    int32_t parent = link_leaf(t, r, root, &g, &went_right);
+    int32_t parent = link_leaf(t, r, root, &g);
     if (want_match) {
         int32_t length = g.length[0] > g.length[1] ? g.length[0] : g.length[1];
         t->match_length = length;
         if (length >= MIN_MATCH)
-            t->match_position = first_longest_on_path(t, &k, &g, parent, went_right, length);
+            t->match_position = first_longest_on_path(t, &k, parent, length);
     }
 }
 
