@@ -24,6 +24,9 @@
 /* walk_length holds the nodes a walk from the root visits, on average
  * over the last walks, in units of 1 / 2^WALK_LENGTH_SHIFT. */
 #define WALK_LENGTH_SHIFT 4
+/* The second finger remembers the last node per hash of a string's first
+ * RECENT_PREFIX bytes. */
+#define RECENT_PREFIX 4
 
 static inline uint64_t load_be64(const uint8_t *p)
 {
@@ -88,6 +91,8 @@ void InitTree(struct match_trees *t)
     for (int32_t i = 0; i < ROOT_BASE + 256; i++)
         clear_node(&t->nodes[i]);
     memset(t->finger_odds, 0, sizeof t->finger_odds);
+    for (int32_t i = 0; i < (1 << RECENT_BITS); i++)
+        t->recent[i] = NIL_NODE;
     t->walk_length = 0;
 }
 
@@ -179,23 +184,11 @@ static inline int32_t find_gap_from_root(const struct match_trees *t, const stru
  * and lies on its side `greater`, to the key's gap. Returns the number of
  * nodes compared, or 0 when the gap lies more than FINGER_STEPS steps off. */
 static inline int32_t walk_to_gap(const struct match_trees *t, const struct key *k,
-                                  int32_t near, int32_t near_length, int greater, int32_t r,
+                                  int32_t near, int32_t near_length, int greater,
                                   struct gap *g)
 {
     const struct tree_node *nodes = t->nodes;
     int32_t compared = 0;
-    if (r == 0 || near == 0) {
-        /* The strings of r-1 or nb read the copy behind the ring's end,
-         * which a call's first bytes have not yet brought up to date. */
-        if (t->ring[near] != t->ring[r])
-            return 0;
-        near_length = match_key(k, &t->ring[near], &greater);
-        compared++;
-        if (near_length == MAX_MATCH) {
-            g->equal = near;
-            return compared;
-        }
-    }
 
     /* Step from near towards the key until the next node lies beyond it. */
     for (int steps = 0; steps < FINGER_STEPS; steps++) {
@@ -262,10 +255,48 @@ static int find_gap_near(struct match_trees *t, const struct key *k, int32_t r,
     int32_t near = (nb + 1) & RING_MASK;
     if (nodes[near].dad == NIL_NODE)
         return 0;
-    int32_t compared = walk_to_gap(t, k, near, shared - 1, greater, r, g);
+    int32_t near_length = shared - 1;
+    if (r == 0 || near == 0) {
+        /* The strings of r-1 or nb read the copy behind the ring's end,
+         * which a call's first bytes have not yet brought up to date. */
+        if (t->ring[near] != t->ring[r])
+            return 0;
+        near_length = match_key(k, &t->ring[near], &greater);
+        if (near_length == MAX_MATCH) {
+            g->equal = near;
+            return 1;
+        }
+    }
+    int32_t compared = walk_to_gap(t, k, near, near_length, greater, g);
     int32_t walk = t->walk_length >> WALK_LENGTH_SHIFT;
     score_finger(odds, compared != 0 ? walk - compared - 2 : -(FINGER_STEPS + 2));
     return compared != 0;
+}
+
+/* The slot in recent[] for the string at key: its first RECENT_PREFIX bytes
+ * hashed. */
+static inline uint32_t recent_slot(const uint8_t *key)
+{
+    uint32_t v;
+    memcpy(&v, key, sizeof v);
+    return (v * 2654435761u) >> (32 - RECENT_BITS);
+}
+
+/* The second finger: the last node entered whose string began like the
+ * key's. When it shares at least RECENT_PREFIX bytes with the key, few
+ * nodes lie between them. Returns 0 when it does not, or the gap is far. */
+static int find_gap_by_recent(const struct match_trees *t, const struct key *k, int32_t r,
+                              int32_t near, struct gap *g)
+{
+    if (near == NIL_NODE || t->nodes[near].dad == NIL_NODE || t->ring[near] != t->ring[r])
+        return 0;
+    int greater;
+    int32_t near_length = match_key(k, &t->ring[near], &greater);
+    if (near_length == MAX_MATCH) {
+        g->equal = near;
+        return 1;
+    }
+    return near_length >= RECENT_PREFIX && walk_to_gap(t, k, near, near_length, greater, g) != 0;
 }
 
 /* Enters r as a leaf in its gap: as the right child of the node before it
@@ -344,7 +375,10 @@ static inline __attribute__((always_inline)) void insert(struct match_trees *t, 
         take_place_of(t->nodes, r - 1, r);
         return;
     }
-    if (!find_gap_near(t, &k, r, &g)) {
+    uint32_t slot = recent_slot(key);
+    int32_t recent = t->recent[slot];
+    t->recent[slot] = (uint16_t)r;
+    if (!find_gap_near(t, &k, r, &g) && !find_gap_by_recent(t, &k, r, recent, &g)) {
         int32_t visited;
         if (want_match)
             visited = find_gap_from_root(t, &k, root, &g, &t->match_length, &t->match_position);
