@@ -26,6 +26,8 @@ struct finger_odds {
     uint16_t skipped;
 };
 
+#define RECENT_BITS 12
+
 struct match_trees {
     /* The ring the nodes' strings are read from: RING_SIZE + MAX_MATCH - 1
      * bytes, positions 0 to MAX_MATCH - 2 repeated behind the end. */
@@ -40,6 +42,7 @@ struct match_trees {
      * steer the search: the trees come out the same either way. */
     struct finger_odds finger_odds[MAX_MATCH];
     int32_t walk_length; /* recent walks from the root, their nodes */
+    uint16_t recent[1 << RECENT_BITS]; /* the last node per string prefix */
 };
 
 /* Empties all trees; every node is left with empty links. */

@@ -24,6 +24,9 @@
 /* walk_length holds the nodes a walk from the root visits, on average
  * over the last walks, in units of 1 / 2^WALK_LENGTH_SHIFT. */
 #define WALK_LENGTH_SHIFT 4
+/* The second finger remembers the last node per hash of a string's first
+ * RECENT_PREFIX bytes. */
+#define RECENT_PREFIX 4
 
 static inline uint64_t load_be64(const uint8_t *p)
 {
@@ -88,6 +91,8 @@ void InitTree(struct match_trees *t)
     for (int32_t i = 0; i < ROOT_BASE + 256; i++)
         clear_node(&t->nodes[i]);
     memset(t->finger_odds, 0, sizeof t->finger_odds);
+    for (int32_t i = 0; i < (1 << RECENT_BITS); i++)
+        t->recent[i] = NIL_NODE;
     t->walk_length = 0;
 }
 
@@ -179,23 +184,11 @@ static inline int32_t find_gap_from_root(const struct match_trees *t, const stru
  * and lies on its side `greater`, to the key's gap. Returns the number of
  * nodes compared, or 0 when the gap lies more than FINGER_STEPS steps off. */
 static inline int32_t walk_to_gap(const struct match_trees *t, const struct key *k,
-                                  int32_t near, int32_t near_length, int greater, int32_t r,
+                                  int32_t near, int32_t near_length, int greater,
                                   struct gap *g)
 {
     const struct tree_node *nodes = t->nodes;
     int32_t compared = 0;
-    if (r == 0 || near == 0) {
-        /* The strings of r-1 or nb read the copy behind the ring's end,
-         * which a call's first bytes have not yet brought up to date. */
-        if (t->ring[near] != t->ring[r])
-            return 0;
-        near_length = match_key(k, &t->ring[near], &greater);
-        compared++;
-        if (near_length == MAX_MATCH) {
-            g->equal = near;
-            return compared;
-        }
-    }
 
     /* Step from near towards the key until the next node lies beyond it. */
     for (int steps = 0; steps < FINGER_STEPS; steps++) {
@@ -262,18 +255,55 @@ static int find_gap_near(struct match_trees *t, const struct key *k, int32_t r,
     int32_t near = (nb + 1) & RING_MASK;
     if (nodes[near].dad == NIL_NODE)
         return 0;
-    int32_t compared = walk_to_gap(t, k, near, shared - 1, greater, r, g);
+    int32_t near_length = shared - 1;
+    if (r == 0 || near == 0) {
+        /* The strings of r-1 or nb read the copy behind the ring's end,
+         * which a call's first bytes have not yet brought up to date. */
+        if (t->ring[near] != t->ring[r])
+            return 0;
+        near_length = match_key(k, &t->ring[near], &greater);
+        if (near_length == MAX_MATCH) {
+            g->equal = near;
+            return 1;
+        }
+    }
+    int32_t compared = walk_to_gap(t, k, near, near_length, greater, g);
     int32_t walk = t->walk_length >> WALK_LENGTH_SHIFT;
     score_finger(odds, compared != 0 ? walk - compared - 2 : -(FINGER_STEPS + 2));
     return compared != 0;
 }
 
+/* The slot in recent[] for the string at key: its first RECENT_PREFIX bytes
+ * hashed. */
+static inline uint32_t recent_slot(const uint8_t *key)
+{
+    uint32_t v;
+    memcpy(&v, key, sizeof v);
+    return (v * 2654435761u) >> (32 - RECENT_BITS);
+}
+
+/* The second finger: the last node entered whose string began like the
+ * key's. When it shares at least RECENT_PREFIX bytes with the key, few
+ * nodes lie between them. Returns 0 when it does not, or the gap is far. */
+static int find_gap_by_recent(const struct match_trees *t, const struct key *k, int32_t r,
+                              int32_t near, struct gap *g)
+{
+    if (near == NIL_NODE || t->nodes[near].dad == NIL_NODE || t->ring[near] != t->ring[r])
+        return 0;
+    int greater;
+    int32_t near_length = match_key(k, &t->ring[near], &greater);
+    if (near_length == MAX_MATCH) {
+        g->equal = near;
+        return 1;
+    }
+    return near_length >= RECENT_PREFIX && walk_to_gap(t, k, near, near_length, greater, g) != 0;
+}
+
 /* Enters r as a leaf in its gap: as the right child of the node before it
  * when that has none, else as the left child of the node after it, which
- * then has none; in an empty tree under the root. Returns the parent;
- * *went_right tells which child r became. */
+ * then has none; in an empty tree under the root. Returns the parent. */
 static inline int32_t link_leaf(struct match_trees *t, int32_t r, int32_t root,
-                                const struct gap *g, int *went_right)
+                                const struct gap *g)
 {
     struct tree_node *nodes = t->nodes;
     int32_t lo = g->next[1], hi = g->next[0];
@@ -292,45 +322,40 @@ static inline int32_t link_leaf(struct match_trees *t, int32_t r, int32_t root,
     nodes[lo].thread[1] = (uint16_t)r;
     nodes[hi].thread[0] = (uint16_t)r;
     nodes[hi].pred_length = (uint8_t)g->length[0];
-    *went_right = right;
     return parent;
 }
 
 /* The first node on the root's search path to r's place whose match is
  * length long (the longest). Climbs from r's parent: on either side of the
  * path the match only grows towards r, so a side is done once one of its
- * nodes matches less. */
+ * nodes matches less. A node's side is the side the key lies on, which
+ * the comparison tells, so the climb's one chain of loads is the parents. */
 static int32_t first_longest_on_path(const struct match_trees *t, const struct key *k,
-                                     const struct gap *g, int32_t parent, int went_right,
-                                     int32_t length)
+                                     int32_t parent, int32_t length)
 {
     const struct tree_node *nodes = t->nodes;
-    int open[2] = { g->length[0] == length, g->length[1] == length };
-    int32_t best = NIL_NODE, x = parent;
-    int side = went_right; /* 1: x sorts before the key */
+    int open[2] = { 1, 1 }; /* [1]: the nodes before the key */
+    int32_t best = NIL_NODE;
 
-    while (x < ROOT_BASE) {
-        if (open[side]) {
-            int32_t x_length;
-            if (x == g->next[side]) {
-                x_length = g->length[side];
-            } else {
-                int greater;
-                x_length = match_key(k, &t->ring[x], &greater);
-            }
-            if (x_length == length) {
-                best = x;
-            } else {
-                open[side] = 0;
-                if (!open[!side])
-                    break;
-            }
-        }
-        int32_t up = nodes[x].dad;
-        side = nodes[up].child[1] == x;
-        x = up;
+    for (int32_t x = parent; x < ROOT_BASE; x = nodes[x].dad) {
+        int side;
+        int as_long = match_key(k, &t->ring[x], &side) == length;
+        best = select_if(open[side] & as_long, x, best);
+        open[side] &= as_long;
+        if (!(open[0] | open[1]))
+            break;
     }
     return best;
+}
+
+/* 1 when the 19 bytes from r-1 on are all the same, so that the string at
+ * r equals the one at r-1, which is then in the tree. Not at r = 0, where
+ * r-1's string reads the copy behind the ring's end. */
+static inline int continues_run(const struct match_trees *t, const struct key *k, int32_t r)
+{
+    const uint8_t *key = &t->ring[r];
+    return k->w1 == k->w2 && k->w2 == k->w3 && key[0] == key[1] && r != 0 &&
+           key[-1] == key[0] && t->nodes[r - 1].dad != NIL_NODE;
 }
 
 /* Inlined into both callers, so that want_match is a constant in each. */
@@ -341,10 +366,19 @@ static inline __attribute__((always_inline)) void insert(struct match_trees *t, 
     int32_t root = ROOT_BASE + key[0];
     struct key k;
     struct gap g;
-    int went_right;
 
     load_key(&k, key);
-    if (!find_gap_near(t, &k, r, &g)) {
+    if (continues_run(t, &k, r)) {
+        /* Inside a run the string at r equals the one at r-1. */
+        t->match_length = MAX_MATCH;
+        t->match_position = r - 1;
+        take_place_of(t->nodes, r - 1, r);
+        return;
+    }
+    uint32_t slot = recent_slot(key);
+    int32_t recent = t->recent[slot];
+    t->recent[slot] = (uint16_t)r;
+    if (!find_gap_near(t, &k, r, &g) && !find_gap_by_recent(t, &k, r, recent, &g)) {
         int32_t visited;
         if (want_match)
             visited = find_gap_from_root(t, &k, root, &g, &t->match_length, &t->match_position);
@@ -354,7 +388,7 @@ static inline __attribute__((always_inline)) void insert(struct match_trees *t, 
         if (g.equal != NIL_NODE)
             take_place_of(t->nodes, g.equal, r);
         else
-            link_leaf(t, r, root, &g, &went_right);
+            link_leaf(t, r, root, &g);
         return;
     }
     if (g.equal != NIL_NODE) {
@@ -363,12 +397,12 @@ static inline __attribute__((always_inline)) void insert(struct match_trees *t, 
         take_place_of(t->nodes, g.equal, r);
         return;
     }
-    int32_t parent = link_leaf(t, r, root, &g, &went_right);
+    int32_t parent = link_leaf(t, r, root, &g);
     if (want_match) {
         int32_t length = g.length[0] > g.length[1] ? g.length[0] : g.length[1];
         t->match_length = length;
         if (length >= MIN_MATCH)
-            t->match_position = first_longest_on_path(t, &k, &g, parent, went_right, length);
+            t->match_position = first_longest_on_path(t, &k, parent, length);
     }
 }
 

@@ -63,12 +63,11 @@ protected:
         unsetenv("LZSS_SPLIT");
     }
 
-    // The ring bytes an Encode leaves for the next call: a decode that
-    // copies ring positions 4078 to 4095 shows them, and short inputs,
-    // whose codes depend on them, follow.
-    void CompareRingLeft()
+    // The ring bytes an Encode leaves for the next call, read out, and
+    // short inputs, whose codes depend on them.
+    void CompareWhatIsLeft()
     {
-        CompareDecode(Bytes{18, 0, 0, 0, 0x00, 0xEE, 0xFF});
+        CompareRingLeft();
         for (size_t size : {1, 5, 20, 34})
             CompareEncode(AsBytes(TextData(size, uint32_t(size))));
     }
@@ -81,7 +80,7 @@ TEST_P(SplitEncode, SmallSegmentsGiveThePlainCodersStreams)
             SCOPED_TRACE(std::string(input.name) + ", LZSS_SPLIT=" + split);
             setenv("LZSS_SPLIT", split, 1);
             CompareEncode(AsBytes(input.data));
-            CompareRingLeft();
+            CompareWhatIsLeft();
             if (HasFailure())
                 return;
         }
@@ -94,7 +93,7 @@ TEST_P(SplitEncode, InputsAroundTheSmallestSplitInput)
     for (size_t size : {34, 35, 79, 80, 99, 100, 101, 160, 5000}) {
         SCOPED_TRACE("size " + std::to_string(size));
         CompareEncode(AsBytes(TextData(size, uint32_t(size))));
-        CompareRingLeft();
+        CompareWhatIsLeft();
     }
 }
 
@@ -102,7 +101,7 @@ TEST_P(SplitEncode, DefaultPlanOnALargeInput)
 {
     std::string data = TextData(3 << 20, 13) + RunsData(1 << 20, 13) + NoiseData(1 << 19, 13);
     CompareEncode(AsBytes(data));
-    CompareRingLeft();
+    CompareWhatIsLeft();
 }
 
 // Progress counts of an Encode in a child whose memory is nearly used up:

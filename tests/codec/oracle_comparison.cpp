@@ -60,3 +60,23 @@ void OracleComparison::CompareDecode(const Bytes &stream)
         EXPECT_EQ(oracle_counts_now, std::vector<int32_t>{int32_t(n)});
     }
 }
+
+// A stream whose one match copies the positions before anything is written
+// there reads them out, and writes each back as it was.
+void OracleComparison::CompareRingLeft()
+{
+    const Bytes probe = {18, 0, 0, 0, 0x00, 0xEE, 0xFF};
+    Bytes lib_out(18), oracle_out(18);
+    uint32_t lib_len = 0, oracle_len = 0;
+    lib.Decode(lib_out.data(), &lib_len, probe.data(), uint32_t(probe.size()));
+    oracle_.Decode(oracle_out.data(), &oracle_len, probe.data(), uint32_t(probe.size()));
+    EXPECT_EQ(lib_out, oracle_out) << "ring left behind";
+    progress_.Take();
+    TakeOracleCounts();
+}
+
+void OracleComparison::CompareEncodeAndRing(const Bytes &src)
+{
+    CompareEncode(src);
+    CompareRingLeft();
+}

@@ -20,6 +20,11 @@ public:
     Bytes CompareEncode(const Bytes &src);
     void CompareDecode(const Bytes &stream);
 
+    // Compares ring positions 4078 to 4095 as the last call left them.
+    void CompareRingLeft();
+    // Encodes on both, then compares the ring they leave.
+    void CompareEncodeAndRing(const Bytes &src);
+
     FreshLibrary lib;
 
 private:
