@@ -47,5 +47,6 @@ bool PrepareCliSection(const BenchContext &context, const char *section, std::st
 
 void RunCodecSection(const BenchContext &context);
 void RunEngineSection(const BenchContext &context);
+void RunThreadsSection(const BenchContext &context);
 void RunWindowSection(const BenchContext &context);
 void RunBatchSection(const BenchContext &context);

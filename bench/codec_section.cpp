@@ -5,7 +5,9 @@
 #include "LZSS.h"
 #include "plain_lzss.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <zlib.h>
 
@@ -81,60 +83,76 @@ const CodecUnderTest kCodecs[] = {
     {"plain reference", OracleEncode, OracleDecode},
     {"zlib -6", ZlibEncode, ZlibDecode},
 };
+constexpr int kCodecCount = sizeof kCodecs / sizeof *kCodecs;
 
-Totals Measure(const CodecUnderTest &codec, const BenchContext &context,
-               std::vector<std::vector<uint8_t>> *streams)
+// Times every codec on each file in turn, repeat by repeat, so that a
+// change in the machine's load touches all of them alike and the ratios hold.
+void MeasureSideBySide(const BenchContext &context, Totals (&totals)[kCodecCount])
 {
-    Totals totals;
     std::vector<uint8_t> packed, unpacked;
-    for (size_t i = 0; i < context.files.size(); i++) {
-        const std::vector<uint8_t> &src = context.files[i].bytes;
-        size_t len = 0;
-        totals.encode_seconds += BestSeconds(context.repeats, [&] { len = codec.encode(packed, src); });
-        if (len == 0) {  // stored as it is, as the packer would
-            totals.packed_bytes += src.size();
-            continue;
+    for (const BenchFile &file : context.files) {
+        const std::vector<uint8_t> &src = file.bytes;
+        double encode_best[kCodecCount], decode_best[kCodecCount];
+        size_t len[kCodecCount] = {};
+        std::vector<uint8_t> lzss_stream;
+        for (int c = 0; c < kCodecCount; c++)
+            encode_best[c] = decode_best[c] = 1e30;
+        for (int repeat = 0; repeat < context.repeats; repeat++) {
+            for (int c = 0; c < kCodecCount; c++) {
+                encode_best[c] = std::min(encode_best[c],
+                                          BestSeconds(1, [&] { len[c] = kCodecs[c].encode(packed, src); }));
+                if (c < 2 && repeat == 0) {  // the library and the reference give the same streams
+                    std::vector<uint8_t> stream(packed.begin(), packed.begin() + len[c]);
+                    if (c == 0)
+                        lzss_stream = std::move(stream);
+                    else if (stream != lzss_stream)
+                        totals[0].identical = totals[1].identical = false;
+                }
+                if (len[c] == 0)
+                    continue;  // stored as it is, as the packer would
+                unpacked.assign(src.size(), 0);
+                decode_best[c] = std::min(decode_best[c], BestSeconds(1, [&] {
+                    kCodecs[c].decode(unpacked, packed, len[c]);
+                }));
+                if (unpacked != src)
+                    totals[c].identical = false;
+            }
         }
-        totals.packed_bytes += len;
-        unpacked.assign(src.size(), 0);
-        totals.decode_seconds +=
-            BestSeconds(context.repeats, [&] { codec.decode(unpacked, packed, len); });
-        if (unpacked != src)
-            totals.identical = false;
-        if (streams) {
-            std::vector<uint8_t> stream(packed.begin(), packed.begin() + len);
-            if ((*streams)[i].empty())
-                (*streams)[i] = std::move(stream);
-            else if ((*streams)[i] != stream)
-                totals.identical = false;
+        for (int c = 0; c < kCodecCount; c++) {
+            totals[c].encode_seconds += encode_best[c];
+            if (len[c] == 0) {
+                totals[c].packed_bytes += src.size();
+                continue;
+            }
+            totals[c].decode_seconds += decode_best[c];
+            totals[c].packed_bytes += len[c];
         }
     }
-    return totals;
 }
 
 }  // namespace
 
 void RunCodecSection(const BenchContext &context)
 {
+    // The encoder may spread a large input over several threads; this section
+    // measures it on one, against the one-threaded reference.
+    setenv("LZSS_THREADS", "1", 1);
     uint64_t input_bytes = 0;
     for (const BenchFile &file : context.files)
         input_bytes += file.bytes.size();
     double mb = input_bytes / 1e6;
 
-    std::printf("\n== codec: %.1f MB in %zu files, best of %d ==\n", mb, context.files.size(),
-                context.repeats);
+    std::printf("\n== codec: %.1f MB in %zu files, best of %d, one thread (LZSS_THREADS=1) ==\n", mb,
+                context.files.size(), context.repeats);
     std::printf("%-16s %10s %10s %8s %s\n", "codec", "enc MB/s", "dec MB/s", "ratio", "round trip");
 
-    std::vector<std::vector<uint8_t>> lzss_streams(context.files.size());
-    Totals results[3];
-    for (int i = 0; i < 3; i++) {
-        bool is_lzss = i < 2;  // the library and the reference must give the same streams
-        results[i] = Measure(kCodecs[i], context, is_lzss ? &lzss_streams : nullptr);
+    Totals results[kCodecCount];
+    MeasureSideBySide(context, results);
+    for (int i = 0; i < kCodecCount; i++)
         std::printf("%-16s %10.1f %10.1f %8.3f %s\n", kCodecs[i].name, mb / results[i].encode_seconds,
                     mb / results[i].decode_seconds, double(results[i].packed_bytes) / input_bytes,
                     results[i].identical ? "identical" : "DIFFERS");
-    }
-    std::printf("LZSS.DLL against the plain reference: encode %.2fx (target 1.25x), "
+    std::printf("LZSS.DLL against the plain reference: encode on one thread %.2fx (target 3.0x), "
                 "decode %.2fx (target 2.5x), streams %s\n",
                 results[1].encode_seconds / results[0].encode_seconds,
                 results[1].decode_seconds / results[0].decode_seconds,

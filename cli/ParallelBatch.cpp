@@ -5,8 +5,6 @@
 #include "StreamBounds.h"
 #include "WorkerPool.h"
 
-#include <cerrno>
-#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -76,16 +74,6 @@ std::vector<std::string> FilesOf(const std::vector<std::string> &files, const Fi
 }
 
 }  // namespace
-
-int ParseJobCount(const char *text)
-{
-    char *end = nullptr;
-    errno = 0;
-    long count = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || errno != 0 || count < 1 || count > INT_MAX)
-        return 0;
-    return static_cast<int>(count);
-}
 
 int UsableCores()
 {

@@ -27,8 +27,5 @@ struct ParallelBatch {
 int RunParallelBatch(const ParallelBatch &batch, const std::vector<std::string> &files, ConsoleWindow &log,
                      const std::function<int(PackWindow &)> &run_batch);
 
-// The N of -j N: a whole number of at least 1; 0 for anything else.
-int ParseJobCount(const char *text);
-
 // The cores this process may run on.
 int UsableCores();

@@ -1,16 +1,21 @@
 // tessel-cli: the packer's encode and decode jobs, and a look into packed
 // files, from the command line, over the same engine and codec library as
 // the window program.
+#include "CommandLine.h"
 #include "ConsoleWindow.h"
+#include "FolderWalk.h"
 #include "InspectCommands.h"
+#include "InterruptCleanup.h"
 #include "LZSSDLL.h"
 #include "PackingJobs.h"
 #include "ParallelBatch.h"
+#include "StandardOutput.h"
+#include "TerminalText.h"
 
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #ifndef TESSEL_VERSION
@@ -23,77 +28,17 @@ constexpr int kAllDone = 0;
 constexpr int kSomeFailed = 1;
 constexpr int kUsageOrCodec = 2;
 
-const char kUsage[] =
-    "usage: tessel-cli [-q] [-j N] encode FILE...\n"
-    "       tessel-cli [-q] encode --merge PATH FILE...\n"
-    "       tessel-cli [-q] [-j N] decode FILE...\n"
-    "       tessel-cli [-q] list FILE...\n"
-    "       tessel-cli [-q] test FILE...\n"
-    "       tessel-cli --help | --version\n";
-
-const char kHelp[] =
-    "\n"
-    "  encode FILE...               pack each FILE into its own .LZS file beside it\n"
-    "  encode --merge PATH FILE...  pack all FILEs into the one merged file PATH\n"
-    "  decode FILE...               unpack each packed file into its own folder\n"
-    "  list FILE...                 print each record: name, raw or compressed,\n"
-    "                               payload size, unpacked size (tab-separated)\n"
-    "  test FILE...                 decode each record in memory, print good or failed\n"
-    "  -q                           print nothing on standard output\n"
-    "  -j N                         encode or decode up to N files at once (default:\n"
-    "                               the usable cores); output, files and exit status\n"
-    "                               are those of -j 1. A batch whose files could touch\n"
-    "                               each other (a target that is another listed file\n"
-    "                               or another file's target) runs one at a time,\n"
-    "                               as does decoding records of under 128 KiB.\n"
-    "                               On a terminal, more than one job shows the count\n"
-    "                               of files done instead of each file's progress.\n"
-    "\n"
-    "Existing files are replaced without asking. Exit status: 0 when every file\n"
-    "was done, 1 when any failed, 2 for a usage error or a missing LZSS.DLL.\n";
-
-struct Command {
-    bool quiet = false;
-    int jobs = 0;
-    std::string verb;
-    std::string merge_path;
-    bool merge = false;
-    std::vector<std::string> files;
-};
-
-int UsageError(const char *problem)
+int UsageError(const std::string &problem)
 {
-    std::fprintf(stderr, "tessel-cli: %s\n%s", problem, kUsage);
+    WriteLine(stderr, "tessel-cli: " + problem);
+    std::fputs(UsageText().c_str(), stderr);
     return kUsageOrCodec;
 }
 
-// Fills command from the arguments; false on a usage error.
-bool ParseArguments(int argc, char **argv, Command &command)
+bool IsFolder(const std::string &path)
 {
-    int i = 1;
-    for (; i < argc && (!std::strcmp(argv[i], "-q") || !std::strcmp(argv[i], "-j")); i++) {
-        if (argv[i][1] == 'q')
-            command.quiet = true;
-        else if (++i == argc || (command.jobs = ParseJobCount(argv[i])) < 1)
-            return false;
-    }
-    if (i == argc)
-        return false;
-    command.verb = argv[i++];
-    if (command.verb == "encode" && i < argc && !std::strcmp(argv[i], "--merge")) {
-        if (++i == argc)
-            return false;
-        command.merge = true;
-        command.merge_path = argv[i++];
-    }
-    for (; i < argc; i++)
-        command.files.emplace_back(argv[i]);
-    return !command.files.empty();
-}
-
-bool IsKnownVerb(const std::string &verb)
-{
-    return verb == "encode" || verb == "decode" || verb == "list" || verb == "test";
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // The start-up's report of a missing library, on standard error.
@@ -105,16 +50,27 @@ void ReportMissingCodec()
                stderr);
 }
 
+BatchOptions OptionsOf(const Command &command)
+{
+    BatchOptions options;
+    options.output_folder = command.output_folder.value_or("");
+    options.keep_existing = command.no_clobber;
+    return options;
+}
+
 int RunJob(const Command &command)
 {
-    ConsoleWindow window(command.files, command.quiet);
+    std::vector<std::string> files = command.recursive ? FilesUnderFolders(command.files) : command.files;
+    ConsoleWindow window(files, command.quiet);
+    BatchOptions options = OptionsOf(command);
     const bool encode = command.verb == "encode";
     auto run_batch = [&](PackWindow &on) {
-        return encode ? CountedEncodeBatch(on, CodecEntries, SystemFileAccess())
-                      : CountedDecodeBatch(on, CodecEntries, SystemFileAccess());
+        return encode ? CountedEncodeBatch(on, CodecEntries, SystemFileAccess(), options)
+                      : CountedDecodeBatch(on, CodecEntries, SystemFileAccess(), options);
     };
-    ParallelBatch parallel{encode ? BatchKind::Encode : BatchKind::Decode, command.jobs, {}};
-    int failed = command.merge ? -1 : RunParallelBatch(parallel, command.files, window, run_batch);
+    ParallelBatch parallel{encode ? BatchKind::Encode : BatchKind::Decode, command.jobs,
+                           {options.output_folder, options.keep_existing}};
+    int failed = command.merge ? -1 : RunParallelBatch(parallel, files, window, run_batch);
     if (failed < 0) {
         window.FollowCodecProgress();
         if (command.merge)
@@ -127,7 +83,7 @@ int RunJob(const Command &command)
 int Run(const Command &command)
 {
     if (command.verb == "list")
-        return ListPackedFiles(command.files, command.quiet) ? kSomeFailed : kAllDone;
+        return ListPackedFiles(command.files, command.quiet, command.long_list) ? kSomeFailed : kAllDone;
     if (!LoadCodec()) {
         ReportMissingCodec();
         return kUsageOrCodec;
@@ -146,18 +102,23 @@ int main(int argc, char **argv)
     // Past a file size limit (ulimit -f) a write then fails and is reported
     // like any other, instead of the signal ending the batch half-way.
     std::signal(SIGXFSZ, SIG_IGN);
-    if (argc == 2 && !std::strcmp(argv[1], "--help")) {
-        std::printf("%s%s", kUsage, kHelp);
+    InstallInterruptCleanup();
+    KeepGoingWhenOutputCloses();
+    Command command;
+    std::string problem;
+    if (!ParseCommandLine(argc, argv, command, problem))
+        return UsageError(problem);
+    if (command.help) {
+        std::fputs(HelpText().c_str(), stdout);
         return kAllDone;
     }
-    if (argc == 2 && !std::strcmp(argv[1], "--version")) {
+    if (command.version) {
         std::printf("tessel-cli %s\n", TESSEL_VERSION);
         return kAllDone;
     }
-    Command command;
-    if (!ParseArguments(argc, argv, command))
-        return UsageError("a command and at least one file are needed");
-    if (!IsKnownVerb(command.verb))
-        return UsageError(("unknown command: " + command.verb).c_str());
-    return Run(command);
+    if (command.output_folder && !IsFolder(*command.output_folder))
+        return UsageError(*command.output_folder + ": no such folder");
+    int status = Run(command);
+    ReportLostOutput();
+    return status;
 }

@@ -41,9 +41,22 @@
  *   thread, between two items; it may call GetProgressCount and the three
  *   information functions.
  *
+ * Threads of its own
+ * ------------------
+ *   Encode codes an input of 4 MiB or more on several threads: as many as
+ *   the cores the process may run on, or as the environment variable
+ *   LZSS_THREADS says (1: none but the caller's). The stream, its length,
+ *   the progress counts and what the call leaves for the next are the same
+ *   with any number of threads. The callback still runs on the calling
+ *   thread, and the call returns only when its threads have ended; they
+ *   block every signal. When threads or memory for them are short, the call
+ *   codes on the calling thread alone.
+ *
  * Memory
  * ------
- *   The library allocates nothing. Every buffer belongs to the caller.
+ *   Every buffer passed in belongs to the caller. Encode of a large input
+ *   allocates working memory for its threads and frees it before it
+ *   returns; nothing else is allocated.
  *   The information texts belong to the library and stay valid while it is
  *   loaded; every call returns the same pointer.
  */

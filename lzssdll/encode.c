@@ -1,91 +1,49 @@
 /* The encoder: LZSS over the ring, matches found through the trees. */
 #include "LZSS.h"
 #include "coder_state.h"
-#include "match_trees.h"
-#include "stream_writer.h"
+#include "encode_items.h"
+#include "encode_parallel.h"
 
 #include <string.h>
 
-/* Appends the item at r: the match found for it, or the literal when the
- * match is too short (which then covers one byte). */
-static int append_item(struct stream_writer *w, struct match_trees *t, int32_t r)
+typedef int (*encode_items_fn)(struct encoder *e);
+
+/* The item loop for this processor, chosen when the library is loaded. */
+static encode_items_fn encode_items = EncodeItems;
+
+__attribute__((constructor)) static void choose_encode_items(void)
 {
-    if (t->match_length < MIN_MATCH) {
-        t->match_length = 1;
-        return PutLiteral(w, text_buf[r]);
-    }
-    return PutMatch(w, t->match_position, t->match_length);
+    if (CanEncodeItemsV3())
+        encode_items = EncodeItems_v3;
 }
 
 void EncodeBuffer(uint8_t *dst, uint32_t *dst_len, const uint8_t *src, uint32_t src_len)
 {
-    struct match_trees *t = &coder_trees;
-    struct stream_writer w;
-    uint32_t in = 0;
-    int32_t s = 0, r = START_POS, len = 0;
+    struct encoder e = { &coder_trees, { 0 }, src, src_len, 0, 0, START_POS, 0 };
+    struct match_trees *t = e.t;
 
+    if (EncodeInParallel(dst, dst_len, src, src_len))
+        return;
     InitTree(t);
     printcount = 0;
-    StartStream(&w, dst, src_len);
+    StartStream(&e.w, dst, src_len);
     memset(text_buf, FILL_BYTE, START_POS);
 
-    while (len < MAX_MATCH && in < src_len)
-        text_buf[r + len++] = src[in++];
-    textsize = (uint32_t)len;
-    if (len == 0)
+    while (e.len < MAX_MATCH && e.in < src_len)
+        text_buf[e.r + e.len++] = src[e.in++];
+    textsize = (uint32_t)e.len;
+    if (e.len == 0)
         return;
 
     for (int32_t k = 1; k <= MAX_MATCH; k++)
-        InsertNodeNoMatch(t, r - k);
-    InsertNode(t, r);
+        InsertNodeNoMatch(t, e.r - k);
+    InsertNode(t, e.r);
 
-    do {
-        if (t->match_length > len)
-            t->match_length = len;
-        if (!append_item(&w, t, r)) {
-            *dst_len = 0;
-            return;
-        }
-
-        /* Only the last insert of an item finds the next item's match. */
-        int32_t last = t->match_length, taken = 0;
-        for (; taken < last && in < src_len; taken++) {
-            DeleteNode(t, s);
-            uint8_t c = src[in++];
-            text_buf[s] = c;
-            if (s < MAX_MATCH - 1)
-                text_buf[s + RING_SIZE] = c;
-            s = (s + 1) & RING_MASK;
-            r = (r + 1) & RING_MASK;
-            if (taken + 1 < last)
-                InsertNodeNoMatch(t, r);
-            else
-                InsertNode(t, r);
-        }
-        textsize += (uint32_t)taken;
-        if (textsize > printcount) {
-            proc_queue = (int32_t)in;
-            NotifyProgress();
-            printcount += PROGRESS_STEP;
-        }
-        for (; taken < last; taken++) {
-            DeleteNode(t, s);
-            s = (s + 1) & RING_MASK;
-            r = (r + 1) & RING_MASK;
-            if (--len != 0) {
-                if (taken + 1 < last)
-                    InsertNodeNoMatch(t, r);
-                else
-                    InsertNode(t, r);
-            }
-        }
-    } while (len > 0);
-
-    if (!FinishStream(&w)) {
+    if (!encode_items(&e) || !FinishStream(&e.w)) {
         *dst_len = 0;
         return;
     }
-    proc_queue = (int32_t)in;
+    proc_queue = (int32_t)e.in;
     NotifyProgress();
-    *dst_len = w.count;
+    *dst_len = e.w.count;
 }

@@ -12,9 +12,21 @@
 /* Links of one node, or of a root (which uses child[1] only). NIL_NODE
  * means no child, or for dad: not in a tree. */
 struct tree_node {
-    uint16_t child[2]; /* [0] left, [1] right */
+    uint16_t child[2];  /* [0] left, [1] right */
     uint16_t dad;
+    uint16_t thread[2]; /* [0] predecessor, [1] successor in sort order */
+    uint8_t pred_length; /* bytes shared with the predecessor, 0 without one */
+    uint8_t unused;
 };
+
+/* How well the suffix finger has done for one shared length: it is tried
+ * while its hits outweigh its misses, and now and then when they do not. */
+struct finger_odds {
+    int16_t score;
+    uint16_t skipped;
+};
+
+#define RECENT_BITS 12
 
 struct match_trees {
     /* The ring the nodes' strings are read from: RING_SIZE + MAX_MATCH - 1
@@ -26,6 +38,11 @@ struct match_trees {
     /* Nodes 0 .. RING_SIZE - 1, the NIL_NODE entry (which takes the writes
      * meant for a missing child's parent), then the 256 roots. */
     struct tree_node nodes[ROOT_BASE + 256];
+    /* Indexed by the length that r-1 shares with its neighbour. They only
+     * steer the search: the trees come out the same either way. */
+    struct finger_odds finger_odds[MAX_MATCH];
+    int32_t walk_length; /* recent walks from the root, their nodes */
+    uint16_t recent[1 << RECENT_BITS]; /* the last node per string prefix */
 };
 
 /* Empties all trees; every node is left with empty links. */

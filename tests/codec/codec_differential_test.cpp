@@ -1,9 +1,8 @@
 // The library against the plain reference coder: seeded random call
-// sequences through both, comparing everything a caller can observe.
-// Calls are chained, so what one call leaves in the ring reaches the next.
-#include "fresh_library.h"
-#include "plain_lzss.h"
-#include "progress_recorder.h"
+// sequences through both, and inputs made to drive the encoder's shortcuts
+// (the suffix finger, its misses, deep spines, equal strings, the ring's
+// wrap), comparing everything a caller can observe.
+#include "oracle_comparison.h"
 
 #include <gtest/gtest.h>
 
@@ -121,71 +120,9 @@ Bytes Variant(Rng &rng, const Bytes &stream)
     return v;
 }
 
-class Differential : public ::testing::TestWithParam<int> {
-protected:
-    FreshLibrary lib;
-    ProgressRecorder progress{lib.RegisterProgressEvent, lib.GetProgressCount};
-    PlainLzss oracle;
-    std::vector<int32_t> oracle_counts;
+class CodecPair : public ::testing::Test, protected OracleComparison {};
 
-    void SetUp() override
-    {
-        oracle.on_progress = [this] { oracle_counts.push_back(oracle.ProgressCount()); };
-    }
-
-    std::vector<int32_t> TakeOracleCounts()
-    {
-        std::vector<int32_t> counts;
-        counts.swap(oracle_counts);
-        return counts;
-    }
-
-    // Returns the library's stream, empty when the data does not compress.
-    Bytes CompareEncode(const Bytes &src)
-    {
-        const uint32_t n = static_cast<uint32_t>(src.size());
-        Bytes lib_dst(n + 4), oracle_dst(n + 4);
-        uint32_t lib_len = 0, oracle_len = 0;
-        lib.Encode(lib_dst.data(), &lib_len, src.data(), n);
-        oracle.Encode(oracle_dst.data(), &oracle_len, src.data(), n);
-        EXPECT_EQ(lib_len, oracle_len);
-        EXPECT_EQ(progress.Take(), TakeOracleCounts());
-        EXPECT_EQ(lib.GetProgressCount(), oracle.ProgressCount());
-        lib_dst.resize(lib_len);
-        oracle_dst.resize(oracle_len);
-        EXPECT_EQ(lib_dst, oracle_dst);
-        return lib_dst;
-    }
-
-    void CompareDecode(const Bytes &stream)
-    {
-        const uint32_t n = static_cast<uint32_t>(stream.size());
-        const size_t declared = n >= 4 ? lib.GetMaxDecoded(stream.data()) : 0;
-        Bytes lib_out(declared), oracle_out(declared);
-        uint32_t lib_len = 0xFFFFFFFF, oracle_len = 0xFFFFFFFF;
-        uint32_t lib_result = lib.Decode(lib_out.data(), &lib_len, stream.data(), n);
-        uint32_t oracle_result = oracle.Decode(oracle_out.data(), &oracle_len, stream.data(), n);
-        ASSERT_EQ(lib_result, oracle_result);
-        EXPECT_EQ(lib_len, oracle_len);
-        EXPECT_EQ(lib.GetProgressCount(), oracle.ProgressCount());
-        lib_out.resize(lib_result);
-        oracle_out.resize(oracle_result);
-        EXPECT_EQ(lib_out, oracle_out);
-
-        // The library may notify while it runs; it must end as the
-        // reference does: with one notification of n, or none after a failure.
-        std::vector<int32_t> lib_counts = progress.Take(), oracle_counts_now = TakeOracleCounts();
-        EXPECT_TRUE(std::is_sorted(lib_counts.begin(), lib_counts.end()));
-        for (int32_t count : lib_counts)
-            EXPECT_LE(uint32_t(count), n);
-        bool lib_ended = !lib_counts.empty() && uint32_t(lib_counts.back()) == n;
-        bool oracle_ended = !oracle_counts_now.empty();
-        EXPECT_EQ(lib_ended, oracle_ended);
-        if (oracle_ended) {
-            EXPECT_EQ(oracle_counts_now, std::vector<int32_t>{int32_t(n)});
-        }
-    }
-};
+class Differential : public CodecPair, public ::testing::WithParamInterface<int> {};
 
 TEST_P(Differential, RandomCallSequencesMatchThePlainCoder)
 {
@@ -206,5 +143,137 @@ TEST_P(Differential, RandomCallSequencesMatchThePlainCoder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Differential, ::testing::Range(1, 9));
+
+// Fixed-layout records with a counter, as in spreadsheets: strings that share
+// long prefixes in counter order, so trees grow long spines.
+Bytes CounterRecords(size_t size, uint32_t step)
+{
+    Bytes data;
+    for (uint32_t counter = 0; data.size() < size; counter += step) {
+        const uint8_t record[16] = {0x02, 0x01, 0x0A, 0x00, 0x00, 0x00, uint8_t(counter >> 24),
+                                    uint8_t(counter >> 16), uint8_t(counter >> 8), uint8_t(counter),
+                                    0x00, 0x00, 0x00, 0x00, 0x3F, 0xF0};
+        data.insert(data.end(), record, record + sizeof record);
+    }
+    data.resize(size);
+    return data;
+}
+
+// A random block repeated: from the second period on, every string is one
+// that the trees already hold, so each insert replaces an equal node.
+Bytes Periodic(size_t period, size_t size, uint32_t seed, Kind kind = Kind::Noise)
+{
+    Rng rng(seed);
+    Bytes block = MakeData(rng, kind, period), data;
+    while (data.size() < size)
+        data.insert(data.end(), block.begin(), block.end());
+    data.resize(size);
+    return data;
+}
+
+Bytes TwoSymbols(size_t size, uint32_t seed, uint32_t one_in)
+{
+    Rng rng(seed);
+    Bytes data(size);
+    for (uint8_t &byte : data)
+        byte = rng.Below(one_in) == 0 ? 'b' : 'a';
+    return data;
+}
+
+Bytes Concat(std::initializer_list<Bytes> parts)
+{
+    Bytes data;
+    for (const Bytes &part : parts)
+        data.insert(data.end(), part.begin(), part.end());
+    return data;
+}
+
+Bytes Generated(Kind kind, size_t size, uint32_t seed)
+{
+    Rng rng(seed);
+    return MakeData(rng, kind, size);
+}
+
+struct ShapedInput {
+    const char *what;
+    Bytes data;
+};
+
+// Inputs that steer the encoder onto each of its paths. Text lets the suffix
+// finger hit; noise and two-symbol data make it miss and fall back to the
+// walk from the root; text after noise turns the finger back on.
+std::vector<ShapedInput> ShapedInputs()
+{
+    return {
+        {"text: finger hits", Generated(Kind::TextLike, 150000, 3)},
+        {"noise: finger misses", Generated(Kind::Noise, 20000, 4)},
+        {"few symbols", Generated(Kind::FewSymbols, 60000, 5)},
+        {"noise, then text, then noise", Concat({Generated(Kind::Noise, 30000, 6),
+                                                 Generated(Kind::TextLike, 60000, 7),
+                                                 Generated(Kind::Noise, 10000, 8)})},
+        {"counter records: deep spines", CounterRecords(200000, 1)},
+        {"sparse counter records", CounterRecords(100000, 977)},
+        {"one long run", Bytes(70000, 0x61)},
+        {"runs", Generated(Kind::Runs, 80000, 9)},
+        {"spaces like the ring's fill", Generated(Kind::Spaces, 50000, 10)},
+        {"period 1000: equal strings", Periodic(1000, 40000, 11)},
+        {"period 4095", Periodic(4095, 40000, 12)},
+        {"period 4096", Periodic(4096, 40000, 13)},
+        {"period 4097", Periodic(4097, 40000, 14)},
+        {"text of period 4096", Periodic(4096, 40000, 15, Kind::TextLike)},
+        {"two symbols, even", TwoSymbols(60000, 16, 2)},
+        {"two symbols, b rare", TwoSymbols(60000, 17, 50)},
+    };
+}
+
+TEST_F(CodecPair, ShapedInputsMatchThePlainCoder)
+{
+    for (const ShapedInput &input : ShapedInputs()) {
+        SCOPED_TRACE(input.what);
+        CompareEncodeAndRing(input.data);
+    }
+}
+
+// Lengths around the points where the ring first wraps (18 bytes in, the
+// current position reaches 0), where the copy behind the ring's end is
+// brought up to date (35), and where the window first fills (4078, 4096).
+TEST_F(CodecPair, InputsAroundTheRingsTurningPointsMatchThePlainCoder)
+{
+    const Kind kinds[] = {Kind::TextLike, Kind::Runs, Kind::FewSymbols, Kind::Spaces};
+    const size_t around[] = {18, 35, 4078, 4096, 4113};
+    uint32_t seed = 100;
+    for (Kind kind : kinds) {
+        for (size_t centre : around) {
+            for (size_t size = centre - 3; size <= centre + 3; size++) {
+                SCOPED_TRACE("kind " + std::to_string(int(kind)) + ", size " + std::to_string(size));
+                CompareEncodeAndRing(Generated(kind, size, seed++));
+            }
+        }
+    }
+}
+
+// Inputs under 35 bytes compare strings with ring bytes that earlier calls
+// left behind, beyond the valid lookahead: the choice among equally long
+// matches then depends on those calls, of either direction.
+TEST_F(CodecPair, BackToBackTinyInputsReadTheRingLikeThePlainCoder)
+{
+    Rng rng(77);
+    const Kind kinds[] = {Kind::TextLike, Kind::Runs, Kind::FewSymbols, Kind::Spaces,
+                          Kind::Noise};
+    for (int round = 0; round < 300 && !HasFailure(); round++) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Kind kind = kinds[rng.Below(5)];
+        if (rng.Below(4) == 0) {  // a larger call leaves its tail in the ring
+            CompareEncodeAndRing(MakeData(rng, kind, 40 + rng.Below(6000)));
+        }
+        if (rng.Below(5) == 0) {  // so does a decode
+            Bytes stream = CompareEncode(MakeData(rng, kind, 20 + rng.Below(100)));
+            if (!stream.empty())
+                CompareDecode(stream);
+        }
+        for (int tiny = 0, count = 1 + rng.Below(4); tiny < count; tiny++)
+            CompareEncodeAndRing(MakeData(rng, kinds[rng.Below(5)], rng.Below(36)));
+    }
+}
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <thread>
 #include <vector>
@@ -92,34 +93,46 @@ TEST(OneCallAtATime, CallsFromInsideTheCallbackAreRefusedAndTheRunningCallIsUnha
     EXPECT_FALSE(nested.touched_buffers);
 }
 
-// One thread encodes over and over while another keeps trying: every call
-// either is refused or gives the right stream, and the library works on.
-TEST(OneCallAtATime, CallsFromTwoThreadsAreRefusedOrRight)
+// While one thread is inside Encode (held in its progress callback), a
+// call from another thread is refused; once the first call has ended, the
+// other thread's call goes through, and both streams are right.
+struct HeldCall {
+    std::atomic<bool> inside{false}, other_tried{false};
+};
+HeldCall held;
+
+void HoldUntilTheOtherThreadTried()
+{
+    if (held.inside.exchange(true))
+        return;
+    for (int i = 0; i < 5000 && !held.other_tried; i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+TEST(OneCallAtATime, ACallFromAnotherThreadIsRefusedWhileOneRuns)
 {
     FreshLibrary lib;
     const Bytes big = Text(200000), small = Text(3000);
-    const Bytes big_stream = OracleStream(big), small_stream = OracleStream(small);
-    std::atomic<bool> running{true};
-    std::atomic<int> wrong{0}, refused{0};
+    Bytes refused_stream, later_stream;
+    held.inside = false;
+    held.other_tried = false;
+    lib.RegisterProgressEvent(HoldUntilTheOtherThreadTried);
 
     std::thread other([&] {
-        while (running) {
-            Bytes stream = LibraryStream(lib, small);
-            if (stream.empty())
-                refused++;
-            else if (stream != small_stream)
-                wrong++;
-        }
+        while (!held.inside)
+            std::this_thread::yield();
+        refused_stream = LibraryStream(lib, small);
+        held.other_tried = true;
     });
-    for (int i = 0; i < 20; i++)
-        if (Bytes stream = LibraryStream(lib, big); !stream.empty() && stream != big_stream)
-            wrong++;
-    running = false;
+    const Bytes big_stream = LibraryStream(lib, big);
     other.join();
+    later_stream = LibraryStream(lib, small);
+    lib.RegisterProgressEvent(nullptr);
 
-    EXPECT_EQ(wrong, 0);
-    EXPECT_GT(refused, 0);
-    EXPECT_EQ(LibraryStream(lib, big), big_stream);
+    ASSERT_TRUE(held.other_tried);
+    EXPECT_TRUE(refused_stream.empty());
+    EXPECT_EQ(big_stream, OracleStream(big));
+    EXPECT_EQ(later_stream, OracleStream(small));
 }
 
 TEST(OneCallAtATime, GetMaxEncodedNeverOverflows)
