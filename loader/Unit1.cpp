@@ -297,6 +297,24 @@ void TMForm::CentreOnScreen()
     const QRect frame = frameGeometry();
     move(screen->availableGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
     centred_at_ = geometry().topLeft();
+    centred_frame_ = frame.size();
+}
+
+// The window manager frames the window in its own time, on a busy machine
+// after the first activation. For a while after it, centre the window again,
+// with the log window under it, whenever its frame has turned out other than
+// the one it was centred by, unless the user has moved it meanwhile.
+void TMForm::CentreAgainOnceFramed()
+{
+    constexpr int kChecks = 40, kInterval = 50;
+    if (geometry().topLeft() != centred_at_)
+        return;
+    if (frameGeometry().size() != centred_frame_) {
+        CentreOnScreen();
+        DockLogWindow(true);
+    }
+    if (++framing_checks_ < kChecks)
+        QTimer::singleShot(kInterval, this, &TMForm::CentreAgainOnceFramed);
 }
 
 bool TMForm::event(QEvent *event)
@@ -323,12 +341,10 @@ void TMForm::FormActivate()
         return;
     FirstActivation = false;
 
-    // By now the window manager has framed the window: centre it again with
-    // its real frame, unless the user has moved it meanwhile. (Framing
-    // leaves the client area where it was.)
-    if (geometry().topLeft() == centred_at_)
-        CentreOnScreen();
+    // Framing leaves the client area where it was, so the frame may now sit
+    // below the centre.
     DockLogWindow(true);
+    CentreAgainOnceFramed();
     AddLog(AboutBanner());
     if (LoadCodec())
         ReportCodecReady();

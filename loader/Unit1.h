@@ -119,6 +119,7 @@ private:
     void ReportCodecMissing();
     void DockLogWindow(bool match_width);
     void CentreOnScreen();
+    void CentreAgainOnceFramed();
     void RunStartAction();
     using BatchRun = void (*)(PackWindow &, const TCodecEntries &, FileAccess &);
     void RunBatch(QPushButton *button, BatchRun batch);
@@ -134,7 +135,9 @@ private:
 
     bool FirstActivation = false;
     bool centred_ = false;
-    QPoint centred_at_;  // where centring put the client area
+    QPoint centred_at_;     // where centring put the client area
+    QSize centred_frame_;   // the frame size centring went by
+    int framing_checks_ = 0;
     bool batch_running_ = false;
     QElapsedTimer since_whole_redraw_;
     bool shown_changed_ = false;

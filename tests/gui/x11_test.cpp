@@ -373,15 +373,19 @@ TEST_F(UnderOpenbox, CentresTheFrameHangsTheLogWindowUnderItAndEndsWhenTheMainWi
     xcb_window_t log_window = 0;
     ASSERT_NO_FATAL_FAILURE(WaitForThePackedFile(&main_window, &log_window));
 
+    // The window is centred again once openbox has framed it, and the log
+    // window follows; on a busy machine that may come a little later.
+    ASSERT_GT(x_->FrameRect(main_window).height, 233) << "openbox gave the window no frame";
+    EXPECT_TRUE(WaitFor([&] {
+        const auto [dx, dy] = x_->CentreOffset(main_window);
+        return std::abs(dx) <= 1 && std::abs(dy) <= 1;
+    })) << "the frame is not centred";
     const XClient::Rect main_frame = x_->FrameRect(main_window);
-    ASSERT_GT(main_frame.height, 233) << "openbox gave the window no frame";
-    const auto [dx, dy] = x_->CentreOffset(main_window);
-    EXPECT_LE(std::abs(dx), 1);
-    EXPECT_LE(std::abs(dy), 1);
-    const XClient::Rect log_frame = x_->FrameRect(log_window);
-    EXPECT_EQ(log_frame.left, main_frame.left);
-    EXPECT_EQ(log_frame.top, main_frame.top + main_frame.height);
-    EXPECT_EQ(log_frame.width, main_frame.width);
+    EXPECT_TRUE(WaitFor([&] {
+        const XClient::Rect log_frame = x_->FrameRect(log_window);
+        return log_frame.left == main_frame.left && log_frame.top == main_frame.top + main_frame.height &&
+               log_frame.width == main_frame.width;
+    })) << "the log window does not hang under the main window";
 
     const RunResult result = CloseFromTheFrame(main_window, program);
     EXPECT_TRUE(result.exited);
