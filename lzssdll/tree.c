@@ -4,14 +4,19 @@
  *
  * Besides the tree links every node keeps its neighbours in sort order (a
  * thread through the tree) and how many bytes it shares with its
- * predecessor. These make three shortcuts exact:
+ * predecessor. These make the shortcuts below exact; the trees stay node
+ * for node what the walk from the root builds, whichever way a node's
+ * place is found:
  * - DeleteNode finds the node that replaces one with two children, its
  *   predecessor, without walking down;
- * - InsertNode(r) usually finds r's place next to the successor of r-1's
- *   neighbour (the suffix finger) instead of walking down from the root;
+ * - inside a run, the string at r equals the one at r-1 and takes its place;
+ * - the suffix finger: r's place usually lies a step or two along the
+ *   thread from the successor of r-1's neighbour;
+ * - else the last node whose string began with the same four bytes;
+ * - else the walk from the root, eight bytes compared at a time;
  * - the match position, the first node of the root's search path with the
- *   longest match, is found by climbing from r's place.
- * The trees stay node for node what the walk from the root builds. */
+ *   longest match, is found by climbing from r's place, and only for the
+ *   inserts whose match the encoder uses. */
 #include "match_trees.h"
 
 #include <string.h>
@@ -451,8 +456,9 @@ void DeleteNode(struct match_trees *t, int32_t p)
     clear_node(n);
 }
 
-/* Only the nodes' links and the roots count: the NIL_NODE entry holds
- * whatever writes for missing children left there. */
+/* The nodes and the roots count (a node's thread and shared length follow
+ * from the trees); the NIL_NODE entry holds whatever writes for missing
+ * children left there, and the fingers' memory only steers the search. */
 int CompareTrees(const struct match_trees *a, const struct match_trees *b)
 {
     const size_t node_bytes = RING_SIZE * sizeof(struct tree_node);
@@ -461,6 +467,7 @@ int CompareTrees(const struct match_trees *a, const struct match_trees *b)
            memcmp(&a->nodes[ROOT_BASE], &b->nodes[ROOT_BASE], root_bytes) != 0;
 }
 
+/* The fingers' memory is left as it is: it only steers the search. */
 void CopyTrees(struct match_trees *dst, const struct match_trees *src)
 {
     memcpy(dst->nodes, src->nodes, sizeof dst->nodes);
