@@ -32,6 +32,9 @@
 /* The second finger remembers the last node per hash of a string's first
  * RECENT_PREFIX bytes. */
 #define RECENT_PREFIX 4
+/* Matches at least this long are placed by climbing from r's place, shorter
+ * ones by walking down from the root. */
+#define CLIMB_FROM 8
 
 static inline uint64_t load_be64(const uint8_t *p)
 {
@@ -353,6 +356,22 @@ static int32_t first_longest_on_path(const struct match_trees *t, const struct k
     return best;
 }
 
+/* The same node found from the root: the walk's first node that matches
+ * length long. When the match is short, many nodes share it and the first
+ * of them lies high up, nearer the root than r's place. */
+static int32_t first_longest_from_root(const struct match_trees *t, const struct key *k,
+                                       int32_t root, int32_t length)
+{
+    const struct tree_node *nodes = t->nodes;
+    int greater = 1;
+    for (int32_t p = child_towards(&nodes[root], 1); p != NIL_NODE;
+         p = child_towards(&nodes[p], greater)) {
+        if (match_key(k, &t->ring[p], &greater) == length)
+            return p;
+    }
+    return NIL_NODE; /* not reached: r's parent is on the path */
+}
+
 /* 1 when the 19 bytes from r-1 on are all the same, so that the string at
  * r equals the one at r-1, which is then in the tree. Not at r = 0, where
  * r-1's string reads the copy behind the ring's end. */
@@ -407,7 +426,9 @@ static inline __attribute__((always_inline)) void insert(struct match_trees *t, 
         int32_t length = g.length[0] > g.length[1] ? g.length[0] : g.length[1];
         t->match_length = length;
         if (length >= MIN_MATCH)
-            t->match_position = first_longest_on_path(t, &k, parent, length);
+            t->match_position = length < CLIMB_FROM
+                                    ? first_longest_from_root(t, &k, root, length)
+                                    : first_longest_on_path(t, &k, parent, length);
     }
 }
 
