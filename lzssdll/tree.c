@@ -35,6 +35,9 @@
 /* Matches at least this long are placed by climbing from r's place, shorter
  * ones by walking down from the root. */
 #define CLIMB_FROM 8
+/* Walks from the root that visit fewer nodes than this, on average, are
+ * taken for matches straight away. */
+#define SHORT_WALK 24
 
 static inline uint64_t load_be64(const uint8_t *p)
 {
@@ -402,7 +405,11 @@ static inline __attribute__((always_inline)) void insert(struct match_trees *t, 
     uint32_t slot = recent_slot(key);
     int32_t recent = t->recent[slot];
     t->recent[slot] = (uint16_t)r;
-    if (!find_gap_near(t, &k, r, &g) && !find_gap_by_recent(t, &k, r, recent, &g)) {
+    /* Where the walk from the root is short, it finds a match's position
+     * for less than a finger and the search for the position after it. */
+    int walk_is_short = want_match && (t->walk_length >> WALK_LENGTH_SHIFT) < SHORT_WALK;
+    if (walk_is_short ||
+        (!find_gap_near(t, &k, r, &g) && !find_gap_by_recent(t, &k, r, recent, &g))) {
         int32_t visited;
         if (want_match)
             visited = find_gap_from_root(t, &k, root, &g, &t->match_length, &t->match_position);
