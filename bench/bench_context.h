@@ -42,4 +42,5 @@ std::vector<uint8_t> LargeSample(const BenchContext &context, size_t size);
 
 void RunCodecSection(const BenchContext &context);
 void RunEngineSection(const BenchContext &context);
+void RunThreadsSection(const BenchContext &context);
 void RunWindowSection(const BenchContext &context);

@@ -2,7 +2,7 @@
 // by side in one run and prints ratios, which stay meaningful on a busy
 // machine where absolute times do not.
 //
-//   tessel-bench [--repeats N] [--only codec|engine|window] [FOLDER]
+//   tessel-bench [--repeats N] [--only codec|engine|threads|window] [FOLDER]
 //
 // FOLDER defaults to ../shared/corpus when it exists; files are read from
 // it and its sub-folders. Without it, generated data is used.
@@ -116,6 +116,10 @@ int main(int argc, char **argv)
 #ifdef TESSEL_BENCH_ENGINE
     if (only.empty() || only == "engine")
         RunEngineSection(context);
+#endif
+#ifdef TESSEL_BENCH_THREADS
+    if (only.empty() || only == "threads")
+        RunThreadsSection(context);
 #endif
 #ifdef TESSEL_BENCH_WINDOW
     if (only.empty() || only == "window")

@@ -71,20 +71,41 @@ void EngineBatch(bool encode, const fs::path &input)
         RunDecodeBatch(window, CodecEntries, SystemFileAccess());
 }
 
-// Counts the main window's repaints during a batch.
+// Counts the main window's repaints during a batch: those of any of its
+// widgets, and those of the window itself, which only a redraw of the whole
+// window brings.
 struct PaintCounter : QObject {
     explicit PaintCounter(QWidget *window) : window(window) { qApp->installEventFilter(this); }
     ~PaintCounter() override { qApp->removeEventFilter(this); }
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (event->type() == QEvent::Paint && widget && widget->window() == window)
+        if (event->type() == QEvent::Paint && widget && widget->window() == window) {
             paints++;
+            whole += widget == window;
+        }
         return false;
     }
     QWidget *window;
     int paints = 0;
+    int whole = 0;
 };
+
+struct BatchPaints {
+    int paints = 0;
+    int whole = 0;
+};
+
+// What one redraw of the whole window costs, in seconds.
+double WholeRedrawSeconds(QWidget *window, int repeats)
+{
+    constexpr int kRedraws = 50;
+    return BestSeconds(repeats, [window] {
+               for (int i = 0; i < kRedraws; i++)
+                   window->repaint();
+           }) /
+           kRedraws;
+}
 
 bool StartUp(TMForm &form)
 {
@@ -110,7 +131,7 @@ std::vector<uint8_t> ReadAll(const fs::path &path)
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-double ClickBatch(TMForm &form, QPushButton *button, const fs::path &input, int *paints)
+double ClickBatch(TMForm &form, QPushButton *button, const fs::path &input, BatchPaints *paints)
 {
     PaintCounter counter(&form);
     QElapsedTimer timer;
@@ -118,15 +139,15 @@ double ClickBatch(TMForm &form, QPushButton *button, const fs::path &input, int 
     form.FileDrag->DropPaths({input.string()});
     button->click();
     const double seconds = timer.nsecsElapsed() / 1e9;
-    *paints = counter.paints;
+    *paints = {counter.paints, counter.whole};
     return seconds;
 }
 
-void PrintRow(const char *step, double codec, double engine, double window, int paints)
+void PrintRow(const char *step, double codec, double engine, double window, const BatchPaints &paints)
 {
     std::printf("  %-7s codec %7.3f s  engine %7.3f s  window %7.3f s  window/codec %.3f (bound 1.100)"
-                "  window/engine %.3f  %d widget paints\n",
-                step, codec, engine, window, window / codec, window / engine, paints);
+                "  window/engine %.3f  %d widget paints, %d of the whole window\n",
+                step, codec, engine, window, window / codec, window / engine, paints.paints, paints.whole);
 }
 
 }  // namespace
@@ -175,8 +196,8 @@ void RunWindowSection(const BenchContext &context)
         double engine_decode = 1e30;
         double window_encode = 1e30;
         double window_decode = 1e30;
-        int encode_paints = 0;
-        int decode_paints = 0;
+        BatchPaints encode_paints;
+        BatchPaints decode_paints;
         for (int i = 0; i < repeats; i++) {
             codec.RegisterProgressEvent(NoProgress);
             engine_encode = std::min(engine_encode, BestSeconds(1, [&] { EngineBatch(true, input); }));
@@ -188,6 +209,21 @@ void RunWindowSection(const BenchContext &context)
 
         PrintRow("encode", codec_encode, engine_encode, window_encode, encode_paints);
         PrintRow("decode", codec_decode, engine_decode, window_decode, decode_paints);
+        // During a batch both windows are drawn whole again every tenth of
+        // a second; this is what that costs of the encode's time.
+        const double main_redraw = WholeRedrawSeconds(&form, repeats);
+        log.show();
+        QElapsedTimer shown;
+        shown.start();
+        while (shown.elapsed() < 200)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        const double log_redraw = WholeRedrawSeconds(&log, repeats);
+        log.hide();
+        std::printf("  whole redraw: main window %.3f ms, log window %.3f ms; %d in the encode, %.2f%% of its time"
+                    " (%.2f%% with the log window shown)\n",
+                    main_redraw * 1e3, log_redraw * 1e3, encode_paints.whole,
+                    100 * encode_paints.whole * main_redraw / window_encode,
+                    100 * encode_paints.whole * (main_redraw + log_redraw) / window_encode);
         std::fflush(stdout);
         if (ReadAll(input) != data)
             std::printf("  ERROR: the unpacked file differs from the input\n");

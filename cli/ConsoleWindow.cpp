@@ -1,6 +1,8 @@
 #include "ConsoleWindow.h"
 
 #include "LZSSDLL.h"
+#include "PackLog.h"
+#include "StandardOutput.h"
 #include "TerminalText.h"
 
 #include <cstdio>
@@ -14,6 +16,21 @@ void ProgressCallback()
 {
     if (progress_window != nullptr)
         progress_window->SetGauge1Progress(CodecEntries.GetProgressCount());
+}
+
+bool StartsWith(const std::string &text, const std::string &start)
+{
+    return text.compare(0, start.size(), start) == 0;
+}
+
+// A line that says a file or record was not done: the jobs' "Error" lines
+// and the skip line. The note on an empty record, worded as an error, is
+// none: the record is written all the same.
+bool IsFailureLine(const std::string &line)
+{
+    std::string empty_record_note = PackLog::SizeZeroAt(0);
+    empty_record_note.resize(empty_record_note.find("0x"));
+    return line == PackLog::kSkipping || (StartsWith(line, "Error") && !StartsWith(line, empty_record_note));
 }
 
 }  // namespace
@@ -51,7 +68,8 @@ void ConsoleWindow::SetGauge1Progress(int value)
     if (percent == shown_percent_)
         return;
     shown_percent_ = percent;
-    std::fprintf(stderr, "\r%3d%% %s", percent, files_[static_cast<size_t>(current_)].c_str());
+    std::fprintf(stderr, "\r%3d%% ", percent);
+    WriteText(stderr, files_[static_cast<size_t>(current_)]);
     std::fflush(stderr);
 }
 
@@ -66,9 +84,11 @@ void ConsoleWindow::ClearProgressLine()
 
 void ConsoleWindow::AddLog(const std::string &text)
 {
-    if (quiet_)
+    if (quiet_) {
+        if (IsFailureLine(text))
+            WriteLine(stderr, text);
         return;
+    }
     ClearProgressLine();
-    WriteLine(stdout, text);
-    std::fflush(stdout);
+    PrintLine(text);
 }

@@ -1,6 +1,7 @@
 // The window operations over a terminal: the file list comes from the
-// command line, log lines go to standard output, and the per-file gauge
-// becomes a progress line on standard error when that is a terminal.
+// command line, log lines go to standard output (when quiet, only the
+// failure lines, to standard error), and the per-file gauge becomes a
+// progress line on standard error when that is a terminal.
 #pragma once
 
 #include "PackWindow.h"

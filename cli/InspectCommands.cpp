@@ -3,8 +3,10 @@
 #include "FileAccess.h"
 #include "LZSSDLL.h"
 #include "PackLog.h"
+#include "PackNames.h"
 #include "PackingJobs.h"
 #include "RecordWalk.h"
+#include "StandardOutput.h"
 #include "StreamBounds.h"
 #include "TerminalText.h"
 
@@ -20,21 +22,37 @@ void ReportStop(WalkStep step, const std::string &path, const RecordWalk &walk)
     case WalkStep::Ready:
         return;
     case WalkStep::ReadFailed:
-        std::fprintf(stderr, "%s\n", PackLog::CannotRead(path).c_str());
+        WriteLine(stderr, PackLog::CannotRead(path));
         return;
     case WalkStep::NoHeader:
-        std::fprintf(stderr, "%s\n%s\n", PackLog::kNoHeader, PackLog::PositionAt(walk.HeaderOffset()).c_str());
+        WriteLine(stderr, PackLog::kNoHeader);
+        WriteLine(stderr, PackLog::PositionAt(walk.HeaderOffset()));
         return;
     case WalkStep::WrongVersion:
-        std::fprintf(stderr, "%s\n", PackLog::kWrongVersion);
+        WriteLine(stderr, PackLog::kWrongVersion);
         return;
     case WalkStep::BlankName:
-        std::fprintf(stderr, "%s\n", PackLog::kNameBlanked);
+        WriteLine(stderr, PackLog::kNameBlanked);
         return;
     case WalkStep::OutOfMemory:
-        std::fprintf(stderr, "%s\n", PackLog::NoMemory(path).c_str());
+        WriteLine(stderr, PackLog::NoMemory(path));
         return;
     }
+}
+
+// A record's line goes to standard output; when quiet, only a bad record's
+// line is shown, on standard error.
+void PrintRecordLine(const std::string &line, bool good, bool quiet)
+{
+    if (!quiet)
+        PrintLine(line);
+    else if (!good)
+        WriteLine(stderr, line);
+}
+
+std::string StoredName(const TPackHeader &header)
+{
+    return ReadNameField(header.StoredName);
 }
 
 using RecordVisit = std::function<bool(const TPackHeader &, const RecordWalk &, const ByteBuffer &)>;
@@ -45,7 +63,7 @@ bool WalkPackedFile(const std::string &path, const RecordVisit &visit)
 {
     RecordWalk walk(SystemFileAccess());
     if (!walk.Open(path)) {
-        std::fprintf(stderr, "%s\n", PackLog::CannotOpen(path).c_str());
+        WriteLine(stderr, PackLog::CannotOpen(path));
         return false;
     }
     bool all_good = true;
@@ -69,33 +87,34 @@ int CountFailures(const std::vector<std::string> &paths, const RecordVisit &visi
     int failures = 0;
     for (const std::string &path : paths)
         failures += WalkPackedFile(path, visit) ? 0 : 1;
-    std::fflush(stdout);
     return failures;
 }
 
 }  // namespace
 
-int ListPackedFiles(const std::vector<std::string> &paths, bool quiet)
+int ListPackedFiles(const std::vector<std::string> &paths, bool quiet, bool with_positions)
 {
-    return CountFailures(paths, [quiet](const TPackHeader &header, const RecordWalk &walk,
-                                        const ByteBuffer &payload) {
+    return CountFailures(paths, [quiet, with_positions](const TPackHeader &header, const RecordWalk &walk,
+                                                        const ByteBuffer &payload) {
         uint32_t payload_size = static_cast<uint32_t>(header.PayloadSize);
         bool compressed = header.Compressed != 0;
         bool has_prefix = payload_size >= kStreamPrefixSize;
-        if (!quiet) {
-            std::string unpacked = !compressed ? std::to_string(payload_size)
-                                   : has_prefix ? std::to_string(DeclaredSize(payload.Data()))
-                                                : std::string("?");
-            WriteLine(stdout, walk.Name() + '\t' + (compressed ? "compressed" : "raw") + '\t' +
-                                  std::to_string(payload_size) + '\t' + unpacked);
-        }
-        return !compressed || has_prefix;
+        std::string unpacked = !compressed ? std::to_string(payload_size)
+                               : has_prefix ? std::to_string(DeclaredSize(payload.Data()))
+                                            : std::string("?");
+        std::string line = StoredName(header) + '\t' + (compressed ? "compressed" : "raw") + '\t' +
+                           std::to_string(payload_size) + '\t' + unpacked;
+        if (with_positions)
+            line += "\t0x" + PackLog::Hex(walk.HeaderOffset(), 8);
+        bool good = !compressed || has_prefix;
+        PrintRecordLine(line, good, quiet);
+        return good;
     });
 }
 
 int TestPackedFiles(const std::vector<std::string> &paths, const TCodecEntries &codec, bool quiet)
 {
-    return CountFailures(paths, [&codec, quiet](const TPackHeader &header, const RecordWalk &walk,
+    return CountFailures(paths, [&codec, quiet](const TPackHeader &header, const RecordWalk &,
                                                 const ByteBuffer &payload) {
         uint32_t payload_size = static_cast<uint32_t>(header.PayloadSize);
         bool good = true;
@@ -104,7 +123,7 @@ int TestPackedFiles(const std::vector<std::string> &paths, const TCodecEntries &
             ByteBuffer contents;
             uint32_t declared = good ? DeclaredSize(payload.Data()) : 0;
             if (good && !contents.Allocate(static_cast<size_t>(declared) + 1)) {
-                WriteLine(stderr, PackLog::NoMemory(walk.Name()));
+                WriteLine(stderr, PackLog::NoMemory(StoredName(header)));
                 good = false;
             }
             if (good) {
@@ -113,8 +132,7 @@ int TestPackedFiles(const std::vector<std::string> &paths, const TCodecEntries &
                 good = decoded != 0 && decoded == declared;
             }
         }
-        if (!quiet)
-            WriteLine(stdout, walk.Name() + (good ? ": good" : ": failed"));
+        PrintRecordLine(StoredName(header) + (good ? ": good" : ": failed"), good, quiet);
         return good;
     });
 }

@@ -13,16 +13,21 @@ bool IsControl(unsigned char byte)
 
 }  // namespace
 
-void WriteLine(std::FILE *stream, const std::string &line)
+void WriteText(std::FILE *stream, const std::string &text)
 {
     if (isatty(fileno(stream))) {
-        std::string shown = line;
+        std::string shown = text;
         for (char &c : shown)
             if (IsControl(static_cast<unsigned char>(c)))
                 c = '?';
         std::fwrite(shown.data(), 1, shown.size(), stream);
     } else {
-        std::fwrite(line.data(), 1, line.size(), stream);
+        std::fwrite(text.data(), 1, text.size(), stream);
     }
+}
+
+void WriteLine(std::FILE *stream, const std::string &line)
+{
+    WriteText(stream, line);
     std::fputc('\n', stream);
 }

@@ -1,9 +1,15 @@
 # Installing Tessel on a Linux desktop: the two programs, the codec library
-# and its header, the desktop entry, the file types, the icon, the man pages,
-# and the Debian package (package.cmake). Included by the root CMakeLists.txt
+# and its header, the desktop entries, the file types, the icon, the man
+# pages, the file managers' actions, the software centres' metainfo, the
+# shell completion, and the Debian package (package.cmake). Included by the root CMakeLists.txt
 # after every target is defined; each program is installed only when it is
 # part of this build.
 include(${CMAKE_CURRENT_LIST_DIR}/install_dirs.cmake)
+
+# Software centres show the screenshots from the web, so the metainfo names
+# docs/' two pictures by a web address; AppStream accepts https only.
+set(TESSEL_SCREENSHOT_URL "https://raw.githubusercontent.com/tessel/Tessel/main/docs"
+  CACHE STRING "Web folder holding docs/main-window.png and docs/log-window.png")
 
 # The installed programs find LZSS.DLL through a run path relative to their
 # own folder, so the installed tree works wherever the prefix puts it.
@@ -48,14 +54,36 @@ if(TARGET tessel-cli)
   tessel_install_program(tessel-cli)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/man/tessel-cli.1
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/bash-completion/tessel-cli
+    DESTINATION ${TESSEL_INSTALL_BASHCOMPLETIONDIR})
 endif()
 
 if(TARGET Tessel)
   tessel_install_program(Tessel)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/man/Tessel.1
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  # The second entry, "Unpack with Tessel", is hidden from the menu and only
+  # offered by a file manager's "Open With" for the packed file types. Where
+  # the user has chosen no default, the desktop opens a file with the entry
+  # whose name sorts first in update-desktop-database's cache; the lower-case
+  # ".unpack" sorts after ".desktop", so a double click still opens Tessel
+  # with the file listed instead of unpacking it.
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/${TESSEL_APP_ID}.desktop
+                ${CMAKE_CURRENT_LIST_DIR}/${TESSEL_APP_ID}.unpack.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  # Context-menu actions of the file managers that read them from system
+  # folders: Dolphin's service menus and Nemo's actions.
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/kio-servicemenus/${TESSEL_APP_ID}.pack.desktop
+                ${CMAKE_CURRENT_LIST_DIR}/kio-servicemenus/${TESSEL_APP_ID}.unpack.desktop
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/kio/servicemenus)
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/nemo-actions/${TESSEL_APP_ID}.pack.nemo_action
+                ${CMAKE_CURRENT_LIST_DIR}/nemo-actions/${TESSEL_APP_ID}.unpack.nemo_action
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/nemo/actions)
+  string(REGEX REPLACE "/+$" "" TESSEL_SCREENSHOT_URL "${TESSEL_SCREENSHOT_URL}")
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/${TESSEL_APP_ID}.metainfo.xml.in
+    ${PROJECT_BINARY_DIR}/dist/${TESSEL_APP_ID}.metainfo.xml @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/dist/${TESSEL_APP_ID}.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/icons/tessel.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
     RENAME ${TESSEL_APP_ID}.svg)

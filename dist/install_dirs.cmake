@@ -16,3 +16,25 @@ else()
 endif()
 set(TESSEL_INSTALL_CODECDIR ${tessel_codec_parent}/tessel
   CACHE STRING "Folder of LZSS.DLL, relative to the install prefix")
+
+# bash-completion loads a command's completion, on first use, from the
+# completions folder its pkg-config file names. That folder is taken
+# relative to bash-completion's own prefix and put under this install's, so
+# that an install into ~/.local lands in ~/.local/share/bash-completion/
+# completions, where bash-completion looks for a user's own completions.
+find_package(PkgConfig QUIET)
+set(tessel_completions_dir ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+if(PKG_CONFIG_FOUND)
+  pkg_get_variable(tessel_bash_completion_prefix bash-completion prefix)
+  pkg_get_variable(tessel_bash_completions_dir bash-completion completionsdir)
+  if(tessel_bash_completions_dir)
+    cmake_path(IS_PREFIX tessel_bash_completion_prefix "${tessel_bash_completions_dir}" NORMALIZE tessel_under_prefix)
+    if(tessel_bash_completion_prefix AND tessel_under_prefix)
+      file(RELATIVE_PATH tessel_completions_dir ${tessel_bash_completion_prefix} ${tessel_bash_completions_dir})
+    else()
+      set(tessel_completions_dir ${tessel_bash_completions_dir})
+    endif()
+  endif()
+endif()
+set(TESSEL_INSTALL_BASHCOMPLETIONDIR ${tessel_completions_dir}
+  CACHE STRING "Folder of tessel-cli's bash completion, relative to the install prefix")

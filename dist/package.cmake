@@ -11,7 +11,8 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "folder that holds them. The window program Tessel takes files dropped on\n"
   "it or opened with it from the file manager; tessel-cli does the same from\n"
   "the command line. The codec library LZSS.DLL and its header LZSS.h are\n"
-  "included.")
+  "included. So are the actions of the context menus of Dolphin and Nemo, the\n"
+  "AppStream metainfo of software centres and bash completion for tessel-cli.")
 
 set(TESSEL_DEB_MAINTAINER "Tessel developers <tessel@example.org>"
   CACHE STRING "Maintainer field of the Debian package")

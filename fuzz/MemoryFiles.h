@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-enum class FileCall { OpenExisting, CreateBeside, Read, Write, Size, Truncate, Close, Replace, kCount };
+enum class FileCall { OpenExisting, CreateBeside, Read, Write, Size, Truncate, Close, Replace, PrepareReplace, kCount };
 
 class MemoryFiles final : public FileAccess {
 public:
@@ -36,6 +36,16 @@ public:
         if (Fails(FileCall::OpenExisting) || path != packed_path_)
             return kNoFile;
         return NewHandle(true);
+    }
+
+    bool Exists(const std::string &path) override
+    {
+        if (path == packed_path_)
+            return true;
+        for (const auto &[target, contents] : written_)
+            if (target == path)
+                return true;
+        return false;
     }
 
     FileHandle CreateBeside(const std::string &target, std::string &temp_path) override
@@ -61,6 +71,46 @@ public:
         std::memcpy(buffer, packed_.data() + handle.position, size);
         handle.position += size;
         return true;
+    }
+
+    int64_t ReadSome(FileHandle file, void *buffer, size_t size) override
+    {
+        Handle &handle = Open(file);
+        if (!handle.reading)
+            std::abort();
+        size_t left = packed_.size() - handle.position;
+        if (Fails(FileCall::Read))
+            return -1;
+        size = size < left ? size : left;
+        std::memcpy(buffer, packed_.data() + handle.position, size);
+        handle.position += size;
+        return static_cast<int64_t>(size);
+    }
+
+    // The packed file is inode 1, each file put in place the next number.
+    bool Facts(FileHandle file, FileFacts &facts) override
+    {
+        Handle &handle = Open(file);
+        facts = {1, handle.reading ? 1u : 0u, 0644};
+        return true;
+    }
+
+    bool FactsAt(const std::string &path, bool, FileFacts &facts) override
+    {
+        for (size_t i = written_.size(); i-- > 0;)
+            if (written_[i].first == path) {
+                facts = {1, 2 + i, 0644};
+                return true;
+            }
+        facts = {1, 1, 0644};
+        return path == packed_path_;
+    }
+
+    bool PrepareReplace(FileHandle file, const std::string &, unsigned) override
+    {
+        if (Open(file).reading)
+            std::abort();
+        return !Fails(FileCall::PrepareReplace);
     }
 
     bool Write(FileHandle file, const void *buffer, size_t size) override

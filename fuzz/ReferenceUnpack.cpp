@@ -24,7 +24,7 @@ std::string UsableName(const uint8_t *field)
     while (length < kNameBytes && field[length] != 0)
         length++;
     std::string_view name(reinterpret_cast<const char *>(field), length);
-    size_t cut = name.find_last_of("\\/:");
+    size_t cut = name.find_last_of("\\/");
     if (cut != std::string_view::npos)
         name.remove_prefix(cut + 1);
     if (name == "." || name == "..")

@@ -154,6 +154,8 @@ void WritePackedWalkSeeds(const fs::path &folder)
     WriteSeed(folder, "name-dot-dot", Record(Header(".."), stream));
     WriteSeed(folder, "name-with-folders", Record(Header("../sub/dir/report.txt"), stream));
     WriteSeed(folder, "name-drive-backslash", Record(Header("C:\\data\\report.txt"), stream));
+    WriteSeed(folder, "name-with-colons", Record(Header("log-12:30:00.txt"), stream));
+    WriteSeed(folder, "name-twice", single + single);
     WriteSeed(folder, "name-256-no-nul", Record(Header(Bytes(256, 'w')), stream));
 
     // Lying sizes.
@@ -168,7 +170,7 @@ void WritePackedWalkSeeds(const fs::path &folder)
 }
 
 // The kinds of file call, in the order of FileCall in MemoryFiles.h.
-enum FileCall : char { kOpenExisting, kCreateBeside, kRead, kWrite, kSize, kTruncate, kClose, kReplace };
+enum FileCall : char { kOpenExisting, kCreateBeside, kRead, kWrite, kSize, kTruncate, kClose, kReplace, kPrepareReplace };
 
 void WriteDecodeFaultsSeeds(const fs::path &folder)
 {
@@ -180,7 +182,7 @@ void WriteDecodeFaultsSeeds(const fs::path &folder)
         {"read-2", {kRead, 2}},        {"read-3", {kRead, 3}},    {"create-1", {kCreateBeside, 1}},
         {"create-2", {kCreateBeside, 2}}, {"write-1", {kWrite, 1}}, {"write-3", {kWrite, 3}},
         {"close-1", {kClose, 1}},      {"close-2", {kClose, 2}},  {"replace-1", {kReplace, 1}},
-        {"replace-2", {kReplace, 2}},
+        {"replace-2", {kReplace, 2}},  {"prepare-1", {kPrepareReplace, 1}}, {"prepare-2", {kPrepareReplace, 2}},
     };
     for (const auto &[fault, call] : faults) {
         WriteSeed(folder, std::string("single-") + fault, call + single);
@@ -202,6 +204,8 @@ void WriteStoredNameSeeds(const fs::path &folder)
         {"drive-only", "C:evil"},
         {"trailing-slash", "dir/"},
         {"trailing-colon", "x:"},
+        {"colons-inside", "log-12:30:00.txt"},
+        {"colon-after-backslash", "C:\\dir\\a:b"},
         {"utf8", "r\xc3\xa9sum\xc3\xa9.txt"},
         {"not-utf8", "\xff\xfe\x80name\xc3"},
         {"nul-inside", Bytes("ab\0cd", 5)},

@@ -16,10 +16,11 @@
 
 namespace {
 
-// The text after the last "\", "/" or ":", or nothing for "." and "..".
+// The text after the last "/" or "\" (":" is part of a name), or nothing
+// for "." and "..".
 std::string ExpectedName(const std::string &stored)
 {
-    size_t cut = stored.find_last_of("\\/:");
+    size_t cut = stored.find_last_of("\\/");
     std::string tail = cut == std::string::npos ? stored : stored.substr(cut + 1);
     return tail == "." || tail == ".." ? std::string() : tail;
 }
@@ -33,7 +34,9 @@ void CheckReadAndKept(const char (&field)[256])
 
     std::string kept = SafeStoredName(stored);
     Check(kept == ExpectedName(stored));
-    Check(kept.find_first_of("\\/:") == std::string::npos && kept != "." && kept != "..");
+    Check(kept.find_first_of("\\/") == std::string::npos && kept != "." && kept != "..");
+    // Whatever stood after the last separator is kept whole, colons included.
+    Check(kept.empty() || stored.ends_with(kept));
     if (kept.empty())
         return;
     std::string output = OutputPath(kPacked, kept);
@@ -75,6 +78,8 @@ void CheckWriterNames(const std::string &path)
 {
     std::string name = NamePart(path);
     Check(name.find('/') == std::string::npos);
+    // A name with a "\" is refused: unpacked, it would be cut there.
+    Check(NameHasBackslash(path) == (name.find('\\') != std::string::npos));
     if (name.size() <= kNameFieldSize) {
         char field[256];
         FillNameField(field, name);

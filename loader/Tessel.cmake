@@ -14,10 +14,25 @@ add_library(tessel_window STATIC
   ${CMAKE_CURRENT_LIST_DIR}/filedrag.cpp
   ${CMAKE_CURRENT_LIST_DIR}/filedrag.h
   ${CMAKE_CURRENT_LIST_DIR}/TGauge.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/TGauge.h)
+  ${CMAKE_CURRENT_LIST_DIR}/TGauge.h
+  ${CMAKE_CURRENT_LIST_DIR}/commandline.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/commandline.h
+  ${CMAKE_CURRENT_LIST_DIR}/toolframe.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/toolframe.h
+  ${CMAKE_CURRENT_LIST_DIR}/displaycheck.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/displaycheck.h)
 set_target_properties(tessel_window PROPERTIES AUTOMOC ON)
 target_include_directories(tessel_window PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(tessel_window PUBLIC Qt6::Widgets tessel_engine)
+# The log window's frame hints and the check that the X display answers
+# talk to the X server directly (toolframe.cpp, displaycheck.cpp).
+find_path(TESSEL_XCB_INCLUDE_DIR xcb/xcb.h)
+find_library(TESSEL_XCB_LIBRARY xcb)
+if(TESSEL_XCB_INCLUDE_DIR AND TESSEL_XCB_LIBRARY)
+  target_include_directories(tessel_window PRIVATE ${TESSEL_XCB_INCLUDE_DIR})
+  target_link_libraries(tessel_window PRIVATE ${TESSEL_XCB_LIBRARY})
+  target_compile_definitions(tessel_window PRIVATE TESSEL_HAVE_XCB)
+endif()
 
 add_executable(Tessel ${CMAKE_CURRENT_LIST_DIR}/Tessel.cpp)
 target_link_libraries(Tessel PRIVATE tessel_window)

@@ -1,8 +1,10 @@
 // Tessel: the window program. Creates the main window, then the hidden log
 // window, and runs the message loop until the main window closes.
+#include "InterruptCleanup.h"
 #include "Unit1.h"
 #include "Unit2.h"
-#include "filedrag.h"
+#include "commandline.h"
+#include "displaycheck.h"
 
 #include <QApplication>
 #include <QFile>
@@ -35,9 +37,18 @@ static std::string WorkingFolder()
     return buffer.data();
 }
 
-static std::vector<std::string> OpenWithPaths(int argc, char **argv)
+static TStartRequest StartRequest(int argc, char **argv)
 {
-    return LocalPathsFromArguments(std::vector<std::string>(argv + 1, argv + argc), WorkingFolder());
+    return StartRequestFromArguments(std::vector<std::string>(argv + 1, argv + argc), WorkingFolder());
+}
+
+// Qt's own "-display NAME" names the X display instead of DISPLAY.
+static bool DisplayGivenAsOption(int argc, char **argv)
+{
+    for (int i = 1; i < argc; i++)
+        if (std::string(argv[i]) == "-display")
+            return true;
+    return false;
 }
 
 // The desktop theme's icon of the installed program, else the one built in.
@@ -57,10 +68,19 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "Tessel needs a desktop session: no DISPLAY or WAYLAND_DISPLAY is set.\n");
         return 1;
     }
+    std::string display;
+    if (!DisplayGivenAsOption(argc, argv) && !XDisplayAnswers(&display)) {
+        if (display.empty())
+            std::fprintf(stderr, "Tessel cannot open an X display: DISPLAY is not set.\n");
+        else
+            std::fprintf(stderr, "Tessel cannot open the display \"%s\": no X server answers there.\n", display.c_str());
+        return 1;
+    }
     // A write past the user's file size limit then fails and is reported as
     // a failed write, and the batch goes on, instead of the signal ending
     // the program mid-batch.
     std::signal(SIGXFSZ, SIG_IGN);
+    InstallInterruptCleanup();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessel"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.tessel.Tessel"));
@@ -69,7 +89,9 @@ int main(int argc, char **argv)
     TMForm main_window;
     TLForm log_window;
     // Qt has taken its own options out of argv by now.
-    main_window.SetOpenWithPaths(OpenWithPaths(argc, argv));
+    TStartRequest request = StartRequest(argc, argv);
+    main_window.SetOpenWithPaths(std::move(request.paths));
+    main_window.SetStartAction(request.action);
     main_window.show();
     return application.exec();
 }

@@ -7,6 +7,7 @@
 #include "packing/PackingJobs.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -20,6 +21,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 TMForm *MForm = nullptr;
 
@@ -74,6 +76,8 @@ namespace {
 
 // Draws a FileListBox item: the window or highlight colour behind, the text
 // on one line 2 pixels in, ampersands as themselves, and the focus rectangle.
+constexpr int kTextIndent = 2;
+
 class FileListItemDelegate : public QStyledItemDelegate {
 public:
     FileListItemDelegate(int item_height, QObject *parent)
@@ -90,7 +94,7 @@ public:
         painter->fillRect(option.rect, selected ? palette.highlight() : palette.base());
         painter->setPen(selected ? palette.highlightedText().color() : palette.text().color());
         painter->setFont(option.font);
-        painter->drawText(option.rect.adjusted(2, 0, 0, 0),
+        painter->drawText(option.rect.adjusted(kTextIndent, 0, 0, 0),
                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                           index.data(Qt::DisplayRole).toString());
         if (option.state & QStyle::State_HasFocus) {
@@ -105,9 +109,13 @@ public:
         painter->restore();
     }
 
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
+    // As wide as the text: the list then needs a horizontal scroll bar only
+    // for a path wider than itself, and still draws each item across its
+    // whole width.
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        return QSize(option.rect.width(), item_height_);
+        const int text_width = option.fontMetrics.horizontalAdvance(index.data(Qt::DisplayRole).toString());
+        return QSize(kTextIndent + text_width + kTextIndent, item_height_);
     }
 
 private:
@@ -246,6 +254,11 @@ void TMForm::SetOpenWithPaths(std::vector<std::string> paths)
     open_with_paths_ = std::move(paths);
 }
 
+void TMForm::SetStartAction(TStartAction action)
+{
+    start_action_ = action;
+}
+
 void TMForm::ReplaceSaveDialog(std::unique_ptr<TSaveDialog> dialog)
 {
     SaveDialog = std::move(dialog);
@@ -266,10 +279,24 @@ void TMForm::showEvent(QShowEvent *event)
     if (centred_)
         return;
     centred_ = true;
-    if (const QScreen *screen = this->screen()) {
-        const QRect frame = frameGeometry();
-        move(screen->availableGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
-    }
+    CentreOnScreen();
+    // Without a window manager, or when the desktop keeps a program started
+    // from a terminal from taking the focus, no activation comes until the
+    // user clicks the window; start-up must not wait for that.
+    QTimer::singleShot(ActivationWait, this, &TMForm::FormActivate);
+}
+
+// Puts the centre of the frame on the centre of the screen. Before the
+// window manager has framed the window its frame is not known yet, and the
+// client area stands in for it.
+void TMForm::CentreOnScreen()
+{
+    const QScreen *screen = this->screen();
+    if (!screen)
+        return;
+    const QRect frame = frameGeometry();
+    move(screen->availableGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
+    centred_at_ = geometry().topLeft();
 }
 
 bool TMForm::event(QEvent *event)
@@ -280,12 +307,27 @@ bool TMForm::event(QEvent *event)
     return handled;
 }
 
+void TMForm::closeEvent(QCloseEvent *event)
+{
+    // The log window refuses every close, and Qt ends the message loop only
+    // when every window on screen agrees to close: hidden with this window,
+    // it cannot keep the run going.
+    QWidget::closeEvent(event);
+    if (event->isAccepted() && LForm)
+        LForm->hide();
+}
+
 void TMForm::FormActivate()
 {
     if (!FirstActivation)
         return;
     FirstActivation = false;
 
+    // By now the window manager has framed the window: centre it again with
+    // its real frame, unless the user has moved it meanwhile. (Framing
+    // leaves the client area where it was.)
+    if (geometry().topLeft() == centred_at_)
+        CentreOnScreen();
     DockLogWindow(true);
     AddLog(AboutBanner());
     if (LoadCodec())
@@ -295,8 +337,27 @@ void TMForm::FormActivate()
 
     std::vector<std::string> paths = std::move(open_with_paths_);
     open_with_paths_.clear();
-    if (!paths.empty())
-        FileDrag->DropPaths(paths);
+    if (paths.empty() || !FileDrag->DropPaths(paths))
+        return;
+    // The batch runs from the message loop, once the activation is over
+    // and the window is drawn.
+    if (start_action_ != TStartAction::None)
+        QTimer::singleShot(0, this, &TMForm::RunStartAction);
+}
+
+// --unpack and --pack: the files' batch, one packed file each, with the log
+// window showing how it went.
+void TMForm::RunStartAction()
+{
+    const TStartAction action = start_action_;
+    start_action_ = TStartAction::None;
+    LogCheckBox->setChecked(true);
+    if (action == TStartAction::Pack) {
+        MergeCheckBox->setChecked(false);
+        BtnDoEncode->click();
+    } else if (action == TStartAction::Unpack) {
+        BtnDoDecode->click();
+    }
 }
 
 void TMForm::ReportCodecReady()
@@ -351,6 +412,7 @@ void TMForm::DockLogWindow(bool match_width)
 void TMForm::UpdateProgress()
 {
     Gauge1->SetProgress(CodecEntries.GetProgressCount());
+    KeepWindowsDrawn();
     if (!shown_changed_)
         return;
     shown_changed_ = false;
@@ -358,6 +420,21 @@ void TMForm::UpdateProgress()
     // update is carried out here and now: every control whose look changed
     // is redrawn and the window reaches the screen; nothing else is drawn.
     QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+}
+
+// While a batch holds the message loop, the windows never learn that
+// another window uncovered or damaged a part of them. Drawing them whole
+// again now and then brings such a part back; on every progress report it
+// would cost more than the coding.
+void TMForm::KeepWindowsDrawn()
+{
+    if (!batch_running_ || since_whole_redraw_.elapsed() < WholeRedrawInterval)
+        return;
+    since_whole_redraw_.start();
+    shown_changed_ = false;
+    repaint();
+    if (LForm && LForm->isVisible())
+        LForm->repaint();
 }
 
 // ---- reporting ------------------------------------------------------------
@@ -369,31 +446,51 @@ void TMForm::AddLog(const std::string &text)
         LForm->AddLine(line);
     StatusBar->showMessage(line);
     MarkShownChanged();
+    KeepWindowsDrawn();
 }
 
 void TMForm::SetState(const std::string &text)
 {
     StateText->setText(FromBytes(text));
     StateText->repaint();
+    KeepWindowsDrawn();
 }
 
 // ---- handlers -------------------------------------------------------------
 
 void TMForm::BtnDoEncodeClick()
 {
-    RunEncodeBatch(*this, CodecEntries, SystemFileAccess());
+    RunBatch(BtnDoEncode, RunEncodeBatch);
 }
 
 void TMForm::BtnDoDecodeClick()
 {
-    RunDecodeBatch(*this, CodecEntries, SystemFileAccess());
+    RunBatch(BtnDoDecode, RunDecodeBatch);
+}
+
+void TMForm::RunBatch(QPushButton *button, BatchRun batch)
+{
+    batch_running_ = true;
+    since_whole_redraw_.start();
+    batch(*this, CodecEntries, SystemFileAccess());
+    batch_running_ = false;
+    // Disabled for the batch, the button lost the focus to the next control
+    // in the tab order; a Space would then toggle a check box.
+    button->setFocus(Qt::OtherFocusReason);
 }
 
 void TMForm::LogCheckBoxClick()
 {
     if (!LForm)
         return;
-    LForm->setVisible(LogCheckBox->isChecked());
+    if (!LogCheckBox->isChecked()) {
+        LForm->hide();
+        return;
+    }
+    // Whatever a window manager did to it meanwhile (minimised, maximised),
+    // a tick brings it back as it was laid out, in front.
+    LForm->showNormal();
+    LForm->raise();
 }
 
 void TMForm::MergeCheckBoxClick()

@@ -4,14 +4,17 @@
 // AddLog and SetState, and bridges the codec's progress to Gauge1.
 #pragma once
 
+#include "commandline.h"
 #include "packing/PackWindow.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
 #include <memory>
 #include <string>
 #include <vector>
 
+class FileAccess;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -21,6 +24,7 @@ class QPushButton;
 class QStatusBar;
 class TFileDrag;
 class TGauge;
+struct TCodecEntries;
 
 // The save-file dialog of MergeCheckBoxClick. Tests put a stub in its place.
 class TSaveDialog {
@@ -46,12 +50,19 @@ public:
 
     // Paths named on the command line, taken like a drop after the start-up report.
     void SetOpenWithPaths(std::vector<std::string> paths);
+    // The batch to run on those paths once they are listed, if any.
+    void SetStartAction(TStartAction action);
     void ReplaceSaveDialog(std::unique_ptr<TSaveDialog> dialog);
 
     // Moves Gauge1 to the codec's progress count and, when anything the
     // window shows changed since the last time, brings the window up to date
-    // on the screen at once.
+    // on the screen at once; while a batch runs, both windows are drawn
+    // whole again at least every WholeRedrawInterval milliseconds.
     void UpdateProgress();
+
+    static constexpr int WholeRedrawInterval = 100;
+    // How long start-up waits after the window is shown for its first activation.
+    static constexpr int ActivationWait = 200;
 
     // PackWindow
     int ItemCount() const override;
@@ -89,6 +100,7 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -106,6 +118,11 @@ private:
     void ReportCodecReady();
     void ReportCodecMissing();
     void DockLogWindow(bool match_width);
+    void CentreOnScreen();
+    void RunStartAction();
+    using BatchRun = void (*)(PackWindow &, const TCodecEntries &, FileAccess &);
+    void RunBatch(QPushButton *button, BatchRun batch);
+    void KeepWindowsDrawn();
 
     void BtnDoEncodeClick();
     void BtnDoDecodeClick();
@@ -117,10 +134,14 @@ private:
 
     bool FirstActivation = false;
     bool centred_ = false;
+    QPoint centred_at_;  // where centring put the client area
+    bool batch_running_ = false;
+    QElapsedTimer since_whole_redraw_;
     bool shown_changed_ = false;
     double scale_ = 1.0;
     std::string merge_file_name_;
     std::vector<std::string> open_with_paths_;
+    TStartAction start_action_ = TStartAction::None;
 };
 
 // The single main window of the run, or null.

@@ -1,5 +1,7 @@
 #include "Unit2.h"
 
+#include "toolframe.h"
+
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -91,4 +93,10 @@ void TLForm::closeEvent(QCloseEvent *event)
 {
     // Only LogCheckBox hides this window; its frame cannot close it.
     event->ignore();
+}
+
+void TLForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    AskForButtonlessFrame(this);
 }

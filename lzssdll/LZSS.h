@@ -31,15 +31,32 @@
  *
  * Thread safety
  * -------------
- *   None. All coding state is static, one set per process: never run two
- *   calls of Encode or Decode at once, and never call them from inside the
- *   progress callback. The callback runs synchronously on the calling
+ *   All coding state is static, one set per process, so one call of Encode
+ *   or Decode runs at a time. A call that starts while another is running,
+ *   from another thread or from inside the progress callback, is refused at
+ *   once as a failed call of its kind and touches nothing: Encode sets
+ *   *dst_len to 0, Decode sets it to 0 and returns 0. The running call goes
+ *   on unharmed. Callers that share the library between threads must take
+ *   turns themselves. The callback runs synchronously on the calling
  *   thread, between two items; it may call GetProgressCount and the three
  *   information functions.
  *
+ * Threads of its own
+ * ------------------
+ *   Encode codes an input of 4 MiB or more on several threads: as many as
+ *   the cores the process may run on, or as the environment variable
+ *   LZSS_THREADS says (1: none but the caller's). The stream, its length,
+ *   the progress counts and what the call leaves for the next are the same
+ *   with any number of threads. The callback still runs on the calling
+ *   thread, and the call returns only when its threads have ended; they
+ *   block every signal. When threads or memory for them are short, the call
+ *   codes on the calling thread alone.
+ *
  * Memory
  * ------
- *   The library allocates nothing. Every buffer belongs to the caller.
+ *   Every buffer passed in belongs to the caller. Encode of a large input
+ *   allocates working memory for its threads and frees it before it
+ *   returns; nothing else is allocated.
  *   The information texts belong to the library and stay valid while it is
  *   loaded; every call returns the same pointer.
  */
@@ -87,7 +104,12 @@ LZSS_API const char *LZSS_CALL GetDLLversion(void);
  * each ended by a line feed. */
 LZSS_API const char *LZSS_CALL GetFunctionList(void);
 
-/* n + 4: the size of the output buffer Encode needs for n input bytes. */
+/* The largest input whose output bound GetMaxEncoded can give: 2^31 - 5. */
+#define LZSS_MAX_ENCODE_INPUT 2147483643
+
+/* n + 4: the size of the output buffer Encode needs for n input bytes, for
+ * n from 0 to LZSS_MAX_ENCODE_INPUT. For a larger or a negative n no bound
+ * fits the result, and it is -1. */
 LZSS_API int32_t LZSS_CALL GetMaxEncoded(int32_t n);
 
 /* The uncompressed length a stream declares: its first four bytes as a
@@ -112,7 +134,8 @@ LZSS_API int32_t LZSS_CALL GetProgressCount(void);
  * 0 before the call. Afterwards *dst_len holds the stream's length, or 0
  * when the stream would be longer than src_len: the data does not compress
  * and should be stored as it is. An empty input writes the four zero bytes
- * of the length and leaves *dst_len untouched.
+ * of the length and leaves *dst_len untouched. A call refused because
+ * another is running writes nothing and sets *dst_len to 0.
  *
  * Notifies after its first item, each time another 1024 input bytes have
  * been taken, and once at its successful end with the count src_len.

@@ -28,6 +28,11 @@ extern uint32_t printcount;
 extern int32_t proc_queue;
 extern uint32_t dst_check;
 
+/* The coders behind the exported Encode and Decode, which let one call
+ * run at a time. */
+void EncodeBuffer(uint8_t *dst, uint32_t *dst_len, const uint8_t *src, uint32_t src_len);
+uint32_t DecodeBuffer(uint8_t *dst, uint32_t *dst_len, const uint8_t *src, uint32_t src_len);
+
 /* Runs the registered progress callback, if any. */
 void NotifyProgress(void);
 

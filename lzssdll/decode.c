@@ -213,8 +213,7 @@ static uint32_t read_le32(const uint8_t *p)
            (uint32_t)p[3] << 24;
 }
 
-LZSS_API uint32_t LZSS_CALL Decode(uint8_t *dst, uint32_t *dst_len,
-                                   const uint8_t *src, uint32_t src_len)
+uint32_t DecodeBuffer(uint8_t *dst, uint32_t *dst_len, const uint8_t *src, uint32_t src_len)
 {
     memset(text_buf, FILL_BYTE, START_POS);
     dst_check = 0;

@@ -2,6 +2,7 @@
 #include "LZSS.h"
 #include "coder_state.h"
 #include "encode_items.h"
+#include "encode_parallel.h"
 
 #include <string.h>
 
@@ -16,12 +17,13 @@ __attribute__((constructor)) static void choose_encode_items(void)
         encode_items = EncodeItems_v3;
 }
 
-LZSS_API void LZSS_CALL Encode(uint8_t *dst, uint32_t *dst_len,
-                               const uint8_t *src, uint32_t src_len)
+void EncodeBuffer(uint8_t *dst, uint32_t *dst_len, const uint8_t *src, uint32_t src_len)
 {
     struct encoder e = { &coder_trees, { 0 }, src, src_len, 0, 0, START_POS, 0 };
     struct match_trees *t = e.t;
 
+    if (EncodeInParallel(dst, dst_len, src, src_len))
+        return;
     InitTree(t);
     printcount = 0;
     StartStream(&e.w, dst, src_len);

@@ -1,12 +1,7 @@
 /* The trees and the item loop compiled once more, for x86-64-v3 (LZCNT,
  * MOVBE, BMI and the rest), under names of their own; the same source, so
  * the same bytes come out. */
-#define InitTree InitTree_v3
-#define InsertNode InsertNode_v3
-#define InsertNodeNoMatch InsertNodeNoMatch_v3
-#define DeleteNode DeleteNode_v3
-#define CompareTrees CompareTrees_v3
-#define CopyTrees CopyTrees_v3
+#include "tree_names_v3.h"
 #define EncodeItems EncodeItems_v3
 #include "tree.c"
 #include "encode_items.c"

@@ -19,7 +19,9 @@ LZSS_API const char *LZSS_CALL GetFunctionList(void) { return function_list; }
 
 LZSS_API int32_t LZSS_CALL GetMaxEncoded(int32_t n)
 {
-    return (int32_t)((uint32_t)n + 4u);
+    if (n < 0 || n > LZSS_MAX_ENCODE_INPUT)
+        return -1;
+    return n + 4;
 }
 
 LZSS_API uint32_t LZSS_CALL GetMaxDecoded(const uint8_t *src)

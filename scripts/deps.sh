@@ -9,6 +9,8 @@ PACKAGES=(
   qt6-base-dev libgl-dev fonts-dejavu-core
   zlib1g-dev
   desktop-file-utils shared-mime-info libxml2-utils dpkg-dev file
+  appstream bash-completion
+  xvfb openbox
 )
 
 missing=()

@@ -10,6 +10,15 @@
 using FileHandle = int;
 constexpr FileHandle kNoFile = -1;
 
+// What tells one file from another, and who may read and write it.
+struct FileFacts {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    unsigned permissions = 0;  // the mode's permission bits
+
+    bool SameFile(const FileFacts &other) const { return device == other.device && inode == other.inode; }
+};
+
 class FileAccess {
 public:
     virtual ~FileAccess() = default;
@@ -17,19 +26,39 @@ public:
     // Opens an existing regular file for reading only; kNoFile on failure.
     virtual FileHandle OpenExisting(const std::string &path) = 0;
 
+    // True when anything stands under path: a file, a folder, a symbolic
+    // link (dangling or not, never followed).
+    virtual bool Exists(const std::string &path) = 0;
+
     // Creates a new, empty file in the folder that will hold target, under a
-    // name of its own that did not exist before, with the permissions of a
-    // plain create. Its path goes to temp_path. kNoFile on failure.
+    // name of its own that did not exist before, readable and writable by
+    // its owner only. Its path goes to temp_path. kNoFile on failure, and
+    // when the file at target may not be written by the user.
     virtual FileHandle CreateBeside(const std::string &target, std::string &temp_path) = 0;
 
     // Reads or writes exactly size bytes; a short transfer is a failure.
     virtual bool Read(FileHandle file, void *buffer, size_t size) = 0;
     virtual bool Write(FileHandle file, const void *buffer, size_t size) = 0;
 
+    // Reads what is there, up to size bytes: the number read, 0 at the end
+    // of the file, -1 on failure.
+    virtual int64_t ReadSome(FileHandle file, void *buffer, size_t size) = 0;
+
     virtual bool Size(FileHandle file, int64_t &size) = 0;
+
+    // The facts of an open file, and of the entry at path (a symbolic link
+    // itself unless follow_links); false when there is nothing to describe.
+    virtual bool Facts(FileHandle file, FileFacts &facts) = 0;
+    virtual bool FactsAt(const std::string &path, bool follow_links, FileFacts &facts) = 0;
 
     // Cuts the file back to size bytes; later writes continue there.
     virtual bool Truncate(FileHandle file, int64_t size) = 0;
+
+    // Readies a file made by CreateBeside to take target's place. Replacing
+    // a file, it takes that file's permission bits, and its owner and group
+    // where the process may set them, and is flushed to disk. A new file
+    // gets those of a plain create, narrowed to source_permissions.
+    virtual bool PrepareReplace(FileHandle file, const std::string &target, unsigned source_permissions) = 0;
 
     virtual bool Close(FileHandle file) = 0;
 

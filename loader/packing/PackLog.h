@@ -36,9 +36,19 @@ inline std::string TooLarge(const std::string &path)
 {
     return "Error : " + path + " is 2 GiB or larger, too large to pack !";
 }
+inline std::string ExistsKept(const std::string &path) { return "Error : " + path + " exists, kept !"; }
 inline std::string NameTooLong(const std::string &path)
 {
     return "Error : " + path + " has a name longer than 256 bytes !";
+}
+
+inline std::string BackslashInName(const std::string &path)
+{
+    return "Error : " + path + " has a \\ in its name !";
+}
+inline std::string WouldReplaceBatchFile(const std::string &path)
+{
+    return "Error : " + path + " would replace a file of this batch !";
 }
 
 inline std::string Hex(int64_t value, int digits)

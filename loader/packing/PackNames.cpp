@@ -39,14 +39,26 @@ std::string PackedName(const std::string &path)
 
 std::string SafeStoredName(const std::string &stored)
 {
-    size_t cut = stored.find_last_of("\\/:");
+    size_t cut = stored.find_last_of("/\\");
     std::string name = cut == std::string::npos ? stored : stored.substr(cut + 1);
     if (name == "." || name == "..")
         return std::string();
     return name;
 }
 
+bool NameHasBackslash(const std::string &path)
+{
+    return NamePart(path).find('\\') != std::string::npos;
+}
+
 std::string OutputPath(const std::string &packed_path, const std::string &name)
 {
     return FolderPart(packed_path) + name;
+}
+
+std::string PathInFolder(const std::string &folder, const std::string &name)
+{
+    if (!folder.empty() && folder.back() == '/')
+        return folder + name;
+    return folder + "/" + name;
 }

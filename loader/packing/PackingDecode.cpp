@@ -1,10 +1,20 @@
 // Unpacking one packed file: every record, in order, into a file of its own
-// in the packed file's folder, until the last record or the first failure.
+// in the packed file's folder (or a chosen one), until the last record or
+// the first failure.
 #include "PackingEngine.h"
 
 #include "PackLog.h"
 #include "PackNames.h"
 #include "StreamBounds.h"
+
+// Where a record of the packed file goes: into the chosen output folder, or
+// else beside the packed file.
+std::string PackingEngine::OutputFor(const std::string &packed, const std::string &name) const
+{
+    if (options_.output_folder.empty())
+        return OutputPath(packed, name);
+    return PathInFolder(options_.output_folder, name);
+}
 
 // Logs why the walk cannot go on; false when it can.
 bool PackingEngine::ReportWalkFailure(WalkStep step, const std::string &packed, const RecordWalk &walk)
@@ -58,21 +68,21 @@ bool PackingEngine::DecodePayload(const std::string &packed)
     return true;
 }
 
-bool PackingEngine::WriteContents(const std::string &output)
+bool PackingEngine::WriteContents(const std::string &output, unsigned packed_permissions)
 {
     const bool compressed = Header.Compressed != 0;
     const uint8_t *contents = compressed ? OutBuf.Data() : InBuf.Data();
     size_t size = compressed ? OutSize : static_cast<size_t>(InSize);
     window_.SetState(PackLog::kFileWriting);
     PendingOutput file(files_);
-    if (!file.Create(output)) {
-        FailAndSkip(PackLog::CannotOpen(output));
+    if (!OpenTarget(file, output))
         return false;
-    }
+    file.AddSource(packed_permissions);
     if (!file.Write(contents, size) || !file.Commit()) {
         FailAndSkip(PackLog::CannotWrite(output));
         return false;
     }
+    NoteWritten(output);
     window_.AddLog(PackLog::Written(output));
     return true;
 }
@@ -89,7 +99,7 @@ void PackingEngine::DecodeFile(const std::string &packed)
     while (going_on) {
         if (ReportWalkFailure(walk.NextHeader(Header), packed, walk))
             return;
-        std::string output = OutputPath(packed, walk.Name());
+        std::string output = OutputFor(packed, walk.Name());
         InSize = Header.PayloadSize;
         if (InSize == 0)
             window_.AddLog(PackLog::SizeZeroAt(walk.PayloadOffset()));
@@ -99,8 +109,11 @@ void PackingEngine::DecodeFile(const std::string &packed)
         }
         if (Header.Compressed == 0)
             window_.SetGauge1Max(InSize);
-        going_on = (Header.Compressed == 0 || DecodePayload(packed)) && WriteContents(output) &&
-                   !walk.AtEnd();
+        // A record kept as existing is no reason to stop: the next may be new.
+        bool record_done = SkippedAsExisting(output) ||
+                           ((Header.Compressed == 0 || DecodePayload(packed)) &&
+                            WriteContents(output, walk.Permissions()));
+        going_on = record_done && !walk.AtEnd();
         ReleaseBuffers();
     }
 }

@@ -6,15 +6,24 @@
 #include "PackNames.h"
 
 #include <cstring>
+#include <new>
+#include <utility>
+#include <vector>
 
 namespace {
 
-constexpr int64_t kLargestInput = INT32_MAX;
+// The codec's sizes are 32-bit: the largest input whose encoded bound
+// (input + 4) still fits one.
+constexpr int64_t kLargestInput = INT32_MAX - 4;
+
+// What an input whose size reads as 0 is read in.
+constexpr size_t kUnsizedChunk = 64 << 10;
 
 }  // namespace
 
-PackingEngine::PackingEngine(PackWindow &window, const TCodecEntries &codec, FileAccess &files)
-    : window_(window), codec_(codec), files_(files), MergeFile(files)
+PackingEngine::PackingEngine(PackWindow &window, const TCodecEntries &codec, FileAccess &files,
+                             BatchOptions options)
+    : window_(window), codec_(codec), files_(files), options_(std::move(options)), MergeFile(files)
 {
 }
 
@@ -28,6 +37,16 @@ void PackingEngine::FailAndSkip(const std::string &line)
 {
     Fail(line);
     window_.AddLog(PackLog::kSkipping);
+}
+
+// With keep_existing, a target that stands already is reported and skipped
+// before anything is read for it; true then.
+bool PackingEngine::SkippedAsExisting(const std::string &target)
+{
+    if (!options_.keep_existing || !files_.Exists(target))
+        return false;
+    FailAndSkip(PackLog::ExistsKept(target));
+    return true;
 }
 
 void PackingEngine::ReleaseBuffers()
@@ -47,10 +66,48 @@ bool PackingEngine::AllocateBuffers(const std::string &input)
     return false;
 }
 
+// Reads an input whose size reads as 0 to its end, as files under /proc
+// and /sys hold bytes that their size does not show; a truly empty file
+// gives 0 bytes. The 2 GiB limit holds as for any input.
+bool PackingEngine::LoadUnsizedInput(FileHandle file, const std::string &input)
+{
+    std::vector<uint8_t> contents;
+    try {
+        for (;;) {
+            size_t filled = contents.size();
+            contents.resize(filled + kUnsizedChunk);
+            int64_t got = files_.ReadSome(file, contents.data() + filled, kUnsizedChunk);
+            if (got < 0) {
+                FailAndSkip(PackLog::CannotRead(input));
+                return false;
+            }
+            contents.resize(filled + static_cast<size_t>(got));
+            if (got == 0)
+                break;
+            if (static_cast<int64_t>(contents.size()) > kLargestInput) {
+                FailAndSkip(PackLog::TooLarge(input));
+                return false;
+            }
+        }
+    } catch (const std::bad_alloc &) {
+        FailAndSkip(PackLog::NoMemory(input));
+        return false;
+    }
+    InSize = static_cast<int32_t>(contents.size());
+    if (!AllocateBuffers(input))
+        return false;
+    std::memcpy(InBuf.Data(), contents.data(), contents.size());
+    return true;
+}
+
 // Opens the input for reading only, takes its size and reads it whole into
 // InBuf; logs the failure and leaves nothing allocated when that fails.
 bool PackingEngine::LoadInput(const std::string &input)
 {
+    if (NameHasBackslash(input)) {
+        FailAndSkip(PackLog::BackslashInName(input));
+        return false;
+    }
     if (NamePart(input).size() > kNameFieldSize) {
         FailAndSkip(PackLog::NameTooLong(input));
         return false;
@@ -60,12 +117,16 @@ bool PackingEngine::LoadInput(const std::string &input)
         FailAndSkip(PackLog::CannotOpen(input));
         return false;
     }
+    FileFacts facts;
+    input_permissions_ = files_.Facts(file, facts) ? facts.permissions : 0;
     int64_t size = 0;
     bool loaded = false;
     if (!files_.Size(file, size))
         FailAndSkip(PackLog::CannotRead(input));
     else if (size > kLargestInput)
         FailAndSkip(PackLog::TooLarge(input));
+    else if (size == 0)
+        loaded = LoadUnsizedInput(file, input);
     else {
         InSize = static_cast<int32_t>(size);
         if (AllocateBuffers(input)) {
@@ -122,39 +183,76 @@ bool PackingEngine::WriteRecord(PendingOutput &target)
     return header_written && payload_written;
 }
 
+// Creates the output that is to replace target, unless that would destroy
+// a file of the batch; logs why not when it cannot.
+bool PackingEngine::OpenTarget(PendingOutput &output, const std::string &target)
+{
+    if (batch_ != nullptr && !batch_->MayReplace(target, batch_item_)) {
+        FailAndSkip(PackLog::WouldReplaceBatchFile(target));
+        return false;
+    }
+    if (!output.Create(target)) {
+        FailAndSkip(PackLog::CannotOpen(target));
+        return false;
+    }
+    return true;
+}
+
+void PackingEngine::NoteWritten(const std::string &target)
+{
+    if (batch_ != nullptr)
+        batch_->NoteWritten(target, batch_item_);
+}
+
 void PackingEngine::EncodeToFile(const std::string &input, const std::string &packed)
 {
     window_.SetState(PackLog::kFileOpen);
-    if (!LoadInput(input))
+    if (SkippedAsExisting(packed) || !LoadInput(input))
         return;
     EncodeInput(input);
     window_.SetState(PackLog::kFileWriting);
     PendingOutput output(files_);
-    if (!output.Create(packed))
-        FailAndSkip(PackLog::CannotOpen(packed));
-    else if (!WriteRecord(output) || !output.Commit())
-        FailAndSkip(PackLog::CannotWrite(packed));
-    else
-        window_.AddLog(PackLog::Written(packed));
+    if (OpenTarget(output, packed)) {
+        output.AddSource(input_permissions_);
+        if (!WriteRecord(output) || !output.Commit()) {
+            FailAndSkip(PackLog::CannotWrite(packed));
+        } else {
+            NoteWritten(packed);
+            window_.AddLog(PackLog::Written(packed));
+        }
+    }
     ReleaseBuffers();
 }
 
+// A merged file that would replace an input of the batch is not made; every
+// file then fails to be written to it, as when it cannot be created.
 void PackingEngine::OpenMergeFile(const std::string &path)
 {
     merge_whole_size_ = 0;
     merge_records_ = 0;
-    if (!MergeFile.Create(path))
+    merge_kept_ = options_.keep_existing && files_.Exists(path);
+    if (merge_kept_)
+        return;
+    if (batch_ != nullptr && !batch_->MayReplace(path, batch_item_)) {
+        window_.AddLog(PackLog::WouldReplaceBatchFile(path));
+        window_.AddLog(PackLog::kSkipping);
+    } else if (!MergeFile.Create(path))
         window_.AddLog(PackLog::kMergeNotCreated);
 }
 
 void PackingEngine::EncodeToMerge(const std::string &input)
 {
     window_.SetState(PackLog::kFileOpen);
+    if (merge_kept_) {
+        FailAndSkip(PackLog::ExistsKept(window_.MergeFileName()));
+        return;
+    }
     if (!LoadInput(input))
         return;
     EncodeInput(input);
     window_.SetState(PackLog::kFileWritingMerge);
     bool was_open = MergeFile.IsOpen();
+    MergeFile.AddSource(input_permissions_);
     if (was_open && WriteRecord(MergeFile)) {
         merge_whole_size_ += static_cast<int64_t>(RecordSize());
         merge_records_++;

@@ -3,6 +3,8 @@
 // Each operation reports only through the window's AddLog and SetState.
 #pragma once
 
+#include "BatchOptions.h"
+#include "BatchTargets.h"
 #include "ByteBuffer.h"
 #include "FileAccess.h"
 #include "LZSSDLL.h"
@@ -16,7 +18,15 @@
 
 class PackingEngine {
 public:
-    PackingEngine(PackWindow &window, const TCodecEntries &codec, FileAccess &files);
+    PackingEngine(PackWindow &window, const TCodecEntries &codec, FileAccess &files,
+                  BatchOptions options = {});
+
+    // The batch the operations belong to: its files are not replaced by
+    // them. Without one, nothing is refused for that reason.
+    void JoinBatch(BatchTargets &batch) { batch_ = &batch; }
+
+    // The index of the batch's item that the next operations work on.
+    void BeginItem(int index) { batch_item_ = index; }
 
     void OpenMergeFile(const std::string &path);
     void EncodeToMerge(const std::string &input);
@@ -30,9 +40,12 @@ public:
 private:
     // Encoding
     bool LoadInput(const std::string &input);
+    bool LoadUnsizedInput(FileHandle file, const std::string &input);
     bool AllocateBuffers(const std::string &input);
     void EncodeInput(const std::string &input);
     void FillHeader(const std::string &input);
+    bool OpenTarget(PendingOutput &output, const std::string &target);
+    void NoteWritten(const std::string &target);
     bool WriteRecord(PendingOutput &target);
     size_t RecordSize() const;
     void GiveUpMergeFile();
@@ -40,7 +53,10 @@ private:
     // Decoding
     bool ReportWalkFailure(WalkStep step, const std::string &packed, const RecordWalk &walk);
     bool DecodePayload(const std::string &packed);
-    bool WriteContents(const std::string &output);
+    bool WriteContents(const std::string &output, unsigned packed_permissions);
+
+    std::string OutputFor(const std::string &packed, const std::string &name) const;
+    bool SkippedAsExisting(const std::string &target);
 
     void Fail(const std::string &line);
     void FailAndSkip(const std::string &line);
@@ -49,16 +65,21 @@ private:
     PackWindow &window_;
     const TCodecEntries &codec_;
     FileAccess &files_;
+    const BatchOptions options_;
+    BatchTargets *batch_ = nullptr;
+    int batch_item_ = -1;
 
     TPackHeader Header{};
     ByteBuffer InBuf;
     int32_t InSize = 0;
     ByteBuffer OutBuf;
     uint32_t OutSize = 0;
+    unsigned input_permissions_ = 0;  // of the input in InBuf
 
     PendingOutput MergeFile;
     int64_t merge_whole_size_ = 0;  // bytes of the complete records in it
     int merge_records_ = 0;
+    bool merge_kept_ = false;  // the merged file stood before and is kept
 
     int failures_ = 0;
 };

@@ -3,9 +3,13 @@
 // while it runs.
 #include "PackingJobs.h"
 
+#include "BatchTargets.h"
 #include "PackLog.h"
 #include "PackNames.h"
 #include "PackingEngine.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -27,12 +31,21 @@ void EndBatch(PackWindow &window)
     window.SetState(PackLog::kDone);
 }
 
+std::vector<std::string> AllItems(const PackWindow &window)
+{
+    std::vector<std::string> items;
+    for (int i = 0; i < window.ItemCount(); i++)
+        items.push_back(window.ItemText(i));
+    return items;
+}
+
 // Runs one item of the list between its selection and the gauge updates.
 template <class Job>
-void ForEachItem(PackWindow &window, Job &&job)
+void ForEachItem(PackWindow &window, PackingEngine &engine, Job &&job)
 {
     for (int i = 0; i < window.ItemCount(); i++) {
         window.SelectItem(i);
+        engine.BeginItem(i);
         job(window.ItemText(i));
         window.SetGauge1Progress(0);
         window.SetGauge2Progress(i);
@@ -42,15 +55,18 @@ void ForEachItem(PackWindow &window, Job &&job)
 
 }  // namespace
 
-int CountedEncodeBatch(PackWindow &window, const TCodecEntries &codec, FileAccess &files)
+int CountedEncodeBatch(PackWindow &window, const TCodecEntries &codec, FileAccess &files,
+                       const BatchOptions &options)
 {
     if (window.ItemCount() == 0)
         return 0;
-    PackingEngine engine(window, codec, files);
+    PackingEngine engine(window, codec, files, options);
+    BatchTargets batch(files, AllItems(window));
+    engine.JoinBatch(batch);
     BeginBatch(window);
     if (window.MergeChecked())
         engine.OpenMergeFile(window.MergeFileName());
-    ForEachItem(window, [&](const std::string &item) {
+    ForEachItem(window, engine, [&](const std::string &item) {
         if (window.MergeChecked())
             engine.EncodeToMerge(item);
         else
@@ -64,13 +80,16 @@ int CountedEncodeBatch(PackWindow &window, const TCodecEntries &codec, FileAcces
     return engine.Failures();
 }
 
-int CountedDecodeBatch(PackWindow &window, const TCodecEntries &codec, FileAccess &files)
+int CountedDecodeBatch(PackWindow &window, const TCodecEntries &codec, FileAccess &files,
+                       const BatchOptions &options)
 {
     if (window.ItemCount() == 0)
         return 0;
-    PackingEngine engine(window, codec, files);
+    PackingEngine engine(window, codec, files, options);
+    BatchTargets batch(files, AllItems(window));
+    engine.JoinBatch(batch);
     BeginBatch(window);
-    ForEachItem(window, [&](const std::string &item) { engine.DecodeFile(item); });
+    ForEachItem(window, engine, [&](const std::string &item) { engine.DecodeFile(item); });
     EndBatch(window);
     return engine.Failures();
 }

@@ -1,6 +1,10 @@
-// The encode and decode batches over the window's file list.
+// The encode and decode batches over the window's file list. Within one
+// batch no output replaces a file that a later item names or that another
+// item has written: it is refused with "Error : X would replace a file of
+// this batch !" and the skip line, and the batch goes on.
 #pragma once
 
+#include "BatchOptions.h"
 #include "PackWindow.h"
 
 struct TCodecEntries;
@@ -15,9 +19,12 @@ void RunEncodeBatch(PackWindow &window, const TCodecEntries &codec, FileAccess &
 void RunDecodeBatch(PackWindow &window, const TCodecEntries &codec, FileAccess &files);
 
 // The same batches, returning how many listed files failed (a refused or
-// unwritten file or record; not the warnings). tessel-cli exits on this.
-int CountedEncodeBatch(PackWindow &window, const TCodecEntries &codec, FileAccess &files);
-int CountedDecodeBatch(PackWindow &window, const TCodecEntries &codec, FileAccess &files);
+// unwritten file or record; not the warnings). tessel-cli exits on this, and
+// passes its command line's choices as options.
+int CountedEncodeBatch(PackWindow &window, const TCodecEntries &codec, FileAccess &files,
+                       const BatchOptions &options = {});
+int CountedDecodeBatch(PackWindow &window, const TCodecEntries &codec, FileAccess &files,
+                       const BatchOptions &options = {});
 
 // The file layer over POSIX that the jobs use unless told otherwise.
 FileAccess &SystemFileAccess();

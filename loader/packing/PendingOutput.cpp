@@ -5,6 +5,7 @@ bool PendingOutput::Create(const std::string &target)
     Abandon();
     file_ = files_.CreateBeside(target, temp_path_);
     target_ = target;
+    source_permissions_ = 0666;
     return IsOpen();
 }
 
@@ -22,9 +23,10 @@ bool PendingOutput::Commit()
 {
     if (!IsOpen())
         return false;
+    bool ready = files_.PrepareReplace(file_, target_, source_permissions_);
     bool closed = files_.Close(file_);
     file_ = kNoFile;
-    if (closed && files_.Replace(temp_path_, target_))
+    if (ready && closed && files_.Replace(temp_path_, target_))
         return true;
     files_.Remove(temp_path_);
     return false;

@@ -1,7 +1,8 @@
 // An output file that replaces its target only once it is complete: the
 // bytes go to a new temporary file beside the target, which is renamed onto
 // the target after the last write and a clean close. Until then the target
-// stays as it was; an output given up leaves no temporary behind.
+// stays as it was; an output given up leaves no temporary behind. Before the
+// rename the output gets the permissions it is to have at the target.
 #pragma once
 
 #include "FileAccess.h"
@@ -19,6 +20,10 @@ public:
     bool IsOpen() const { return file_ != kNoFile; }
     bool Write(const void *data, size_t size);
 
+    // The output holds data of a file with these permissions: a new target
+    // is made readable and writable by no more people than that file.
+    void AddSource(unsigned permissions) { source_permissions_ &= permissions; }
+
     // Cuts the output back to its first size bytes.
     bool Truncate(int64_t size);
 
@@ -34,4 +39,5 @@ private:
     FileHandle file_ = kNoFile;
     std::string temp_path_;
     std::string target_;
+    unsigned source_permissions_ = 0666;
 };

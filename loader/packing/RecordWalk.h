@@ -38,6 +38,9 @@ public:
     // The stored name of the current record, its folder part dropped.
     const std::string &Name() const { return name_; }
 
+    // The packed file's permission bits, taken when it was opened.
+    unsigned Permissions() const { return permissions_; }
+
     // Offset of the current header, and of its payload.
     int64_t HeaderOffset() const { return header_offset_; }
     int64_t PayloadOffset() const { return header_offset_ + static_cast<int64_t>(kHeaderSize); }
@@ -54,5 +57,6 @@ private:
     int64_t header_offset_ = 0;
     int64_t next_offset_ = 0;
     bool at_end_ = false;
+    unsigned permissions_ = 0;
     std::string name_;
 };

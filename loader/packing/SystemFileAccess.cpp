@@ -1,10 +1,17 @@
-// FileAccess over POSIX file descriptors.
+// FileAccess over POSIX file descriptors. Outputs are made, renamed and
+// removed relative to a descriptor of their folder, so that only the
+// target's own name has to fit the limits of a path, not the longer name of
+// its temporary file.
 #include "FileAccess.h"
+#include "InterruptCleanup.h"
 #include "PackingJobs.h"
+#include "TargetPermissions.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <map>
+#include <mutex>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,22 +21,61 @@ namespace {
 // read() and write() move at most this much at once on Linux.
 constexpr size_t kMaxTransfer = 0x7ffff000;
 
-std::string FolderOf(const std::string &target)
+struct FolderAndName {
+    std::string folder;
+    std::string name;
+};
+
+FolderAndName Split(const std::string &path)
 {
-    size_t slash = target.rfind('/');
+    size_t slash = path.rfind('/');
     if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : target.substr(0, slash);
+        return {".", path};
+    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
-std::string TemporaryName(const std::string &folder)
+int OpenFolder(const std::string &folder)
 {
-    static std::mt19937_64 random{std::random_device{}()};
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".tessel-%016llx.tmp",
-                  static_cast<unsigned long long>(random()));
-    return (folder == "/" ? std::string() : folder) + "/" + suffix;
+    return open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
+
+std::string TemporaryName()
+{
+    static std::mutex lock;
+    static std::mt19937_64 random{std::random_device{}()};
+    std::lock_guard<std::mutex> hold(lock);
+    char name[32];
+    std::snprintf(name, sizeof name, ".tessel-%016llx.tmp", static_cast<unsigned long long>(random()));
+    return name;
+}
+
+void Describe(const struct stat &info, FileFacts &facts)
+{
+    facts.device = info.st_dev;
+    facts.inode = info.st_ino;
+    facts.permissions = info.st_mode & 07777;
+}
+
+// Whether an output may take the place of the entry name in the folder: not
+// a folder, and a file there must be one that the user may write. A symbolic
+// link is replaced itself, so what it points to does not matter.
+bool MayTakeThePlaceOf(int folder_fd, const std::string &name)
+{
+    struct stat existing;
+    if (fstatat(folder_fd, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT;
+    if (S_ISDIR(existing.st_mode))
+        return false;
+    return S_ISLNK(existing.st_mode) || faccessat(folder_fd, name.c_str(), W_OK, 0) == 0;
+}
+
+// A file made by CreateBeside until it is renamed or removed.
+struct Temporary {
+    FileHandle file = kNoFile;
+    int folder_fd = -1;
+    std::string name;
+    int note = -1;
+};
 
 class PosixFileAccess final : public FileAccess {
 public:
@@ -47,30 +93,43 @@ public:
         return fd;
     }
 
+    bool Exists(const std::string &path) override
+    {
+        FileFacts facts;
+        return FactsAt(path, false, facts);
+    }
+
     FileHandle CreateBeside(const std::string &target, std::string &temp_path) override
     {
-        // A folder cannot be replaced by a file; refuse it before anything is written.
-        struct stat existing;
-        if (lstat(target.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))
+        auto [folder, name] = Split(target);
+        int folder_fd = OpenFolder(folder);
+        if (folder_fd < 0)
             return kNoFile;
-        std::string folder = FolderOf(target);
-        // The temporary's own name is short: a target name longer than the
-        // file system allows would only fail at the rename, after the write.
-        size_t slash = target.rfind('/');
-        size_t name_length = slash == std::string::npos ? target.size() : target.size() - slash - 1;
-        long longest_name = pathconf(folder.c_str(), _PC_NAME_MAX);
-        if (longest_name > 0 && name_length > static_cast<size_t>(longest_name))
-            return kNoFile;
-        for (int attempt = 0; attempt < 16; attempt++) {
-            std::string candidate = TemporaryName(folder);
-            int fd = open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-            if (fd >= 0) {
-                temp_path = candidate;
-                return fd;
+        // A target name longer than the file system allows would only fail
+        // at the rename, after the whole write.
+        long longest_name = fpathconf(folder_fd, _PC_NAME_MAX);
+        bool fits = !name.empty() && (longest_name <= 0 || name.size() <= static_cast<size_t>(longest_name));
+        if (fits && MayTakeThePlaceOf(folder_fd, name)) {
+            for (int attempt = 0; attempt < 16; attempt++) {
+                // Noted before it is made, so that no interruption can come
+                // between its making and its note.
+                Temporary made{kNoFile, folder_fd, TemporaryName()};
+                made.note = NoteTemporary(folder_fd, made.name.c_str());
+                made.file = openat(folder_fd, made.name.c_str(),
+                                   O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+                if (made.file >= 0) {
+                    temp_path = (folder == "/" ? std::string() : folder) + "/" + made.name;
+                    std::lock_guard<std::mutex> hold(lock_);
+                    temporaries_[temp_path] = made;
+                    return made.file;
+                }
+                int error = errno;
+                ForgetTemporary(made.note);
+                if (error != EEXIST)
+                    break;
             }
-            if (errno != EEXIST)
-                return kNoFile;
         }
+        close(folder_fd);
         return kNoFile;
     }
 
@@ -78,15 +137,22 @@ public:
     {
         auto *at = static_cast<char *>(buffer);
         while (size > 0) {
-            ssize_t got = read(file, at, size < kMaxTransfer ? size : kMaxTransfer);
-            if (got < 0 && errno == EINTR)
-                continue;
+            int64_t got = ReadSome(file, at, size);
             if (got <= 0)
                 return false;
             at += got;
             size -= static_cast<size_t>(got);
         }
         return true;
+    }
+
+    int64_t ReadSome(FileHandle file, void *buffer, size_t size) override
+    {
+        for (;;) {
+            ssize_t got = read(file, buffer, size < kMaxTransfer ? size : kMaxTransfer);
+            if (got >= 0 || errno != EINTR)
+                return got;
+        }
     }
 
     bool Write(FileHandle file, const void *buffer, size_t size) override
@@ -113,19 +179,111 @@ public:
         return true;
     }
 
+    bool Facts(FileHandle file, FileFacts &facts) override
+    {
+        struct stat info;
+        if (fstat(file, &info) != 0)
+            return false;
+        Describe(info, facts);
+        return true;
+    }
+
+    bool FactsAt(const std::string &path, bool follow_links, FileFacts &facts) override
+    {
+        auto [folder, name] = Split(path);
+        int folder_fd = OpenFolder(folder);
+        if (folder_fd < 0)
+            return false;
+        struct stat info;
+        bool found = fstatat(folder_fd, name.empty() ? "." : name.c_str(), &info,
+                             follow_links ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
+        close(folder_fd);
+        if (found)
+            Describe(info, facts);
+        return found;
+    }
+
     bool Truncate(FileHandle file, int64_t size) override
     {
         return ftruncate(file, size) == 0 && lseek(file, size, SEEK_SET) == size;
     }
 
-    bool Close(FileHandle file) override { return close(file) == 0; }
+    bool PrepareReplace(FileHandle file, const std::string &target, unsigned source_permissions) override
+    {
+        int folder_fd = -1;
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            for (const auto &[path, temporary] : temporaries_)
+                if (temporary.file == file)
+                    folder_fd = temporary.folder_fd;
+        }
+        return folder_fd >= 0 &&
+               GiveTargetPermissions(file, folder_fd, Split(target).name.c_str(), source_permissions);
+    }
+
+    bool Close(FileHandle file) override
+    {
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            for (auto &[path, temporary] : temporaries_)
+                if (temporary.file == file)
+                    temporary.file = kNoFile;
+        }
+        return close(file) == 0;
+    }
 
     bool Replace(const std::string &from, const std::string &to) override
     {
-        return rename(from.c_str(), to.c_str()) == 0;
+        Temporary temporary;
+        if (!FindTemporary(from, temporary))
+            return rename(from.c_str(), to.c_str()) == 0;
+        // An output always lies beside its target. One that cannot be put
+        // there stays noted until it is removed.
+        FolderAndName target = Split(to);
+        if (target.folder != Split(from).folder ||
+            renameat(temporary.folder_fd, temporary.name.c_str(), temporary.folder_fd,
+                     target.name.c_str()) != 0)
+            return false;
+        FindTemporary(from, temporary, true);
+        Release(temporary);
+        return true;
     }
 
-    void Remove(const std::string &path) override { unlink(path.c_str()); }
+    void Remove(const std::string &path) override
+    {
+        Temporary temporary;
+        if (!FindTemporary(path, temporary, true)) {
+            unlink(path.c_str());
+            return;
+        }
+        unlinkat(temporary.folder_fd, temporary.name.c_str(), 0);
+        Release(temporary);
+    }
+
+private:
+    // The temporary made under path, taken off the list when take is set.
+    bool FindTemporary(const std::string &path, Temporary &temporary, bool take = false)
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        auto found = temporaries_.find(path);
+        if (found == temporaries_.end())
+            return false;
+        temporary = found->second;
+        if (take)
+            temporaries_.erase(found);
+        return true;
+    }
+
+    // The note goes only once the temporary is gone, so that an
+    // interruption in between still finds it.
+    static void Release(const Temporary &temporary)
+    {
+        ForgetTemporary(temporary.note);
+        close(temporary.folder_fd);
+    }
+
+    std::mutex lock_;
+    std::map<std::string, Temporary> temporaries_;
 };
 
 }  // namespace

@@ -1,126 +1,7 @@
-// tessel-cli run as a process on files in a temporary folder.
-#include "file_bytes.h"
-#include "test_data.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
-#include <poll.h>
-#include <pty.h>
-#include <spawn.h>
-#include <string>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <vector>
-
-extern char **environ;
+// tessel-cli's commands: their lines, files and exit status.
+#include "CliRun.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-class Cli : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "tessel-cli-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    std::string Path(const std::string &name) const { return (folder_ / name).string(); }
-
-    // Runs program with args in the test folder; stdout and stderr are files.
-    Outcome Start(const std::string &program, const std::vector<std::string> &args) const
-    {
-        std::vector<char *> argv{const_cast<char *>(program.c_str())};
-        for (const std::string &arg : args)
-            argv.push_back(const_cast<char *>(arg.c_str()));
-        argv.push_back(nullptr);
-        std::string out_path = Path(".stdout"), err_path = Path(".stderr");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
-        Outcome run;
-        pid_t pid;
-        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        run.out = ReadBytes(out_path);
-        run.err = ReadBytes(err_path);
-        fs::remove(out_path);
-        fs::remove(err_path);
-        return run;
-    }
-
-    Outcome Tessel(const std::vector<std::string> &args) const { return Start(TESSEL_CLI, args); }
-
-    fs::path folder_;
-};
-
-// A packed file of one raw record under the given stored name.
-std::string RawRecord(const std::string &stored_name, const std::string &payload)
-{
-    std::string record("LZSS\x02\x01\x00\x00\x00\x00", 10);
-    std::string name_field = stored_name;
-    name_field.resize(256, '\0');
-    record += name_field + std::string(2, '\0');
-    uint32_t size = static_cast<uint32_t>(payload.size());
-    for (int k = 0; k < 4; k++)
-        record += static_cast<char>(size >> (8 * k));
-    return record + payload;
-}
-
-// Runs program in folder with its standard output on a terminal; returns
-// what the terminal received.
-std::string RunOnTerminal(const std::string &program, const std::vector<std::string> &args,
-                          const fs::path &folder)
-{
-    int master = -1, terminal = -1;
-    if (openpty(&master, &terminal, nullptr, nullptr, nullptr) != 0)
-        return "(no terminal)";
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(terminal, STDOUT_FILENO);
-        close(master);
-        close(terminal);
-        if (chdir(folder.c_str()) != 0)
-            _exit(127);
-        std::vector<char *> argv{const_cast<char *>(program.c_str())};
-        for (const std::string &arg : args)
-            argv.push_back(const_cast<char *>(arg.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    close(terminal);
-    std::string received;
-    char buffer[4096];
-    pollfd wait_for{master, POLLIN, 0};
-    while (poll(&wait_for, 1, 10000) > 0) {
-        ssize_t got = read(master, buffer, sizeof buffer);
-        if (got <= 0)
-            break;  // the program has ended and closed the terminal
-        received.append(buffer, static_cast<size_t>(got));
-    }
-    close(master);
-    waitpid(pid, nullptr, 0);
-    return received;
-}
 
 const char kMissingCodec[] =
     "Error: Can not load LZSS.DLL file. \n"
@@ -204,7 +85,7 @@ TEST_F(Cli, AnyFailedFileGivesStatusOne)
     EXPECT_EQ(list.err, "Error : missing.LZS can not be open.\n");
 }
 
-TEST_F(Cli, QuietPrintsNothingAndKeepsTheStatus)
+TEST_F(Cli, QuietPrintsNothingOnStandardOutputAndKeepsTheStatus)
 {
     WriteBytes(Path("a.txt"), TextData(1000));
     Outcome ok = Tessel({"-q", "encode", "a.txt"});
@@ -263,7 +144,7 @@ TEST_F(Cli, ControlBytesOfStoredNamesReachNoTerminal)
     const std::string hostile = "evil\x1b]0;owned\x07\rname";
     WriteBytes(Path("evil.LZS"), RawRecord(hostile, "hi"));
 
-    std::string shown = RunOnTerminal(TESSEL_CLI, {"list", "evil.LZS"}, folder_);
+    std::string shown = TesselOnTerminal({"list", "evil.LZS"});
     EXPECT_EQ(shown.find('\x1b'), std::string::npos) << shown;
     EXPECT_NE(shown.find("evil?]0;owned??name\traw\t2\t2"), std::string::npos) << shown;
 

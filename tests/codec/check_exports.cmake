@@ -19,3 +19,14 @@ endforeach()
 if(NOT dynamic MATCHES "Library soname: \\[LZSS\\.DLL\\]")
   message(FATAL_ERROR "LZSS.DLL has no SONAME LZSS.DLL")
 endif()
+
+# The version record names the trademarks (none), the fixed versions and the
+# language and code page of its texts.
+execute_process(COMMAND readelf -p .lzss.version ${LIBRARY} OUTPUT_VARIABLE version COMMAND_ERROR_IS_FATAL ANY)
+foreach(field "LegalTrademarks=" "FixedFileVersion=1\\.2\\.1\\.15" "FixedProductVersion=1\\.2\\.1\\.15"
+        "Translation=0x0409 0x04E4" "FileVersion=1\\.0" "ProductVersion=1\\.2\\.1\\.15")
+  string(REGEX MATCH "\\] +${field}\n" found "${version}")
+  if(NOT found)
+    message(FATAL_ERROR "LZSS.DLL's version record lacks ${field}")
+  endif()
+endforeach()

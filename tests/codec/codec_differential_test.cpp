@@ -1,11 +1,8 @@
 // The library against the plain reference coder: seeded random call
 // sequences through both, and inputs made to drive the encoder's shortcuts
 // (the suffix finger, its misses, deep spines, equal strings, the ring's
-// wrap), comparing everything a caller can observe. Calls are chained, so
-// what one call leaves in the ring reaches the next.
-#include "fresh_library.h"
-#include "plain_lzss.h"
-#include "progress_recorder.h"
+// wrap), comparing everything a caller can observe.
+#include "oracle_comparison.h"
 
 #include <gtest/gtest.h>
 
@@ -123,94 +120,7 @@ Bytes Variant(Rng &rng, const Bytes &stream)
     return v;
 }
 
-// The library and the reference side by side, as two loaded libraries.
-class CodecPair : public ::testing::Test {
-protected:
-    FreshLibrary lib;
-    ProgressRecorder progress{lib.RegisterProgressEvent, lib.GetProgressCount};
-    PlainLzss oracle;
-    std::vector<int32_t> oracle_counts;
-
-    void SetUp() override
-    {
-        oracle.on_progress = [this] { oracle_counts.push_back(oracle.ProgressCount()); };
-    }
-
-    std::vector<int32_t> TakeOracleCounts()
-    {
-        std::vector<int32_t> counts;
-        counts.swap(oracle_counts);
-        return counts;
-    }
-
-    // Returns the library's stream, empty when the data does not compress.
-    Bytes CompareEncode(const Bytes &src)
-    {
-        const uint32_t n = static_cast<uint32_t>(src.size());
-        Bytes lib_dst(n + 4), oracle_dst(n + 4);
-        uint32_t lib_len = 0, oracle_len = 0;
-        lib.Encode(lib_dst.data(), &lib_len, src.data(), n);
-        oracle.Encode(oracle_dst.data(), &oracle_len, src.data(), n);
-        EXPECT_EQ(lib_len, oracle_len);
-        EXPECT_EQ(progress.Take(), TakeOracleCounts());
-        EXPECT_EQ(lib.GetProgressCount(), oracle.ProgressCount());
-        lib_dst.resize(lib_len);
-        oracle_dst.resize(oracle_len);
-        EXPECT_EQ(lib_dst, oracle_dst);
-        return lib_dst;
-    }
-
-    void CompareDecode(const Bytes &stream)
-    {
-        const uint32_t n = static_cast<uint32_t>(stream.size());
-        const size_t declared = n >= 4 ? lib.GetMaxDecoded(stream.data()) : 0;
-        Bytes lib_out(declared), oracle_out(declared);
-        uint32_t lib_len = 0xFFFFFFFF, oracle_len = 0xFFFFFFFF;
-        uint32_t lib_result = lib.Decode(lib_out.data(), &lib_len, stream.data(), n);
-        uint32_t oracle_result = oracle.Decode(oracle_out.data(), &oracle_len, stream.data(), n);
-        ASSERT_EQ(lib_result, oracle_result);
-        EXPECT_EQ(lib_len, oracle_len);
-        EXPECT_EQ(lib.GetProgressCount(), oracle.ProgressCount());
-        lib_out.resize(lib_result);
-        oracle_out.resize(oracle_result);
-        EXPECT_EQ(lib_out, oracle_out);
-
-        // The library may notify while it runs; it must end as the
-        // reference does: with one notification of n, or none after a failure.
-        std::vector<int32_t> lib_counts = progress.Take(), oracle_counts_now = TakeOracleCounts();
-        EXPECT_TRUE(std::is_sorted(lib_counts.begin(), lib_counts.end()));
-        for (int32_t count : lib_counts)
-            EXPECT_LE(uint32_t(count), n);
-        bool lib_ended = !lib_counts.empty() && uint32_t(lib_counts.back()) == n;
-        bool oracle_ended = !oracle_counts_now.empty();
-        EXPECT_EQ(lib_ended, oracle_ended);
-        if (oracle_ended) {
-            EXPECT_EQ(oracle_counts_now, std::vector<int32_t>{int32_t(n)});
-        }
-    }
-
-    // Compares ring positions 4078 to 4095 as the last call left them: a
-    // stream whose one match copies them before anything is written there
-    // reads them out, and writes each back as it was.
-    void CompareRingLeft()
-    {
-        const Bytes probe = {18, 0, 0, 0, 0x00, 0xEE, 0xFF};
-        Bytes lib_out(18), oracle_out(18);
-        uint32_t lib_len = 0, oracle_len = 0;
-        lib.Decode(lib_out.data(), &lib_len, probe.data(), uint32_t(probe.size()));
-        oracle.Decode(oracle_out.data(), &oracle_len, probe.data(), uint32_t(probe.size()));
-        EXPECT_EQ(lib_out, oracle_out) << "ring left behind";
-        progress.Take();
-        TakeOracleCounts();
-    }
-
-    // Encodes on both, then compares the ring they leave.
-    void CompareEncodeAndRing(const Bytes &src)
-    {
-        CompareEncode(src);
-        CompareRingLeft();
-    }
-};
+class CodecPair : public ::testing::Test, protected OracleComparison {};
 
 class Differential : public CodecPair, public ::testing::WithParamInterface<int> {};
 

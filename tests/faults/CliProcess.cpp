@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <csignal>
+#include <grp.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,6 +41,8 @@ void LimitMemory(std::optional<rlim_t> bytes)
                            int out, int err)
 {
     std::signal(SIGXFSZ, limits.ignore_sigxfsz ? SIG_IGN : SIG_DFL);
+    if (limits.user && (setgroups(0, nullptr) != 0 || setgid(*limits.user) != 0 || setuid(*limits.user) != 0))
+        _exit(126);
     SetLimit(RLIMIT_FSIZE, limits.file_size);
     LimitMemory(limits.address_space);
     dup2(out, STDOUT_FILENO);
@@ -98,42 +101,60 @@ std::vector<std::string> SplitLines(const std::string &text)
 
 }  // namespace
 
-CliRun RunCli(const std::vector<std::string> &arguments, const CliLimits &limits)
+CliChild StartCli(const std::vector<std::string> &arguments, const CliLimits &limits)
 {
-    CliRun run;
+    CliChild child;
     int out[2], err[2];
     if (pipe(out) != 0)
-        return run;
+        return child;
     if (pipe(err) != 0) {
         close(out[0]);
         close(out[1]);
-        return run;
+        return child;
     }
-    pid_t child = fork();
-    if (child == 0) {
+    child.pid = fork();
+    if (child.pid == 0) {
         close(out[0]);
         close(err[0]);
         RunChild(arguments, limits, out[1], err[1]);
     }
     close(out[1]);
     close(err[1]);
+    child.out = out[0];
+    child.err = err[0];
+    return child;
+}
+
+CliRun FinishCli(CliChild &child)
+{
+    CliRun run;
     std::string output;
-    bool in_time = child > 0 && Collect(out[0], err[0], output, run.errors);
-    if (child > 0 && !in_time) {
-        kill(child, SIGKILL);
+    bool in_time = child.pid > 0 && Collect(child.out, child.err, output, run.errors);
+    if (child.pid > 0 && !in_time) {
+        kill(child.pid, SIGKILL);
         run.errors += "\n[killed after the time-out]";
     }
-    close(out[0]);
-    close(err[0]);
+    close(child.out);
+    close(child.err);
     int status = 0;
-    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) {
-        run.exited = true;
-        run.status = WEXITSTATUS(status);
-    } else if (child > 0 && WIFSIGNALED(status)) {
-        run.errors += "\n[killed by signal " + std::to_string(WTERMSIG(status)) + "]";
+    if (child.pid > 0 && waitpid(child.pid, &status, 0) == child.pid) {
+        if (WIFEXITED(status)) {
+            run.exited = true;
+            run.status = WEXITSTATUS(status);
+        } else if (WIFSIGNALED(status)) {
+            run.signal = WTERMSIG(status);
+            run.errors += "\n[killed by signal " + std::to_string(run.signal) + "]";
+        }
     }
+    child = {};
     run.lines = SplitLines(output);
     return run;
+}
+
+CliRun RunCli(const std::vector<std::string> &arguments, const CliLimits &limits)
+{
+    CliChild child = StartCli(arguments, limits);
+    return FinishCli(child);
 }
 
 std::string CliRun::Describe() const

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <sys/resource.h>
+#include <sys/types.h>
 
 #include <optional>
 #include <string>
@@ -15,11 +16,13 @@ struct CliLimits {
     // reserves far more address space, each allocation is limited instead.
     std::optional<rlim_t> address_space;
     bool ignore_sigxfsz = true;           // false: the child gets SIGXFSZ's default
+    std::optional<uid_t> user;            // run as this user, in its own group only
 };
 
 struct CliRun {
     bool exited = false;  // false: killed by a signal or never started
     int status = -1;
+    int signal = 0;  // the signal that ended it
     std::vector<std::string> lines;  // standard output, one entry per line
     std::string errors;              // standard error
 
@@ -28,5 +31,16 @@ struct CliRun {
 };
 
 CliRun RunCli(const std::vector<std::string> &arguments, const CliLimits &limits = {});
+
+// tessel-cli started and not yet waited for, so that it can be sent a signal.
+struct CliChild {
+    pid_t pid = -1;
+    int out = -1;
+    int err = -1;
+};
+CliChild StartCli(const std::vector<std::string> &arguments, const CliLimits &limits = {});
+
+// Collects what the child prints and waits for its end.
+CliRun FinishCli(CliChild &child);
 
 CliLimits OneGibOfMemory();

@@ -1,18 +1,25 @@
 // "Do Encode" and "Do Decode" clicked on real files in a temporary folder:
 // packed files appear beside the inputs, unpack to the same bytes, and the
 // window ends with an empty list, "_ DONE _" and its controls back on.
+#include "LZSSDLL.h"
 #include "TGauge.h"
 #include "filedrag.h"
 #include "gui_helpers.h"
 #include "window_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <random>
 
 namespace {
@@ -119,6 +126,113 @@ TEST_F(Batch, FailuresAreLoggedAndTheListIsStillEmptied)
     const QStringList log = LogLines(log_window);
     EXPECT_TRUE(log.contains(QString::fromStdString("Error : " + Path("not-there.txt") + " can not be open.")));
     EXPECT_TRUE(log.contains(QString::fromStdString("WRITE_" + Path("report.LZS") + " -> OK.")));
+}
+
+TEST_F(Batch, FocusGoesBackToTheButtonThatStartedIt)
+{
+    for (QPushButton *button : {main_window.BtnDoEncode, main_window.BtnDoDecode}) {
+        SCOPED_TRACE(button->text().toStdString());
+        DropPaths(&main_window, {Path("report.txt")});
+        button->setFocus();
+        button->click();
+        ExpectFinished();
+        EXPECT_TRUE(button->hasFocus());
+    }
+}
+
+// The codec with an Encode that first reports progress for a while without
+// getting anywhere, as on a large file.
+TCodecEntries real_codec;
+std::function<void()> before_encode;
+
+void SlowlyReportingEncode(uint8_t *dst, uint32_t *dst_len, const uint8_t *src, uint32_t src_len)
+{
+    before_encode();
+    real_codec.Encode(dst, dst_len, src, src_len);
+}
+
+// The times, on a clock, at which a window itself is painted: as the
+// controls are drawn on their own when they change, only a redraw of the
+// whole window paints it.
+struct WholeRedraws : QObject {
+    WholeRedraws(QWidget *window, const QElapsedTimer &clock) : window(window), clock(clock)
+    {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            times.push_back(clock.elapsed());
+        return false;
+    }
+    qint64 LongestGapFrom(qint64 start) const
+    {
+        qint64 longest = 0;
+        for (const qint64 time : times) {
+            longest = std::max(longest, time - start);
+            start = time;
+        }
+        return longest;
+    }
+    QWidget *window;
+    const QElapsedTimer &clock;
+    std::vector<qint64> times;
+};
+
+TEST_F(Batch, DrawsBothWindowsWholeAgainAtLeastEveryTenthOfASecond)
+{
+    main_window.LogCheckBox->click();
+    ASSERT_TRUE(log_window.isVisible());
+    QApplication::processEvents();
+    DropPaths(&main_window, {Path("report.txt")});
+
+    real_codec = CodecEntries;
+    CodecEntries.Encode = SlowlyReportingEncode;
+    bool message_loop_ran = false;
+    QTimer::singleShot(0, &main_window, [&] { message_loop_ran = true; });
+    QElapsedTimer clock;
+    std::optional<WholeRedraws> main_redraws;
+    std::optional<WholeRedraws> log_redraws;
+    qint64 reporting_time = 0;
+    qint64 longest_report = 0;
+    long reports = 0;
+    bool loop_ran_in_batch = false;
+    before_encode = [&] {
+        clock.start();
+        main_redraws.emplace(&main_window, clock);
+        log_redraws.emplace(&log_window, clock);
+        while (clock.elapsed() < 450) {
+            const qint64 before = clock.elapsed();
+            ProgressCallback();
+            longest_report = std::max(longest_report, clock.elapsed() - before);
+            reports++;
+        }
+        reporting_time = clock.elapsed();
+        loop_ran_in_batch = message_loop_ran;
+        main_window.removeEventFilter(&*main_redraws);
+        log_window.removeEventFilter(&*log_redraws);
+    };
+    main_window.BtnDoEncode->click();
+    CodecEntries = real_codec;
+    before_encode = nullptr;
+
+    ExpectFinished();
+    EXPECT_TRUE(LogLines(log_window).contains(QString::fromStdString("WRITE_" + Path("report.LZS") + " -> OK.")));
+    EXPECT_FALSE(loop_ran_in_batch);
+    // Each redraw comes with the first report after a tenth of a second,
+    // and not with every report.
+    const qint64 interval = TMForm::WholeRedrawInterval;
+    ASSERT_LE(interval, 100);
+    const qint64 allowed_gap = interval + 2 * longest_report + 5;
+    ASSERT_TRUE(main_redraws && log_redraws);
+    for (const WholeRedraws *redraws : {&*main_redraws, &*log_redraws}) {
+        SCOPED_TRACE(redraws->window->metaObject()->className());
+        ASSERT_GE(redraws->times.size(), 3u);
+        EXPECT_LE(qint64(redraws->times.size()), reporting_time / interval + 1);
+        EXPECT_LE(redraws->LongestGapFrom(0), allowed_gap);
+        EXPECT_LE(reporting_time - redraws->times.back(), allowed_gap);
+    }
+    EXPECT_GT(reports, 1000);
 }
 
 TEST_F(Batch, EmptyListClickChangesNothing)

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 #include <fstream>
 #include <iterator>
 
@@ -16,7 +17,7 @@ QByteArray UriListOf(const std::vector<std::string> &paths)
     return list;
 }
 
-DropResult DropUriList(QWidget *target, const QByteArray &uri_list, QPoint at, Qt::DropActions actions,
+DropResult DropUriList(QObject *target, const QByteArray &uri_list, QPoint at, Qt::DropActions actions,
                        Qt::DropAction proposed)
 {
     QMimeData mime;
@@ -68,9 +69,42 @@ std::string ReadFile(const std::string &path)
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+int CloseMainWindowInTheLoop(QWidget *main_window)
+{
+    QTimer::singleShot(50, main_window, [main_window] { main_window->close(); });
+    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(2); });
+    return QApplication::exec();
+}
+
 bool ShowActive(QWidget *window)
 {
     window->show();
     window->activateWindow();
     return QTest::qWaitForWindowActive(window);
+}
+
+PaintCounter::PaintCounter(QWidget *window) : window(window)
+{
+    qApp->installEventFilter(this);
+}
+
+PaintCounter::~PaintCounter()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool PaintCounter::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (event->type() == QEvent::Paint && widget && widget->window() == window)
+        paints[widget]++;
+    return false;
+}
+
+int PaintCounter::Total() const
+{
+    int total = 0;
+    for (const auto &[widget, count] : paints)
+        total += count;
+    return total;
 }

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QObject>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,7 +25,10 @@ struct DropResult {
 };
 
 // A drag-enter, a drag-move and a drop of this uri-list at a point of target.
-DropResult DropUriList(QWidget *target, const QByteArray &uri_list, QPoint at = QPoint(20, 20),
+// A window's QWindow as the target routes them as the desktop's drops are
+// routed: to the control under the point, or to the first of its parents that
+// takes drops.
+DropResult DropUriList(QObject *target, const QByteArray &uri_list, QPoint at = QPoint(20, 20),
                        Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction,
                        Qt::DropAction proposed = Qt::MoveAction);
 
@@ -37,5 +42,21 @@ bool WriteFile(const std::string &path, const std::string &bytes);
 // The whole file, or "<missing>" when it cannot be read.
 std::string ReadFile(const std::string &path);
 
+// Runs the message loop as the program does, closes the main window once it
+// runs, and returns the loop's result: 0 when the close ended it, 2 when it
+// was still running some seconds later.
+int CloseMainWindowInTheLoop(QWidget *main_window);
+
 // Shows the window and waits until it is the active one.
 bool ShowActive(QWidget *window);
+
+// Counts the paint events that reach each widget of a window, while it lives.
+struct PaintCounter : QObject {
+    explicit PaintCounter(QWidget *window);
+    ~PaintCounter() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    int Total() const;
+
+    QWidget *window;
+    std::map<QObject *, int> paints;
+};

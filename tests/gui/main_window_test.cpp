@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
 
@@ -110,6 +111,29 @@ TEST_F(MainWindow, DropsAppendPathsInOrderAndLogEach)
     EXPECT_EQ(LogLines(log_window),
               QStringList({"ADD_/tmp/b & c.txt", "ADD_/tmp/a.txt", "ADD_/tmp/a.txt", "ADD_/tmp/some folder"}));
     EXPECT_EQ(main_window.StatusBar->currentMessage(), "ADD_/tmp/some folder");
+}
+
+TEST_F(MainWindow, DropsOverEveryPartOfTheWindowAreTaken)
+{
+    ASSERT_TRUE(ShowActive(&main_window));
+    QWidget *const parts[] = {main_window.FileListBox, main_window.BtnDoEncode, main_window.LogCheckBox,
+                              main_window.BtnDoDecode,  main_window.MergeCheckBox, main_window.EditMergeFileName,
+                              main_window.GroupBox,     main_window.StateText,   main_window.Gauge1,
+                              main_window.Gauge2,       main_window.StatusBar};
+    int dropped = 0;
+    for (QWidget *part : parts) {
+        SCOPED_TRACE(part->metaObject()->className());
+        const QPoint centre = part->mapTo(&main_window, part->rect().center());
+        const DropResult result =
+            DropUriList(main_window.windowHandle(), UriListOf({"/tmp/over-a-control.txt"}), centre);
+        EXPECT_TRUE(result.enter_accepted);
+        EXPECT_TRUE(result.drop_accepted);
+        EXPECT_EQ(main_window.ItemCount(), ++dropped);
+    }
+    main_window.AddLog("a status bar message under the pointer");
+    EXPECT_TRUE(DropUriList(main_window.windowHandle(), UriListOf({"/tmp/over-the-message.txt"}),
+                            main_window.StatusBar->geometry().center())
+                    .drop_accepted);
 }
 
 TEST_F(MainWindow, NamesThatAreNotUtf8ReachTheJobsUnchanged)
@@ -240,6 +264,57 @@ TEST_F(MainWindow, LogCheckBoxShowsAndHidesTheLogWindow)
 
     log_window.close();  // its frame cannot close it
     EXPECT_TRUE(log_window.isVisible());
+}
+
+// Counts the raise requests that reach a window.
+struct RaiseCounter : QObject {
+    explicit RaiseCounter(QWidget *window) { window->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        raises += event->type() == QEvent::ZOrderChange;
+        return false;
+    }
+    int raises = 0;
+};
+
+TEST_F(MainWindow, TickingShowsTheLogWindowNormalAndInFrontWhateverWasDoneToIt)
+{
+    ASSERT_TRUE(ShowActive(&main_window));
+    RaiseCounter counter(&log_window);
+    for (const Qt::WindowState state : {Qt::WindowMinimized, Qt::WindowMaximized, Qt::WindowFullScreen}) {
+        SCOPED_TRACE(int(state));
+        main_window.LogCheckBox->setChecked(true);
+        const QRect placed = log_window.geometry();
+        log_window.setWindowState(state);  // as a window manager's frame may do
+        main_window.LogCheckBox->setChecked(false);
+        EXPECT_FALSE(log_window.isVisible());
+
+        const int raises_before = counter.raises;
+        main_window.LogCheckBox->setChecked(true);
+        EXPECT_TRUE(log_window.isVisible());
+        EXPECT_EQ(log_window.windowState(), Qt::WindowNoState);
+        EXPECT_EQ(log_window.geometry(), placed);
+        EXPECT_GT(counter.raises, raises_before);
+        main_window.LogCheckBox->setChecked(false);
+    }
+}
+
+TEST_F(MainWindow, ScrollsSidewaysOnlyForAPathWiderThanTheList)
+{
+    ASSERT_TRUE(ShowActive(&main_window));
+    QListWidget *list = main_window.FileListBox;
+    std::vector<std::string> short_paths;
+    for (int i = 0; i < 20; i++)
+        short_paths.push_back("/tmp/short-" + std::to_string(i) + ".txt");
+    DropPaths(&main_window, short_paths);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->verticalScrollBar()->isVisible(); }));
+    QApplication::processEvents();
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+    // Each item is still drawn across the whole list.
+    EXPECT_EQ(list->visualItemRect(list->item(0)).width(), list->viewport()->width());
+
+    DropPaths(&main_window, {"/tmp/" + std::string(200, 'w') + ".txt"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->horizontalScrollBar()->isVisible(); }));
 }
 
 TEST_F(MainWindow, PointerOverTheBareWindowDocksTheLogWindowKeepingItsSize)

@@ -6,6 +6,7 @@
 #include "window_fixture.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStatusBar>
@@ -50,6 +51,30 @@ TEST_F(StartUpWithoutLibrary, ReportsTheMissingLibraryAndSwitchesPackingOff)
     ASSERT_TRUE(ShowActive(&log_window));
     ASSERT_TRUE(ShowActive(&main_window));
     EXPECT_EQ(LogLines(log_window), expected);
+}
+
+TEST_F(StartUpWithoutLibrary, UnpackAndPackListNothingAndRunNothing)
+{
+    for (const TStartAction action : {TStartAction::Unpack, TStartAction::Pack}) {
+        SCOPED_TRACE(int(action));
+        TMForm window;
+        window.SetOpenWithPaths({"/tmp/one.LZS"});
+        window.SetStartAction(action);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.BtnDoEncode->isEnabled(); }));
+        QTest::qWait(50);
+        EXPECT_EQ(window.ItemCount(), 0);
+        EXPECT_EQ(window.StateText->text(), "- Welcome -");
+    }
+}
+
+TEST_F(StartUpWithoutLibrary, ClosingTheMainWindowEndsTheRunThoughTheLogWindowShows)
+{
+    main_window.show();
+    main_window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log_window.isVisible(); }));
+    EXPECT_EQ(CloseMainWindowInTheLoop(&main_window), 0);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
-#include <map>
+#include <QTest>
 
 namespace {
 
@@ -82,29 +82,43 @@ TEST_F(StartUp, TakesOpenWithPathsAfterTheReportLikeADrop)
     EXPECT_EQ(main_window.ItemText(1), "/tmp/two.LZS");
 }
 
-// Counts the paint events that reach each widget of a window.
-struct PaintCounter : QObject {
-    explicit PaintCounter(QWidget *window) : window(window) { qApp->installEventFilter(this); }
-    ~PaintCounter() override { qApp->removeEventFilter(this); }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *widget = qobject_cast<QWidget *>(watched);
-        if (event->type() == QEvent::Paint && widget && widget->window() == window)
-            paints[widget]++;
-        return false;
-    }
-    int Total() const
-    {
-        int total = 0;
-        for (const auto &[widget, count] : paints)
-            total += count;
-        return total;
-    }
-
+// Keeps the activations from the main window, as a desktop does that holds
+// back a program started from a terminal, or a display without a window
+// manager.
+struct ActivationBlocker : QObject {
+    explicit ActivationBlocker(QWidget *window) : window(window) { window->installEventFilter(this); }
+    ~ActivationBlocker() override { Release(); }
+    void Release() { window->removeEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::WindowActivate; }
     QWidget *window;
-    std::map<QObject *, int> paints;
 };
+
+TEST_F(StartUp, ReportsOnceWhenShownWithoutAnActivation)
+{
+    ActivationBlocker blocker(&main_window);
+    main_window.SetOpenWithPaths({"/tmp/one.txt"});
+    main_window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !main_window.windowTitle().isEmpty(); }, 5000));
+    QStringList expected = ReadyReport();
+    expected += "ADD_/tmp/one.txt";
+    EXPECT_EQ(LogLines(log_window), expected);
+    EXPECT_EQ(main_window.ItemCount(), 1);
+
+    // The activation that comes at last changes nothing.
+    blocker.Release();
+    ASSERT_TRUE(ShowActive(&log_window));
+    ASSERT_TRUE(ShowActive(&main_window));
+    EXPECT_EQ(LogLines(log_window), expected);
+}
+
+TEST_F(StartUp, LeavesAWindowTheUserMovedBeforeTheReportWhereItIs)
+{
+    ActivationBlocker blocker(&main_window);
+    main_window.show();
+    main_window.move(40, 30);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !main_window.windowTitle().isEmpty(); }, 5000));
+    EXPECT_EQ(main_window.frameGeometry().topLeft(), QPoint(40, 30));
+}
 
 int32_t fake_count = 0;
 int32_t FakeProgressCount() { return fake_count; }

@@ -1,6 +1,6 @@
 // `cpack -G DEB` from the build folder makes a package with the fields a
-// Debian archive wants, dependencies computed from the programs, the files of
-// the install, and no maintainer scripts; its programs run from the
+// Debian archive wants, dependencies computed from the programs, every file
+// of the install, and no maintainer scripts; its programs run from the
 // package's own tree.
 #include "installed_tree.h"
 #include "run_process.h"
@@ -102,16 +102,8 @@ TEST_F(DebPackage, ControlFieldsNameTheProjectAndItsRuntime)
 TEST_F(DebPackage, HoldsTheInstallUnderUsrAndNoMaintainerScripts)
 {
     const std::string contents = Run({TESSEL_DPKG_DEB, "--contents", package_.string()});
-    std::vector<fs::path> expected = {kCodecDir / "LZSS.DLL", kIncludeDir / "LZSS.h",
-                                      kDataDir / "mime/packages" / (std::string(kAppId) + ".xml")};
-    if (TESSEL_HAVE_CLI)
-        expected.push_back(kBinDir / "tessel-cli");
-    if (TESSEL_HAVE_GUI) {
-        expected.push_back(kBinDir / "Tessel");
-        expected.push_back(kDataDir / "applications" / (std::string(kAppId) + ".desktop"));
-    }
-    for (const fs::path &file : expected)
-        EXPECT_NE(contents.find(" ./usr/" + file.string() + "\n"), std::string::npos) << file << " missing from\n" << contents;
+    for (const InstalledFile &file : InstalledFiles())
+        EXPECT_NE(contents.find(" ./usr/" + file.path.string() + "\n"), std::string::npos) << file.path << " missing from\n" << contents;
 
     TempFolder control;
     Run({TESSEL_DPKG_DEB, "--control", package_.string(), control.Path().string()});

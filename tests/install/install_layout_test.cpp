@@ -6,41 +6,10 @@
 
 #include <cstdint>
 #include <sys/stat.h>
-#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct ExpectedFile {
-    fs::path path;  // relative to the prefix
-    mode_t mode;
-};
-
-std::vector<ExpectedFile> ExpectedFiles()
-{
-    const std::string id = kAppId;
-    std::vector<ExpectedFile> files = {
-        {kCodecDir / "LZSS.DLL", 0644},
-        {kIncludeDir / "LZSS.h", 0644},
-        {kDataDir / "mime/packages" / (id + ".xml"), 0644},
-    };
-    if (TESSEL_HAVE_CLI) {
-        files.push_back({kBinDir / "tessel-cli", 0755});
-        files.push_back({kManDir / "tessel-cli.1", 0644});
-    }
-    if (TESSEL_HAVE_GUI) {
-        files.push_back({kBinDir / "Tessel", 0755});
-        files.push_back({kManDir / "Tessel.1", 0644});
-        files.push_back({kDataDir / "applications" / (id + ".desktop"), 0644});
-        files.push_back({kDataDir / "icons/hicolor/scalable/apps" / (id + ".svg"), 0644});
-        for (int size : {16, 32, 48, 128, 256}) {
-            const std::string folder = std::to_string(size) + "x" + std::to_string(size);
-            files.push_back({kDataDir / "icons/hicolor" / folder / "apps" / (id + ".png"), 0644});
-        }
-    }
-    return files;
-}
 
 // Width and height from a PNG's IHDR chunk, or 0, 0 when it is no PNG.
 std::pair<uint32_t, uint32_t> PngSize(const std::string &bytes)
@@ -63,7 +32,7 @@ TEST(InstalledTree, EveryFileIsInPlaceWithPackagePermissions)
 {
     const fs::path &prefix = InstalledPrefix();
     ASSERT_FALSE(prefix.empty()) << "the build could not be installed";
-    for (const ExpectedFile &file : ExpectedFiles()) {
+    for (const InstalledFile &file : InstalledFiles()) {
         SCOPED_TRACE(file.path.string());
         struct stat info {};
         ASSERT_EQ(lstat((prefix / file.path).c_str(), &info), 0) << "missing";

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 inline constexpr const char *kAppId = "io.github.tessel.Tessel";
 
@@ -26,6 +27,21 @@ inline const std::filesystem::path kCodecDir = TESSEL_INSTALL_CODECDIR;
 inline const std::filesystem::path kIncludeDir = TESSEL_INSTALL_INCLUDEDIR;
 inline const std::filesystem::path kDataDir = TESSEL_INSTALL_DATADIR;
 inline const std::filesystem::path kManDir = std::filesystem::path(TESSEL_INSTALL_MANDIR) / "man1";
+inline const std::filesystem::path kBashCompletionDir = TESSEL_INSTALL_BASHCOMPLETIONDIR;
+
+// A file the install puts in place, with the permissions a package gives it.
+struct InstalledFile {
+    std::filesystem::path path;  // relative to the prefix
+    unsigned mode;
+};
+
+// Every file the install of this build puts in place, for the programs it
+// holds.
+std::vector<InstalledFile> InstalledFiles();
+
+// The types that the installed MIME package declares, in its order: those of
+// single and of merged packed files.
+std::vector<std::string> InstalledMimeTypes();
 
 // A configured tool's path, or empty when the build found none.
 inline std::string ToolPath(const char *configured) { return configured ? configured : ""; }

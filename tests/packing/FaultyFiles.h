@@ -9,8 +9,9 @@
 #include <set>
 #include <optional>
 #include <string>
+#include <vector>
 
-enum class FileOp { OpenExisting, CreateBeside, Read, Write, Size, Truncate, Close, Replace };
+enum class FileOp { OpenExisting, CreateBeside, Read, Write, Size, Truncate, Close, Replace, ReadSome, PrepareReplace };
 
 class FaultyFiles final : public FileAccess {
 public:
@@ -30,10 +31,14 @@ public:
     // Every Size call succeeds with this value instead.
     std::optional<int64_t> reported_size;
 
+    // The permission bits of the file at each successful Write call.
+    std::vector<unsigned> modes_written;
+
     FileHandle OpenExisting(const std::string &path) override
     {
         return Fails(FileOp::OpenExisting) ? kNoFile : system_.OpenExisting(path);
     }
+    bool Exists(const std::string &path) override { return system_.Exists(path); }
     FileHandle CreateBeside(const std::string &target, std::string &temp_path) override
     {
         return Fails(FileOp::CreateBeside) ? kNoFile : system_.CreateBeside(target, temp_path);
@@ -44,7 +49,25 @@ public:
     }
     bool Write(FileHandle file, const void *buffer, size_t size) override
     {
-        return !Fails(FileOp::Write) && system_.Write(file, buffer, size);
+        if (Fails(FileOp::Write) || !system_.Write(file, buffer, size))
+            return false;
+        FileFacts facts;
+        if (system_.Facts(file, facts))
+            modes_written.push_back(facts.permissions);
+        return true;
+    }
+    int64_t ReadSome(FileHandle file, void *buffer, size_t size) override
+    {
+        return Fails(FileOp::ReadSome) ? -1 : system_.ReadSome(file, buffer, size);
+    }
+    bool Facts(FileHandle file, FileFacts &facts) override { return system_.Facts(file, facts); }
+    bool FactsAt(const std::string &path, bool follow_links, FileFacts &facts) override
+    {
+        return system_.FactsAt(path, follow_links, facts);
+    }
+    bool PrepareReplace(FileHandle file, const std::string &target, unsigned source_permissions) override
+    {
+        return !Fails(FileOp::PrepareReplace) && system_.PrepareReplace(file, target, source_permissions);
     }
     bool Size(FileHandle file, int64_t &size) override
     {

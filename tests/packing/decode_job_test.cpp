@@ -223,7 +223,9 @@ TEST_F(DecodeJob, StoredNamesAreConfinedToThePackedFilesFolder)
         {"../escape.txt", "escape.txt"},
         {"/etc/escape2", "escape2"},
         {"C:\\data\\report.txt", "report.txt"},
-        {"D:drive.txt", "drive.txt"},
+        {"D:drive.txt", "D:drive.txt"},
+        {"log-12:30:00.txt", "log-12:30:00.txt"},
+        {"notes:", "notes:"},
     };
     for (const auto &[stored, written] : cases) {
         FakeWindow window = Decode({Packed({Raw(stored, "contents")})});

@@ -4,6 +4,9 @@
 #include "PackingJobs.h"
 #include "PackingTestSupport.h"
 
+#include <algorithm>
+#include <climits>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -109,20 +112,6 @@ TEST_F(EncodeJob, PackedFileOfALzsInputReplacesIt)
     EXPECT_EQ(FolderEntries(folder_), Lines{"old.LZS"});
 }
 
-TEST_F(EncodeJob, OutputGetsThePermissionsOfAPlainCreate)
-{
-    WriteBytes(Path("a.txt"), TextData(100));
-    ASSERT_EQ(chmod(Path("a.txt").c_str(), 0600), 0);
-    WriteBytes(Path("a.LZS"), "older");
-    ASSERT_EQ(chmod(Path("a.LZS").c_str(), 0600), 0);
-    mode_t saved = umask(027);
-    Encode({Path("a.txt")});
-    umask(saved);
-    struct stat info;
-    ASSERT_EQ(stat(Path("a.LZS").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0640u);
-}
-
 TEST_F(EncodeJob, SymbolicLinkAtTheTargetIsReplacedNotFollowed)
 {
     WriteBytes(Path("victim"), "keep me");
@@ -186,6 +175,101 @@ TEST_F(EncodeJob, NameOf255BytesRoundTripsThroughTheField)
     FakeWindow decode({Path(name + ".LZS")});
     EXPECT_EQ(CountedDecodeBatch(decode, CodecEntries, SystemFileAccess()), 0);
     EXPECT_EQ(ReadBytes(Path(name + ".txt")), text);
+}
+
+
+TEST_F(EncodeJob, NameWithABackslashIsRefusedBeforeAnythingIsReadOrWritten)
+{
+    WriteBytes(Path("a\\b.txt"), TextData(100));
+    WriteBytes(Path("after.txt"), TextData(100));
+    FaultyFiles files;
+    FakeWindow window = Encode({Path("a\\b.txt"), Path("after.txt")}, files);
+    Lines expected = {"Error : " + Path("a\\b.txt") + " has a \\ in its name !", "* skipping this file !",
+                      "WRITE_" + Path("after.LZS") + " -> OK."};
+    EXPECT_EQ(window.logs, expected);
+    EXPECT_EQ(files.Calls(FileOp::OpenExisting), 1) << "only the second file is opened";
+    EXPECT_EQ(files.Calls(FileOp::CreateBeside), 1);
+    EXPECT_FALSE(Exists(Path("a\\b.LZS")));
+    EXPECT_EQ(failures_, 1);
+}
+
+TEST_F(EncodeJob, NameWithColonsIsStoredAndRestoredWhole)
+{
+    Bytes text = TextData(1000);
+    WriteBytes(Path("log-12:30:00.txt"), text);
+    WriteBytes(Path("00.txt"), "unrelated");
+    Encode({Path("log-12:30:00.txt")});
+    unlink(Path("log-12:30:00.txt").c_str());
+    FakeWindow decode({Path("log-12:30:00.LZS")});
+    EXPECT_EQ(CountedDecodeBatch(decode, CodecEntries, SystemFileAccess()), 0);
+    EXPECT_EQ(ReadBytes(Path("log-12:30:00.txt")), text);
+    EXPECT_EQ(ReadBytes(Path("00.txt")), "unrelated");
+}
+
+// Files under /proc and /sys report a size of 0 and still hold bytes.
+TEST_F(EncodeJob, FileWhoseSizeReadsAsZeroIsReadToItsEnd)
+{
+    Bytes text = TextData(300 << 10);
+    WriteBytes(Path("unsized"), text);
+    FaultyFiles files;
+    files.reported_size = 0;
+    FakeWindow window = Encode({Path("unsized")}, files);
+    EXPECT_EQ(window.logs, Lines{"WRITE_" + Path("unsized.LZS") + " -> OK."});
+    EXPECT_EQ(ReadBytes(Path("unsized.LZS")), MakeRecord({.name = "unsized", .payload = Compress(text)}));
+
+    FaultyFiles failing(FileOp::ReadSome, 2);
+    failing.reported_size = 0;
+    window = Encode({Path("unsized")}, failing);
+    Lines expected = {"Error : " + Path("unsized") + " can not be read !", "* skipping this file !"};
+    EXPECT_EQ(window.logs, expected);
+}
+
+TEST_F(EncodeJob, ProcFileIsPackedWithItsContents)
+{
+    Bytes version = ReadBytes("/proc/version");
+    ASSERT_FALSE(version.empty());
+    ASSERT_EQ(symlink("/proc/version", Path("version").c_str()), 0);
+    Encode({Path("version")});
+    unlink(Path("version").c_str());
+    FakeWindow decode({Path("version.LZS")});
+    ASSERT_EQ(CountedDecodeBatch(decode, CodecEntries, SystemFileAccess()), 0);
+    EXPECT_EQ(ReadBytes(Path("version")), version);
+}
+
+// A folder so deep that its path and the temporary file's name together
+// pass PATH_MAX, while the target's path itself still fits.
+TEST_F(EncodeJob, TargetNearPathMaxIsWrittenAndUnpacked)
+{
+    std::string deep = folder_;
+    while (deep.size() < PATH_MAX - 26) {
+        std::string step = std::string(std::min<size_t>(200, PATH_MAX - 26 - deep.size()), 'd');
+        deep += "/" + step;
+        ASSERT_EQ(mkdir(deep.c_str(), 0755), 0) << deep.size();
+    }
+    Bytes text = TextData(2000);
+    std::string input = deep + "/a.txt";
+    ASSERT_LT(input.size(), static_cast<size_t>(PATH_MAX));
+    ASSERT_GT(deep.size() + 1 + 28, static_cast<size_t>(PATH_MAX)) << "the temporary's path does not fit";
+    WriteBytes(input, text);
+    FakeWindow window = Encode({input});
+    EXPECT_EQ(window.logs, Lines{"WRITE_" + deep + "/a.LZS -> OK."});
+    unlink(input.c_str());
+    FakeWindow decode({deep + "/a.LZS"});
+    EXPECT_EQ(CountedDecodeBatch(decode, CodecEntries, SystemFileAccess()), 0) << decode.logs.front();
+    EXPECT_EQ(ReadBytes(input), text);
+    EXPECT_EQ(FolderEntries(deep), (Lines{"a.LZS", "a.txt"}));
+
+    // A stored name that takes the output's whole path past PATH_MAX: only
+    // the name itself has to fit.
+    std::string long_name(100, 'n');
+    WriteBytes(deep + "/long.LZS", MakeRecord({.name = long_name, .payload = Compress(text)}));
+    FakeWindow long_decode({deep + "/long.LZS"});
+    EXPECT_EQ(CountedDecodeBatch(long_decode, CodecEntries, SystemFileAccess()), 0) << long_decode.logs.front();
+    int folder = open(deep.c_str(), O_PATH | O_DIRECTORY);
+    struct stat info;
+    EXPECT_EQ(fstatat(folder, long_name.c_str(), &info, 0), 0);
+    EXPECT_EQ(info.st_size, static_cast<off_t>(text.size()));
+    close(folder);
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ protected:
 TEST_F(FileFailure, EncodeToFile)
 {
     // Calls in order: open, size, read, close of the input; create, header
-    // write, payload write, close and rename of the packed file.
+    // write, payload write, preparation, close and rename of the packed file.
     const FaultCase cases[] = {
         {FileOp::OpenExisting, 1, Outcome::CannotOpenInput},
         {FileOp::Size, 1, Outcome::CannotReadInput},
@@ -67,6 +67,7 @@ TEST_F(FileFailure, EncodeToFile)
         {FileOp::CreateBeside, 1, Outcome::CannotOpenTarget},
         {FileOp::Write, 1, Outcome::CannotWriteTarget},
         {FileOp::Write, 2, Outcome::CannotWriteTarget},
+        {FileOp::PrepareReplace, 1, Outcome::CannotWriteTarget},
         {FileOp::Close, 2, Outcome::CannotWriteTarget},
         {FileOp::Replace, 1, Outcome::CannotWriteTarget},
     };
@@ -88,8 +89,8 @@ TEST_F(FileFailure, EncodeToFile)
 TEST_F(FileFailure, DecodeFile)
 {
     // Calls in order: open, size, header read, payload read and close of the
-    // packed file (its last record is read); create, write, close and rename
-    // of the output.
+    // packed file (its last record is read); create, write, preparation,
+    // close and rename of the output.
     const FaultCase cases[] = {
         {FileOp::OpenExisting, 1, Outcome::CannotOpenInput},
         {FileOp::Size, 1, Outcome::CannotReadInput},
@@ -98,6 +99,7 @@ TEST_F(FileFailure, DecodeFile)
         {FileOp::Close, 1, Outcome::Written},
         {FileOp::CreateBeside, 1, Outcome::CannotOpenTarget},
         {FileOp::Write, 1, Outcome::CannotWriteTarget},
+        {FileOp::PrepareReplace, 1, Outcome::CannotWriteTarget},
         {FileOp::Close, 2, Outcome::CannotWriteTarget},
         {FileOp::Replace, 1, Outcome::CannotWriteTarget},
     };

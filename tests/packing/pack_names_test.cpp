@@ -37,6 +37,9 @@ TEST(PackedName, ReplacesTheExtensionOfTheNamePartOnly)
         {"/data/report.LZS", "/data/report.LZS"},
         {"plain", "plain.LZS"},
         {"/data/trailing.", "/data/trailing.LZS"},
+        {"/data/log-12:30:00.txt", "/data/log-12:30:00.LZS"},
+        {"/data/notes:", "/data/notes:.LZS"},
+        {"/da.ta:x/readme", "/da.ta:x/readme.LZS"},
     };
     for (const auto &[path, packed] : cases)
         EXPECT_EQ(PackedName(path), packed) << path;
@@ -60,7 +63,12 @@ TEST(SafeStoredName, KeepsOnlyTheLastComponentOfAnUntrustedName)
         {"C:\\data\\report.txt", "report.txt"},
         {"../../etc/passwd", "passwd"},
         {"/etc/passwd", "passwd"},
-        {"C:evil", "evil"},
+        {"C:evil", "C:evil"},
+        {"x:y.txt", "x:y.txt"},
+        {"log-12:30:00.txt", "log-12:30:00.txt"},
+        {"notes:", "notes:"},
+        {"a\\b/c:d", "c:d"},
+        {"C:\\dir\\a:b", "a:b"},
         {"dir/", ""},
         {".", ""},
         {"..", ""},
@@ -71,4 +79,12 @@ TEST(SafeStoredName, KeepsOnlyTheLastComponentOfAnUntrustedName)
     };
     for (const auto &[stored, safe] : cases)
         EXPECT_EQ(SafeStoredName(stored), safe) << stored;
+}
+
+TEST(NameHasBackslash, LooksAtTheNamePartOnly)
+{
+    EXPECT_TRUE(NameHasBackslash("/data/a\\b.txt"));
+    EXPECT_TRUE(NameHasBackslash("trailing\\"));
+    EXPECT_FALSE(NameHasBackslash("/da\\ta/ab.txt")) << "a folder's name is not stored";
+    EXPECT_FALSE(NameHasBackslash("/data/a:b.txt"));
 }

@@ -40,3 +40,23 @@ Bytes RunsData(size_t size, uint32_t seed)
     out.resize(size);
     return out;
 }
+
+Bytes TwoSymbolData(size_t size, uint32_t seed)
+{
+    std::mt19937 random(seed);
+    Bytes out(size, '\0');
+    for (char &byte : out)
+        byte = (random() & 1) != 0 ? 'b' : 'a';
+    return out;
+}
+
+Bytes PeriodicData(size_t size, size_t period, uint32_t seed)
+{
+    const Bytes block = NoiseData(period, seed);
+    Bytes out;
+    out.reserve(size + period);
+    while (out.size() < size)
+        out += block;
+    out.resize(size);
+    return out;
+}

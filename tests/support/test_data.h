@@ -11,3 +11,8 @@ std::string TextData(size_t size, uint32_t seed = 1);
 std::string NoiseData(size_t size, uint32_t seed = 1);
 // Runs of a few byte values, as in simple images.
 std::string RunsData(size_t size, uint32_t seed = 1);
+// Random choices between two byte values: every string is new, and trees
+// built from different starts never grow alike.
+std::string TwoSymbolData(size_t size, uint32_t seed = 1);
+// A random block of the given length, repeated.
+std::string PeriodicData(size_t size, size_t period, uint32_t seed = 1);

@@ -1,0 +1,281 @@
+#include "CommandLine.h"
+
+#include <sstream>
+
+namespace {
+
+struct Option {
+    char letter;           // '\0' when it has only a long name
+    const char *word;      // the long name without "--"; nullptr when none
+    const char *value;     // the name of its value; nullptr for a switch
+    const char *commands;  // the commands that take it: nullptr for every one,
+                           // "" for none (it stands alone, as --help does)
+    const char *help;      // its line in --help
+    bool Command::*flag;   // a switch: the field it sets
+    // An option with a value: puts the value into the command; false when
+    // it refuses the value.
+    bool (*take)(Command &command, const std::string &value);
+};
+
+const Option kOptions[] = {
+    {'q', nullptr, nullptr, nullptr, "quiet: no log lines; failure lines go to standard error",
+     &Command::quiet, nullptr},
+    {'n', "no-clobber", nullptr, "encode decode", "keep existing files; a target that exists counts as failed",
+     &Command::no_clobber, nullptr},
+    {'r', nullptr, nullptr, "encode",
+     "pack each regular file under a folder FILE beside itself\n"
+     "(symbolic links are not followed)",
+     &Command::recursive, nullptr},
+    {'\0', "merge", "PATH", "encode", "pack all FILEs into the one merged file PATH", nullptr,
+     [](Command &c, const std::string &path) {
+         c.merge_path = path;
+         c.merge = true;
+         return true;
+     }},
+    {'C', nullptr, "DIR", "decode", "unpack into DIR, which must exist", nullptr,
+     [](Command &c, const std::string &folder) {
+         c.output_folder = folder;
+         return true;
+     }},
+    {'\0', "long", nullptr, "list", "also print each record's position in hex", &Command::long_list, nullptr},
+    {'\0', "help", nullptr, "", "print this help and exit", &Command::help, nullptr},
+    {'\0', "version", nullptr, "", "print the version and exit", &Command::version, nullptr},
+};
+
+const char *const kVerbs[] = {"encode", "decode", "list", "test"};
+
+const char kCommands[] =
+    "Commands:\n"
+    "  encode FILE...               pack each FILE into its own .LZS file beside it\n"
+    "  encode --merge PATH FILE...  pack all FILEs into the one merged file PATH\n"
+    "  decode FILE...               unpack each packed file into its own folder\n"
+    "  list FILE...                 print each record: stored name, raw or\n"
+    "                               compressed, payload size, unpacked size\n"
+    "  test FILE...                 decode each record in memory: good or failed\n";
+
+const char kClosing[] =
+    "  --                end the options: every later argument is a file\n"
+    "\n"
+    "Examples:\n"
+    "  tessel-cli encode -r photos        pack each file under photos/ beside itself\n"
+    "  tessel-cli -n decode -C out a.lmf  unpack into out/, keeping existing files\n"
+    "  tessel-cli list --long a.lmf       list a.lmf's records and their positions\n"
+    "  tessel-cli encode -- -q            pack the file named -q\n"
+    "\n"
+    "Without -n, existing files are replaced without asking. Exit status: 0 when\n"
+    "every file was done, 1 when any failed, 2 for a usage error or a missing\n"
+    "LZSS.DLL.\n";
+
+// Whether an option whose commands are these goes with verb.
+bool TakesPart(const char *commands, const std::string &verb)
+{
+    if (commands == nullptr)
+        return true;
+    std::istringstream words(commands);
+    std::string word;
+    while (words >> word)
+        if (word == verb)
+            return true;
+    return false;
+}
+
+bool IsVerb(const std::string &word)
+{
+    for (const char *verb : kVerbs)
+        if (word == verb)
+            return true;
+    return false;
+}
+
+// How the option is written: "-n", "--merge".
+std::string Spelling(const Option &option)
+{
+    return option.letter ? std::string("-") + option.letter : std::string("--") + option.word;
+}
+
+const Option *ByLetter(char letter)
+{
+    for (const Option &option : kOptions)
+        if (option.letter == letter)
+            return &option;
+    return nullptr;
+}
+
+const Option *ByWord(const std::string &word)
+{
+    for (const Option &option : kOptions)
+        if (option.word != nullptr && word == option.word)
+            return &option;
+    return nullptr;
+}
+
+class Parser {
+public:
+    Parser(int argc, char **argv, Command &command) : argc_(argc), argv_(argv), command_(command) {}
+
+    bool Parse(std::string &problem);
+
+private:
+    void Positional(const std::string &arg);
+    bool LongOption(const std::string &arg);
+    bool ShortOptions(const std::string &arg);
+    bool Apply(const Option &option, const char *attached);
+    bool CheckCommand();
+    bool Fail(const std::string &problem)
+    {
+        problem_ = problem;
+        return false;
+    }
+
+    int argc_;
+    char **argv_;
+    int next_ = 1;
+    Command &command_;
+    std::vector<const Option *> given_;
+    std::string problem_;
+};
+
+// The first word that is no option is the command, every later one a file.
+void Parser::Positional(const std::string &arg)
+{
+    if (command_.verb.empty())
+        command_.verb = arg;
+    else
+        command_.files.push_back(arg);
+}
+
+// Applies option, whose value is attached (after "=" or the letter) or else
+// the next argument.
+bool Parser::Apply(const Option &option, const char *attached)
+{
+    if (option.value == nullptr) {
+        if (attached != nullptr)
+            return Fail(Spelling(option) + " takes no value");
+        command_.*option.flag = true;
+    } else {
+        if (attached == nullptr && next_ == argc_)
+            return Fail(Spelling(option) + " needs " + option.value);
+        const char *value = attached != nullptr ? attached : argv_[next_++];
+        if (!option.take(command_, value))
+            return Fail(std::string("bad ") + option.value + " for " + Spelling(option) + ": " + value);
+    }
+    given_.push_back(&option);
+    return true;
+}
+
+bool Parser::LongOption(const std::string &arg)
+{
+    size_t equals = arg.find('=');
+    std::string word = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+    const Option *option = ByWord(word);
+    if (option == nullptr)
+        return Fail("unknown option: --" + word);
+    const char *attached = equals == std::string::npos ? nullptr : argv_[next_ - 1] + equals + 1;
+    return Apply(*option, attached);
+}
+
+// A group of letters, as in "-qn"; a letter that takes a value ends it, with
+// the rest of the group as its value when there is one ("-Cout").
+bool Parser::ShortOptions(const std::string &arg)
+{
+    for (size_t k = 1; k < arg.size(); k++) {
+        const Option *option = ByLetter(arg[k]);
+        if (option == nullptr)
+            return Fail(std::string("unknown option: -") + arg[k]);
+        if (option->value != nullptr) {
+            const char *rest = k + 1 < arg.size() ? argv_[next_ - 1] + k + 1 : nullptr;
+            return Apply(*option, rest);
+        }
+        if (!Apply(*option, nullptr))
+            return false;
+    }
+    return true;
+}
+
+bool Parser::Parse(std::string &problem)
+{
+    bool options_ended = false;
+    bool ok = true;
+    while (ok && next_ < argc_) {
+        std::string arg = argv_[next_++];
+        if (options_ended || arg.size() < 2 || arg[0] != '-')
+            Positional(arg);
+        else if (arg == "--")
+            options_ended = true;
+        else if (arg[1] == '-')
+            ok = LongOption(arg);
+        else
+            ok = ShortOptions(arg);
+    }
+    ok = ok && (command_.help || command_.version || CheckCommand());
+    problem = problem_;
+    return ok;
+}
+
+// A known command with files, and only options that it takes.
+bool Parser::CheckCommand()
+{
+    if (command_.verb.empty() || (IsVerb(command_.verb) && command_.files.empty()))
+        return Fail("a command and at least one file are needed");
+    if (!IsVerb(command_.verb))
+        return Fail("unknown command: " + command_.verb);
+    for (const Option *option : given_)
+        if (!TakesPart(option->commands, command_.verb))
+            return Fail(Spelling(*option) + " is not an option of " + command_.verb);
+    return true;
+}
+
+// "-n", "-C DIR", "--merge PATH": how the option is shown in a usage line.
+std::string Usage(const Option &option)
+{
+    std::string shown = Spelling(option);
+    if (option.value != nullptr)
+        shown += std::string(" ") + option.value;
+    return shown;
+}
+
+// "-n, --no-clobber", "-C DIR", "    --merge PATH": the left column of --help.
+std::string HelpColumn(const Option &option)
+{
+    std::string shown = option.letter ? std::string("-") + option.letter : std::string("    ");
+    if (option.word != nullptr)
+        shown += std::string(option.letter ? ", --" : "--") + option.word;
+    if (option.value != nullptr)
+        shown += std::string(" ") + option.value;
+    return shown;
+}
+
+}  // namespace
+
+bool ParseCommandLine(int argc, char **argv, Command &command, std::string &problem)
+{
+    return Parser(argc, argv, command).Parse(problem);
+}
+
+std::string UsageText()
+{
+    std::string text;
+    for (const char *verb : kVerbs) {
+        text += text.empty() ? "usage: tessel-cli" : "       tessel-cli";
+        for (const Option &option : kOptions)
+            if (TakesPart(option.commands, verb))
+                text += " [" + Usage(option) + "]";
+        text += std::string(" ") + verb + " FILE...\n";
+    }
+    return text + "       tessel-cli --help | --version\n";
+}
+
+std::string HelpText()
+{
+    const size_t kColumn = 20;
+    std::string text = UsageText() + "\n" + kCommands + "\nOptions (before or after the command):\n";
+    for (const Option &option : kOptions) {
+        std::string column = "  " + HelpColumn(option);
+        column.resize(column.size() < kColumn ? kColumn : column.size() + 1, ' ');
+        text += column;
+        for (const char *at = option.help; *at; at++)
+            text += *at == '\n' ? "\n" + std::string(kColumn, ' ') : std::string(1, *at);
+        text += "\n";
+    }
+    return text + kClosing;
+}

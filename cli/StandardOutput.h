@@ -1,0 +1,22 @@
+// Standard output for the log lines and the listings. A reader that goes
+// away (a closed pipe, as in "tessel-cli encode * | head -n 1") must not
+// end the batch half-way: SIGPIPE is ignored, the first line that cannot be
+// written stops all later output there, the files are still all done, and
+// the loss is told once on standard error at the end.
+#pragma once
+
+#include <string>
+
+// Ignores SIGPIPE for the whole run, so that a closed pipe only makes
+// writes fail. A standard descriptor that was not open at the start is
+// opened on /dev/null for reading only: no file of the batch can take its
+// number and receive log lines, and writing there fails as into a closed
+// output.
+void KeepGoingWhenOutputCloses();
+
+// Writes the line to standard output at once, unless an earlier line
+// could not be written.
+void PrintLine(const std::string &line);
+
+// Tells on standard error how many lines were lost, when any were.
+void ReportLostOutput();

@@ -1,0 +1,18 @@
+// Choices a caller can make about where a batch writes. The defaults are the
+// window program's behaviour: each packed file unpacks into its own folder,
+// and an existing file of a target's name is replaced.
+#pragma once
+
+#include <string>
+
+struct BatchOptions {
+    // The folder that receives every unpacked file instead of the packed
+    // file's own folder; empty for the packed file's folder. Stored names
+    // are reduced to their last component there as anywhere else.
+    std::string output_folder;
+
+    // Leave every file that already stands under a target's name alone (a
+    // folder or a symbolic link, dangling or not, included): the input or
+    // record is reported as kept and skipped, and counts as failed.
+    bool keep_existing = false;
+};

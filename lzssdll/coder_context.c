@@ -1,0 +1,73 @@
+#include "coder_context.h"
+
+#include <string.h>
+
+static inline int32_t ring_position(uint32_t offset)
+{
+    return (int32_t)((START_POS + offset) & RING_MASK);
+}
+
+void StoreTakenBytes(uint8_t *ring, const uint8_t *src, uint32_t taken)
+{
+    for (uint32_t j = taken > RING_SIZE ? taken - RING_SIZE : 0; j < taken; j++) {
+        int32_t pos = ring_position(j);
+        ring[pos] = src[j];
+        if (pos < MAX_MATCH - 1)
+            ring[pos + RING_SIZE] = src[j];
+    }
+}
+
+void StartContext(struct coder_context *c, const uint8_t *src, uint32_t src_len, uint32_t at)
+{
+    c->src = src;
+    c->src_len = src_len;
+    c->at = at;
+    c->trees.ring = c->ring;
+    memset(c->ring, FILL_BYTE, sizeof c->ring);
+    StoreTakenBytes(c->ring, src, TakenAt(at, src_len));
+    InitTree(&c->trees);
+    if (at == 0)
+        for (int32_t k = 1; k <= MAX_MATCH; k++)
+            InsertNodeNoMatch(&c->trees, START_POS - k);
+    InsertNode(&c->trees, ring_position(at));
+}
+
+/* One step: the oldest ring slot leaves its tree and takes the next input
+ * byte, if any is left, and the string at the new offset enters. */
+static inline void step(struct coder_context *c, int find_match)
+{
+    uint32_t at = ++c->at;
+    int32_t slot = ring_position(at + MAX_MATCH - 1);
+    DeleteNode(&c->trees, slot);
+    if (c->src_len - at > MAX_MATCH - 1) {
+        uint8_t byte = c->src[at + MAX_MATCH - 1];
+        c->ring[slot] = byte;
+        if (slot < MAX_MATCH - 1)
+            c->ring[slot + RING_SIZE] = byte;
+    }
+    if (at < c->src_len) {
+        if (find_match)
+            InsertNode(&c->trees, ring_position(at));
+        else
+            InsertNodeNoMatch(&c->trees, ring_position(at));
+    }
+}
+
+void AdvanceContext(struct coder_context *c, uint32_t to, int find_match)
+{
+    if (c->at == to)
+        return;
+    while (c->at + 1 < to)
+        step(c, 0);
+    step(c, find_match);
+}
+
+void CopyContext(struct coder_context *dst, const struct coder_context *src)
+{
+    CopyTrees(&dst->trees, &src->trees);
+    dst->trees.ring = dst->ring;
+    memcpy(dst->ring, src->ring, sizeof dst->ring);
+    dst->src = src->src;
+    dst->src_len = src->src_len;
+    dst->at = src->at;
+}

@@ -1,0 +1,162 @@
+/* The workers of a multi-core Encode: threads that take the segments in
+ * order, each into a free slot, and report to the stitching thread. */
+#include "encode_job.h"
+
+#include <signal.h>
+#include <stdlib.h>
+#include <string.h>
+
+static uint32_t longest_segment(const struct split_plan *plan)
+{
+    uint32_t longest = 0;
+    for (uint32_t k = 0; k < plan->segment_count; k++) {
+        uint32_t length = SegmentStart(plan, k + 1) - SegmentStart(plan, k);
+        if (length > longest)
+            longest = length;
+    }
+    return longest;
+}
+
+static int allocate_slot(struct segment_slot *slot, uint32_t max_length, uint32_t checkpoints)
+{
+    slot->segment = NO_SEGMENT;
+    slot->checkpoints = malloc(sizeof *slot->checkpoints * checkpoints);
+    return AllocateCodes(&slot->codes, max_length) && slot->checkpoints != NULL;
+}
+
+static void free_slot(struct segment_slot *slot)
+{
+    FreeCodes(&slot->codes);
+    free(slot->checkpoints);
+}
+
+struct encode_job *CreateJob(const uint8_t *src, const struct split_plan *plan)
+{
+    const uint32_t thread_count = plan->threads;
+    struct encode_job *job = calloc(1, sizeof *job);
+    if (job == NULL)
+        return NULL;
+    pthread_mutex_init(&job->lock, NULL);
+    pthread_cond_init(&job->slot_free, NULL);
+    pthread_cond_init(&job->work_reported, NULL);
+    job->src = src;
+    job->plan = *plan;
+    job->steps = ChooseContextSteps();
+    job->thread_count = thread_count;
+    /* Two slots more than workers: segments take unequal times, and a
+     * worker that is done early goes on with a later segment while the ones
+     * before are still being coded and written out. More slots did not
+     * make it faster, only hold more memory. */
+    job->slot_count = thread_count + 2 < plan->segment_count ? thread_count + 2 : plan->segment_count;
+    job->slots = aligned_alloc(CACHE_LINE, job->slot_count * sizeof *job->slots);
+    if (job->slots != NULL)
+        memset(job->slots, 0, job->slot_count * sizeof *job->slots);
+    job->threads = calloc(thread_count, sizeof *job->threads);
+    if (job->slots == NULL || job->threads == NULL) {
+        FreeJob(job);
+        return NULL;
+    }
+    uint32_t max_length = longest_segment(plan);
+    uint32_t checkpoints = CheckpointCount(plan, max_length);
+    for (uint32_t i = 0; i < job->slot_count; i++)
+        if (!allocate_slot(&job->slots[i], max_length, checkpoints)) {
+            FreeJob(job);
+            return NULL;
+        }
+    return job;
+}
+
+void FreeJob(struct encode_job *job)
+{
+    if (job->slots != NULL)
+        for (uint32_t i = 0; i < job->slot_count; i++)
+            free_slot(&job->slots[i]);
+    pthread_mutex_destroy(&job->lock);
+    pthread_cond_destroy(&job->slot_free);
+    pthread_cond_destroy(&job->work_reported);
+    free(job->slots);
+    free(job->threads);
+    free(job);
+}
+
+int ReportWork(struct encode_job *job, struct segment_slot *slot, uint32_t codes,
+               uint32_t checkpoints, int finished)
+{
+    pthread_mutex_lock(&job->lock);
+    slot->codes_ready = finished ? codes : codes & ~7u;
+    slot->checkpoints_ready = checkpoints;
+    slot->finished = finished;
+    int stop = job->stop;
+    pthread_cond_broadcast(&job->work_reported);
+    pthread_mutex_unlock(&job->lock);
+    return !stop;
+}
+
+/* Takes the next segment into its slot once the slot is free; NULL when
+ * there is none left or the job stops. Called with the lock held. */
+static struct segment_slot *take_segment(struct encode_job *job)
+{
+    while (!job->stop && job->next_segment < job->plan.segment_count &&
+           job->next_segment >= job->released + job->slot_count)
+        pthread_cond_wait(&job->slot_free, &job->lock);
+    if (job->stop || job->next_segment >= job->plan.segment_count)
+        return NULL;
+    uint32_t k = job->next_segment++;
+    struct segment_slot *slot = SlotOf(job, k);
+    slot->segment = k;
+    slot->start = SegmentStart(&job->plan, k);
+    slot->end = SegmentStart(&job->plan, k + 1);
+    slot->codes_ready = 0;
+    slot->checkpoints_ready = 0;
+    slot->finished = 0;
+    return slot;
+}
+
+static void *work(void *arg)
+{
+    struct encode_job *job = arg;
+    pthread_mutex_lock(&job->lock);
+    for (;;) {
+        struct segment_slot *slot = take_segment(job);
+        if (slot == NULL)
+            break;
+        pthread_mutex_unlock(&job->lock);
+        RunSegment(job, slot);
+        pthread_mutex_lock(&job->lock);
+    }
+    pthread_mutex_unlock(&job->lock);
+    return NULL;
+}
+
+/* A worker needs little stack; the default would take megabytes of address
+ * space per thread from processes that run under a limit. */
+#define WORKER_STACK_SIZE (512u << 10)
+
+uint32_t StartWorkers(struct encode_job *job)
+{
+    pthread_attr_t attr;
+    if (pthread_attr_init(&attr) != 0)
+        return 0;
+    pthread_attr_setstacksize(&attr, WORKER_STACK_SIZE);
+    sigset_t all, old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &old);
+    uint32_t started = 0;
+    while (started < job->thread_count &&
+           pthread_create(&job->threads[started], &attr, work, job) == 0)
+        started++;
+    pthread_sigmask(SIG_SETMASK, &old, NULL);
+    pthread_attr_destroy(&attr);
+    job->thread_count = started;
+    return started;
+}
+
+void StopWorkers(struct encode_job *job)
+{
+    pthread_mutex_lock(&job->lock);
+    job->stop = 1;
+    pthread_cond_broadcast(&job->slot_free);
+    pthread_mutex_unlock(&job->lock);
+    for (uint32_t i = 0; i < job->thread_count; i++)
+        pthread_join(job->threads[i], NULL);
+}

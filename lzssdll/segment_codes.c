@@ -1,0 +1,24 @@
+#include "segment_codes.h"
+
+#include <stdlib.h>
+
+int AllocateCodes(struct segment_codes *c, uint32_t max_length)
+{
+    /* One byte per literal, two per match of three bytes or more; the last
+     * code may reach past the segment's end. */
+    c->items = malloc((size_t)max_length + 2);
+    c->literal_bits = malloc((size_t)max_length / 8 + 1);
+    ResetCodes(c);
+    if (c->items != NULL && c->literal_bits != NULL)
+        return 1;
+    FreeCodes(c);
+    return 0;
+}
+
+void FreeCodes(struct segment_codes *c)
+{
+    free(c->items);
+    free(c->literal_bits);
+    c->items = NULL;
+    c->literal_bits = NULL;
+}

@@ -1,0 +1,89 @@
+/* A worker's part for one segment: it starts warm_up bytes early with empty
+ * trees, records its trees at each checkpoint of the segment and the codes
+ * of a parse that begins at the segment's start. Whether they are the true
+ * ones is decided by the stitching thread, which holds the true trees. */
+#include "encode_job.h"
+
+/* Bytes of warm-up between two looks at whether the job still wants it. */
+#define WARM_UP_STEP (64u << 10)
+
+struct segment_run {
+    struct encode_job *job;
+    struct segment_slot *slot;
+    struct segment_codes codes; /* the slot's, with counts of this run's own */
+    uint32_t checkpoints;       /* recorded so far */
+};
+
+static int report(struct segment_run *run, int finished)
+{
+    return ReportWork(run->job, run->slot, run->codes.count, run->checkpoints, finished);
+}
+
+static int warm_up(struct segment_run *run)
+{
+    struct coder_context *c = &run->slot->worker;
+    const uint32_t start = run->slot->start;
+    while (c->at < start) {
+        uint32_t to = start - c->at > WARM_UP_STEP ? c->at + WARM_UP_STEP : start;
+        run->job->steps->advance(c, to, to == start);
+        if (to != start && !report(run, 0))
+            return 0;
+    }
+    return 1;
+}
+
+static uint32_t start_offset(const struct split_plan *plan, uint32_t segment_start)
+{
+    if (segment_start <= plan->warm_up || segment_start - plan->warm_up < MAX_MATCH - 1)
+        return 0;
+    return segment_start - plan->warm_up;
+}
+
+/* Codes from the segment's start to its end. The trees are kept up to the
+ * end exactly, where the next segment's worker is checked against them. */
+static void code_segment(struct segment_run *run)
+{
+    const struct split_plan *plan = &run->job->plan;
+    const uint8_t *src = run->job->src;
+    struct segment_slot *slot = run->slot;
+    struct coder_context *c = &slot->worker;
+    const uint32_t end = slot->end;
+    const uint32_t checkpoint_count = CheckpointCount(plan, end - slot->start);
+    uint32_t next_checkpoint = slot->start + CheckpointOffset(plan, run->checkpoints);
+    void (*const advance)(struct coder_context *, uint32_t, int) = run->job->steps->advance;
+
+    for (uint32_t at = slot->start; at < end;) {
+        int32_t position;
+        uint32_t length = ContextCode(c, &position);
+        if (length == 1)
+            RecordLiteral(&run->codes, src[at]);
+        else
+            RecordMatch(&run->codes, position, length);
+        if (run->codes.count % REPORT_CODES == 0 && !report(run, 0))
+            return;
+
+        uint32_t to = end - at > length ? at + length : end;
+        while (run->checkpoints < checkpoint_count && next_checkpoint <= to) {
+            advance(c, next_checkpoint, next_checkpoint == to);
+            CopyTrees(&slot->checkpoints[run->checkpoints++], &c->trees);
+            next_checkpoint = slot->start + CheckpointOffset(plan, run->checkpoints);
+        }
+        advance(c, to, 1);
+        at += length;
+    }
+}
+
+void RunSegment(struct encode_job *job, struct segment_slot *slot)
+{
+    struct segment_run run = { job, slot, slot->codes, 0 };
+    ResetCodes(&run.codes);
+    job->steps->start(&slot->worker, job->src, job->plan.src_len, start_offset(&job->plan, slot->start));
+    if (warm_up(&run)) {
+        CopyTrees(&slot->checkpoints[0], &slot->worker.trees);
+        run.checkpoints = 1;
+        if (report(&run, 0))
+            code_segment(&run);
+    }
+    FlushCodes(&run.codes);
+    report(&run, 1);
+}

@@ -1,0 +1,201 @@
+#include "stitcher.h"
+
+/* Segments in a row whose workers' trees never matched, after which the
+ * data is taken not to let trees converge and the rest is coded here. */
+#define UNPROVEN_LIMIT 3
+
+static uint32_t segment_end(const struct stitcher *s, uint32_t k)
+{
+    return SegmentStart(&s->job->plan, k + 1);
+}
+
+static void stop_speculating(struct stitcher *s)
+{
+    s->speculating = 0;
+    struct encode_job *job = s->job;
+    pthread_mutex_lock(&job->lock);
+    job->stop = 1;
+    pthread_cond_broadcast(&job->slot_free);
+    pthread_mutex_unlock(&job->lock);
+}
+
+/* The truth has left segment k: its slot may take a later segment. */
+static void release_segment(struct stitcher *s, uint32_t k)
+{
+    if (s->speculating && k > 0) {
+        if (s->verdicts[k].proven)
+            s->unproven_in_a_row = 0;
+        else if (++s->unproven_in_a_row >= UNPROVEN_LIMIT)
+            stop_speculating(s);
+    }
+    struct encode_job *job = s->job;
+    pthread_mutex_lock(&job->lock);
+    job->released = k + 1;
+    pthread_cond_broadcast(&job->slot_free);
+    pthread_mutex_unlock(&job->lock);
+}
+
+/* Waits until the worker of segment k has published its checkpoint j;
+ * returns 0 when it finished without (it was told to stop). */
+static int wait_checkpoint(struct stitcher *s, uint32_t k, uint32_t j)
+{
+    struct encode_job *job = s->job;
+    struct segment_slot *slot = SlotOf(job, k);
+    pthread_mutex_lock(&job->lock);
+    while (slot->segment != k || (slot->checkpoints_ready <= j && !slot->finished))
+        pthread_cond_wait(&job->work_reported, &job->lock);
+    int ready = slot->checkpoints_ready > j;
+    pthread_mutex_unlock(&job->lock);
+    return ready;
+}
+
+/* Waits until the worker of segment k has published more than `have`
+ * codes or finished; returns how many it has published. */
+static uint32_t wait_codes(struct stitcher *s, uint32_t k, uint32_t have, int *finished)
+{
+    struct encode_job *job = s->job;
+    struct segment_slot *slot = SlotOf(job, k);
+    pthread_mutex_lock(&job->lock);
+    while (slot->segment != k || (slot->codes_ready <= have && !slot->finished))
+        pthread_cond_wait(&job->work_reported, &job->lock);
+    uint32_t ready = slot->codes_ready;
+    *finished = slot->finished;
+    pthread_mutex_unlock(&job->lock);
+    return ready;
+}
+
+/* Compares the truth with its segment's worker when it stands on the
+ * segment's next checkpoint. */
+static void check_truth(struct stitcher *s)
+{
+    while (s->truth.at >= segment_end(s, s->truth_segment) &&
+           s->truth_segment + 1 < s->job->plan.segment_count)
+        release_segment(s, s->truth_segment++);
+
+    uint32_t k = s->truth_segment;
+    struct segment_verdict *v = &s->verdicts[k];
+    uint32_t start = SegmentStart(&s->job->plan, k);
+    if (!s->speculating || v->proven ||
+        v->next_checkpoint >= CheckpointCount(&s->job->plan, segment_end(s, k) - start) ||
+        s->truth.at != start + CheckpointOffset(&s->job->plan, v->next_checkpoint))
+        return;
+    uint32_t j = v->next_checkpoint++;
+    if (wait_checkpoint(s, k, j) &&
+        CompareTrees(&s->truth.trees, &SlotOf(s->job, k)->checkpoints[j]) == 0) {
+        v->proven = 1;
+        v->proven_from = s->truth.at;
+    }
+}
+
+/* Where the truth next has to stop on its way: a checkpoint still to be
+ * compared, or else the end of its segment. */
+static uint32_t next_stop(const struct stitcher *s)
+{
+    uint32_t k = s->truth_segment;
+    const struct segment_verdict *v = &s->verdicts[k];
+    uint32_t start = SegmentStart(&s->job->plan, k);
+    if (s->speculating && !v->proven &&
+        v->next_checkpoint < CheckpointCount(&s->job->plan, segment_end(s, k) - start))
+        return start + CheckpointOffset(&s->job->plan, v->next_checkpoint);
+    return segment_end(s, k);
+}
+
+static void advance_truth(struct stitcher *s, uint32_t to)
+{
+    for (;;) {
+        check_truth(s);
+        if (s->truth.at == to)
+            return;
+        uint32_t stop = next_stop(s);
+        if (stop > to || stop <= s->truth.at)
+            stop = to;
+        s->job->steps->advance(&s->truth, stop, stop == to);
+    }
+}
+
+static void report_progress(struct stitcher *s)
+{
+    uint32_t taken = TakenAt(s->code_at, s->src_len);
+    if (taken > s->printcount) {
+        proc_queue = (int32_t)taken;
+        NotifyProgress();
+        s->printcount += PROGRESS_STEP;
+    }
+}
+
+static int put_code(struct stitcher *s, const struct code *code)
+{
+    if (code->literal)
+        return PutLiteral(&s->out, code->bytes[0]);
+    int32_t position = code->bytes[0] | (code->bytes[1] & 0xF0) << 4;
+    return PutMatch(&s->out, position, (int32_t)code->length);
+}
+
+/* Whether a code of the worker of code_at's segment starts at code_at,
+ * with trees proven there; the cursor then points at it. */
+static int worker_code_here(struct stitcher *s)
+{
+    while (s->code_at >= segment_end(s, s->code_segment)) {
+        s->code_segment++;
+        s->cursor = (struct code_cursor){ 0, 0, SegmentStart(&s->job->plan, s->code_segment) };
+    }
+    const struct segment_verdict *v = &s->verdicts[s->code_segment];
+    if (!s->speculating || !v->proven || s->code_at < v->proven_from)
+        return 0;
+    const struct segment_codes *codes = &SlotOf(s->job, s->code_segment)->codes;
+    while (s->cursor.at < s->code_at) {
+        int finished;
+        uint32_t ready = wait_codes(s, s->code_segment, s->cursor.index, &finished);
+        if (s->cursor.index == ready)
+            return 0;
+        struct code code;
+        while (s->cursor.index < ready && s->cursor.at < s->code_at)
+            ReadCode(codes, &s->cursor, &code);
+    }
+    return s->cursor.at == s->code_at;
+}
+
+/* Writes the worker's codes from the cursor to its segment's end; the
+ * truth then stands at that end, as the worker's trees do. */
+static int adopt_rest_of_segment(struct stitcher *s)
+{
+    uint32_t k = s->code_segment;
+    struct segment_slot *slot = SlotOf(s->job, k);
+    for (;;) {
+        int finished;
+        uint32_t ready = wait_codes(s, k, s->cursor.index, &finished);
+        while (s->cursor.index < ready) {
+            struct code code;
+            ReadCode(&slot->codes, &s->cursor, &code);
+            if (!put_code(s, &code))
+                return 0;
+            s->code_at = s->cursor.at;
+            report_progress(s);
+        }
+        if (finished)
+            break;
+    }
+    CopyContext(&s->truth, &slot->worker);
+    return 1;
+}
+
+int StitchStream(struct stitcher *s)
+{
+    while (s->code_at < s->src_len) {
+        advance_truth(s, s->code_at);
+        if (worker_code_here(s)) {
+            if (!adopt_rest_of_segment(s))
+                return 0;
+            continue;
+        }
+        int32_t position;
+        uint32_t length = ContextCode(&s->truth, &position);
+        int fits = length == 1 ? PutLiteral(&s->out, s->src[s->code_at])
+                               : PutMatch(&s->out, position, (int32_t)length);
+        if (!fits)
+            return 0;
+        s->code_at += length;
+        report_progress(s);
+    }
+    return 1;
+}

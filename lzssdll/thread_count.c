@@ -1,0 +1,34 @@
+#define _GNU_SOURCE
+#include "thread_count.h"
+
+#include <sched.h>
+#include <stdlib.h>
+
+static uint32_t threads_from_environment(void)
+{
+    const char *text = getenv("LZSS_THREADS");
+    if (text == NULL || *text < '0' || *text > '9')
+        return 0;
+    char *end;
+    unsigned long count = strtoul(text, &end, 10);
+    if (*end != '\0' || count == 0)
+        return 0;
+    return count > MAX_ENCODE_THREADS ? MAX_ENCODE_THREADS : (uint32_t)count;
+}
+
+static uint32_t usable_cores(void)
+{
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) != 0)
+        return 1;
+    int count = CPU_COUNT(&set);
+    if (count < 1)
+        return 1;
+    return count > MAX_ENCODE_THREADS ? MAX_ENCODE_THREADS : (uint32_t)count;
+}
+
+uint32_t EncodeThreadCount(void)
+{
+    uint32_t count = threads_from_environment();
+    return count != 0 ? count : usable_cores();
+}

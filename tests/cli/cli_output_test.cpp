@@ -1,0 +1,121 @@
+// Where tessel-cli's lines go: with -q, into a closed pipe, onto a terminal.
+#include "CliRun.h"
+
+namespace {
+
+const char kSkip[] = "* skipping this file !\n";
+
+// A packed file of one compressed record whose stream is cut to 2 bytes,
+// too short even for the size at its start.
+std::string TooShortStream(const std::string &name)
+{
+    std::string record = RawRecord(name, "ab");
+    record[6] = 1;
+    return record;
+}
+
+TEST_F(Cli, QuietSendsEachFailureLineToStandardError)
+{
+    WriteBytes(Path("a.txt"), TextData(3000));
+    WriteBytes(Path("empty"), "");
+    Outcome encode = Tessel({"-q", "encode", "missing.txt", "a.txt", "empty"});
+    EXPECT_EQ(encode.status, 1);
+    EXPECT_EQ(encode.out, "");
+    EXPECT_EQ(encode.err, "Error : missing.txt can not be open.\n" + std::string(kSkip))
+        << "the warning on the empty file is no failure";
+
+    Outcome empty = Tessel({"-q", "decode", "empty.LZS"});
+    EXPECT_EQ(empty.status, 0);
+    EXPECT_EQ(empty.err, "") << "the note on an empty record is no failure";
+
+    const std::vector<std::pair<std::vector<std::string>, std::string>> failures = {
+        {{"-q", "decode", "missing.LZS"}, "Error : missing.LZS can not be open.\n" + std::string(kSkip)},
+        {{"decode", "-q", "a.txt"}, "Error : There is no header found !\nError file position at 0x00000000\n"},
+        {{"-q", "encode", "--merge", "no/all.lmf", "a.txt"},
+         "Error : Target merge file can not be created !\nError : no/all.lmf can not be write !\n" +
+             std::string(kSkip)},
+        {{"-q", "list", "short.LZS", "a.LZS"}, "x.bin\tcompressed\t2\t?\n"},
+        {{"-q", "test", "short.LZS", "a.LZS"}, "x.bin: failed\n"},
+        {{"-q", "list", "missing.LZS"}, "Error : missing.LZS can not be open.\n"},
+    };
+    WriteBytes(Path("short.LZS"), TooShortStream("x.bin"));
+    for (const auto &[args, err] : failures) {
+        Outcome run = Tessel(args);
+        EXPECT_EQ(run.status, 1) << err;
+        EXPECT_EQ(run.out, "") << err;
+        EXPECT_EQ(run.err, err);
+    }
+}
+
+TEST_F(Cli, ClosedOutputLetsTheBatchFinishAndIsReportedOnce)
+{
+    for (const char *name : {"a.txt", "b.txt", "c.txt"})
+        WriteBytes(Path(name), TextData(20000));
+    Outcome encode = Tessel({"encode", "a.txt", "b.txt", "missing.txt", "c.txt"}, StandardOut::ClosedPipe);
+    EXPECT_EQ(encode.status, 1) << "one file failed; the closed pipe is no failure and no SIGPIPE";
+    EXPECT_EQ(encode.err, "tessel-cli: standard output could not be written (Broken pipe): 5 lines lost\n");
+    EXPECT_EQ(HiddenEntries(), std::vector<std::string>{}) << "temporary files left";
+    for (const char *name : {"a.LZS", "b.LZS", "c.LZS"})
+        EXPECT_TRUE(fs::exists(Path(name))) << name;
+
+    fs::remove(Path("a.txt"));
+    Outcome decode = Tessel({"decode", "a.LZS"}, StandardOut::ClosedPipe);
+    EXPECT_EQ(decode.status, 0);
+    EXPECT_EQ(decode.err, "tessel-cli: standard output could not be written (Broken pipe): 1 line lost\n");
+    EXPECT_EQ(ReadBytes(Path("a.txt")), TextData(20000));
+
+    Outcome list = Tessel({"list", "a.LZS", "b.LZS"}, StandardOut::ClosedPipe);
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(list.err, "tessel-cli: standard output could not be written (Broken pipe): 2 lines lost\n");
+}
+
+// With descriptor 1 closed, the next file opened would get its number and
+// the log lines with it.
+TEST_F(Cli, ClosedDescriptorReceivesNoFileOfTheBatch)
+{
+    WriteBytes(Path("a.txt"), TextData(20000, 1));
+    WriteBytes(Path("b.txt"), TextData(20000, 2));
+    ASSERT_EQ(Tessel({"encode", "--merge", "expected.lmf", "a.txt", "b.txt"}).status, 0);
+    Outcome merge = Tessel({"encode", "--merge", "all.lmf", "a.txt", "b.txt"}, StandardOut::Closed);
+    EXPECT_EQ(merge.status, 0);
+    EXPECT_TRUE(ReadBytes(Path("all.lmf")) == ReadBytes(Path("expected.lmf"))) << "log lines in the merged file";
+    EXPECT_EQ(merge.err, "tessel-cli: standard output could not be written (Bad file descriptor): 2 lines lost\n");
+}
+
+// Names with control bytes, from the command line or a packed file, reach a
+// terminal only with those bytes as '?': in the progress display, in the
+// log and in every error line.
+TEST_F(Cli, EveryLineWithANameShowsControlBytesAsQuestionMarks)
+{
+    const std::string evil = "evil\x1b]0;PWNED\x07";
+    const std::string shown = "evil?]0;PWNED?";
+    WriteBytes(Path(evil + ".txt"), TextData(300000));
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"encode", evil + ".txt"}, "100% " + shown + ".txt"},
+        {{"encode", evil + ".txt"}, "WRITE_" + shown + ".LZS -> OK."},
+        {{"list", evil + ".missing"}, "Error : " + shown + ".missing can not be open."},
+        {{"test", evil + ".missing"}, "Error : " + shown + ".missing can not be open."},
+        {{"-q", "decode", evil + ".missing"}, "Error : " + shown + ".missing can not be open."},
+        {{evil, "x"}, "tessel-cli: unknown command: " + shown},
+    };
+    for (const auto &[args, expected] : cases) {
+        std::string received = TesselOnTerminal(args);
+        EXPECT_NE(received.find(expected), std::string::npos) << received;
+        EXPECT_EQ(received.find("\x1b]"), std::string::npos) << received;
+        EXPECT_EQ(received.find('\x07'), std::string::npos) << received;
+    }
+}
+
+TEST_F(Cli, ListAndTestPrintTheNameAsStored)
+{
+    const std::string long_name(256, 'n');
+    WriteBytes(Path("in.lmf"), RawRecord("dir\\sub/x:y.txt", "1") + RawRecord(long_name, "22"));
+    Outcome list = Tessel({"list", "in.lmf"});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(list.out, "dir\\sub/x:y.txt\traw\t1\t1\n" + long_name + "\traw\t2\t2\n");
+    Outcome test = Tessel({"test", "in.lmf"});
+    EXPECT_EQ(test.status, 0);
+    EXPECT_EQ(test.out, "dir\\sub/x:y.txt: good\n" + long_name + ": good\n");
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// The batches with the options a caller can choose: an output folder for
+// unpacked files, and existing targets kept instead of replaced.
+#include "FakeWindow.h"
+#include "PackingJobs.h"
+#include "PackingTestSupport.h"
+
+#include <filesystem>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+BatchOptions KeepingExisting()
+{
+    BatchOptions options;
+    options.keep_existing = true;
+    return options;
+}
+
+class BatchOptionsTest : public PackingTest {
+protected:
+    FakeWindow Decode(std::vector<std::string> items, const BatchOptions &options)
+    {
+        FakeWindow window(std::move(items));
+        failures_ = CountedDecodeBatch(window, CodecEntries, SystemFileAccess(), options);
+        return window;
+    }
+    FakeWindow Encode(std::vector<std::string> items, const BatchOptions &options,
+                      const std::string &merge_target = "")
+    {
+        FakeWindow window(std::move(items));
+        window.merge_checked = !merge_target.empty();
+        window.merge_file_name = merge_target;
+        failures_ = CountedEncodeBatch(window, CodecEntries, SystemFileAccess(), options);
+        return window;
+    }
+
+    // Two raw records, "a.txt" and "b.txt", in one merged file.
+    std::string TwoRecords()
+    {
+        WriteBytes(Path("in.lmf"), MakeRecord({.name = "a.txt", .payload = "new a", .compressed = 0}) +
+                                       MakeRecord({.name = "b.txt", .payload = "new b", .compressed = 0}));
+        return Path("in.lmf");
+    }
+
+    int failures_ = 0;
+};
+
+TEST_F(BatchOptionsTest, OutputFolderReceivesTheRecordsUnderTheirLastComponent)
+{
+    std::filesystem::create_directory(Path("out"));
+    WriteBytes(Path("in.lmf"), MakeRecord({.name = "a.txt", .payload = "aa", .compressed = 0}) +
+                                   MakeRecord({.name = "../b.txt", .payload = "bb", .compressed = 0}));
+    for (const std::string &folder : {Path("out"), Path("out/")}) {
+        FakeWindow window = Decode({Path("in.lmf")}, {.output_folder = folder});
+        Lines expected = {"WRITE_" + Path("out/a.txt") + " -> OK.", "WRITE_" + Path("out/b.txt") + " -> OK."};
+        EXPECT_EQ(window.logs, expected) << folder;
+        EXPECT_EQ(failures_, 0);
+    }
+    EXPECT_EQ(ReadBytes(Path("out/b.txt")), "bb");
+    EXPECT_FALSE(Exists(Path("a.txt"))) << "nothing goes beside the packed file";
+    EXPECT_FALSE(Exists(Path("b.txt")));
+}
+
+TEST_F(BatchOptionsTest, KeptRecordIsSkippedAndTheWalkGoesOn)
+{
+    std::string packed = TwoRecords();
+    WriteBytes(Path("a.txt"), "old a");
+    FakeWindow window = Decode({packed}, KeepingExisting());
+    Lines expected = {"Error : " + Path("a.txt") + " exists, kept !", "* skipping this file !",
+                      "WRITE_" + Path("b.txt") + " -> OK."};
+    EXPECT_EQ(window.logs, expected);
+    EXPECT_EQ(failures_, 1);
+    EXPECT_EQ(ReadBytes(Path("a.txt")), "old a");
+    EXPECT_EQ(ReadBytes(Path("b.txt")), "new b");
+}
+
+TEST_F(BatchOptionsTest, KeptPackedFileIsSkippedBeforeItsInputIsRead)
+{
+    WriteBytes(Path("a.txt"), TextData(2000));
+    WriteBytes(Path("a.LZS"), "old");
+    FakeWindow window = Encode({Path("a.txt"), Path("missing.txt")}, KeepingExisting());
+    Lines expected = {"Error : " + Path("a.LZS") + " exists, kept !", "* skipping this file !",
+                      "Error : " + Path("missing.txt") + " can not be open.", "* skipping this file !"};
+    EXPECT_EQ(window.logs, expected);
+    EXPECT_EQ(window.states, (Lines{"FILE OPEN..", "FILE OPEN..", "_ DONE _"}));
+    EXPECT_EQ(failures_, 2);
+    EXPECT_EQ(ReadBytes(Path("a.LZS")), "old");
+}
+
+TEST_F(BatchOptionsTest, KeptMergedFileSkipsEveryInput)
+{
+    WriteBytes(Path("a.txt"), TextData(2000));
+    WriteBytes(Path("b.txt"), TextData(3000));
+    WriteBytes(Path("all.lmf"), "old");
+    FakeWindow window = Encode({Path("a.txt"), Path("b.txt")}, KeepingExisting(), Path("all.lmf"));
+    std::string kept = "Error : " + Path("all.lmf") + " exists, kept !";
+    EXPECT_EQ(window.logs, (Lines{kept, "* skipping this file !", kept, "* skipping this file !"}));
+    EXPECT_EQ(failures_, 2);
+    EXPECT_EQ(ReadBytes(Path("all.lmf")), "old");
+    EXPECT_EQ(FolderEntries(folder_), (std::vector<std::string>{"a.txt", "all.lmf", "b.txt"}));
+}
+
+TEST_F(BatchOptionsTest, NewMergedFileTakesEveryRecordWhileKeepingExisting)
+{
+    WriteBytes(Path("a.txt"), TextData(2000));
+    WriteBytes(Path("b.txt"), TextData(3000));
+    FakeWindow window = Encode({Path("a.txt"), Path("b.txt")}, KeepingExisting(), Path("all.lmf"));
+    std::string ok = "WRITE_" + Path("all.lmf") + " -> OK.";
+    EXPECT_EQ(window.logs, (Lines{ok, ok})) << "the batch's own merged file is no existing file";
+    EXPECT_EQ(failures_, 0);
+}
+
+}  // namespace

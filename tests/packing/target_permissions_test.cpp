@@ -1,0 +1,165 @@
+// Who may read an output: a replaced file keeps its mode, owner and group; a
+// new one is never readable by more people than the files it is made from;
+// the temporary file is private while it is written.
+#include "FakeWindow.h"
+#include "FaultyFiles.h"
+#include "PackingJobs.h"
+#include "PackingTestSupport.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+unsigned ModeOf(const std::string &path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : ~0u;
+}
+
+class TargetPermissions : public PackingTest {
+protected:
+    void TearDown() override
+    {
+        umask(saved_umask_);
+        PackingTest::TearDown();
+    }
+
+    // A file with these contents and permission bits.
+    void Make(const std::string &name, unsigned mode, const Bytes &contents = TextData(3000))
+    {
+        WriteBytes(Path(name), contents);
+        ASSERT_EQ(chmod(Path(name).c_str(), mode), 0);
+    }
+
+    int Encode(std::vector<std::string> items, FileAccess &files = SystemFileAccess(),
+               const std::string &merge_into = "")
+    {
+        FakeWindow window(std::move(items));
+        window.merge_checked = !merge_into.empty();
+        window.merge_file_name = merge_into;
+        int failures = CountedEncodeBatch(window, CodecEntries, files);
+        logs_ = window.logs;
+        return failures;
+    }
+
+    int Decode(std::vector<std::string> items)
+    {
+        FakeWindow window(std::move(items));
+        int failures = CountedDecodeBatch(window, CodecEntries, SystemFileAccess());
+        logs_ = window.logs;
+        return failures;
+    }
+
+    mode_t saved_umask_ = umask(022);
+    Lines logs_;
+};
+
+TEST_F(TargetPermissions, NewPackedFileIsNoWiderThanItsInputUnderTheUmask)
+{
+    struct Case {
+        unsigned input;
+        mode_t umask;
+        unsigned packed;
+    };
+    const Case cases[] = {
+        {0600, 022, 0600}, {0644, 022, 0644}, {0644, 027, 0640}, {0664, 002, 0664},
+        {0755, 022, 0644}, {0444, 022, 0444}, {0640, 077, 0600}, {0400, 022, 0400},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << std::oct << "input " << c.input << ", umask " << c.umask);
+        Make("in.txt", c.input);
+        unlink(Path("in.LZS").c_str());
+        umask(c.umask);
+        ASSERT_EQ(Encode({Path("in.txt")}), 0);
+        EXPECT_EQ(ModeOf(Path("in.LZS")), c.packed);
+    }
+}
+
+TEST_F(TargetPermissions, ReplacedFileKeepsItsModeWhateverTheInput)
+{
+    const std::pair<unsigned, unsigned> cases[] = {{0644, 0600}, {0600, 0644}, {0600, 0604},
+                                                   {0644, 0755}, {0600, 0444}};
+    for (const auto &[input, existing] : cases) {
+        SCOPED_TRACE(testing::Message() << std::oct << "input " << input << ", existing " << existing);
+        Make("in.txt", input);
+        Make("in.LZS", existing, "older");
+        ASSERT_EQ(Encode({Path("in.txt")}), 0) << "a read-only file of the user is replaced by root";
+        EXPECT_EQ(ModeOf(Path("in.LZS")), existing);
+        EXPECT_NE(ReadBytes(Path("in.LZS")), "older");
+    }
+}
+
+TEST_F(TargetPermissions, UnpackedFileIsNoWiderThanThePackedFile)
+{
+    Make("secret.txt", 0600);
+    ASSERT_EQ(Encode({Path("secret.txt")}), 0);
+    ASSERT_EQ(ModeOf(Path("secret.LZS")), 0600u);
+    unlink(Path("secret.txt").c_str());
+    ASSERT_EQ(Decode({Path("secret.LZS")}), 0);
+    EXPECT_EQ(ModeOf(Path("secret.txt")), 0600u);
+}
+
+TEST_F(TargetPermissions, MergedFileIsNoWiderThanAnyOfItsInputs)
+{
+    Make("open.txt", 0644);
+    Make("group.txt", 0640);
+    Make("others.txt", 0604);
+    ASSERT_EQ(Encode({Path("open.txt"), Path("group.txt")}, SystemFileAccess(), Path("a.lmf")), 0);
+    EXPECT_EQ(ModeOf(Path("a.lmf")), 0640u);
+    ASSERT_EQ(Encode({Path("open.txt"), Path("group.txt"), Path("others.txt")}, SystemFileAccess(),
+                     Path("b.lmf")),
+              0);
+    EXPECT_EQ(ModeOf(Path("b.lmf")), 0600u);
+}
+
+TEST_F(TargetPermissions, TemporaryFileIsPrivateWhileItIsWritten)
+{
+    Make("in.txt", 0644);
+    FaultyFiles files;
+    ASSERT_EQ(Encode({Path("in.txt")}, files), 0);
+    EXPECT_EQ(files.modes_written, (std::vector<unsigned>{0600, 0600}));
+    EXPECT_EQ(ModeOf(Path("in.LZS")), 0644u) << "the final mode is given before the rename";
+}
+
+TEST_F(TargetPermissions, OutputThatCannotGetItsPermissionsIsNotPutInPlace)
+{
+    Make("in.txt", 0644);
+    Make("in.LZS", 0600, "stood before");
+    FaultyFiles files(FileOp::PrepareReplace, 1);
+    EXPECT_EQ(Encode({Path("in.txt")}, files), 1);
+    EXPECT_EQ(logs_, (Lines{"Error : " + Path("in.LZS") + " can not be write !", "* skipping this file !"}));
+    EXPECT_EQ(ReadBytes(Path("in.LZS")), "stood before");
+    EXPECT_EQ(FolderEntries(folder_), (Lines{"in.LZS", "in.txt"}));
+}
+
+TEST_F(TargetPermissions, ReplacedFileKeepsItsOwnerAndGroup)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another user";
+    const uid_t other_user = 65534;
+    const gid_t other_group = 65534;
+    Make("in.txt", 0644);
+    Make("in.LZS", 0640, "theirs");
+    ASSERT_EQ(chown(Path("in.LZS").c_str(), other_user, other_group), 0);
+    ASSERT_EQ(Encode({Path("in.txt")}), 0);
+    struct stat info;
+    ASSERT_EQ(stat(Path("in.LZS").c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, other_user);
+    EXPECT_EQ(info.st_gid, other_group);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST_F(TargetPermissions, HardLinksToAReplacedFileAreCut)
+{
+    Make("in.txt", 0644);
+    Make("in.LZS", 0644, "older");
+    ASSERT_EQ(link(Path("in.LZS").c_str(), Path("other-name").c_str()), 0);
+    ASSERT_EQ(Encode({Path("in.txt")}), 0);
+    EXPECT_EQ(ReadBytes(Path("other-name")), "older");
+    EXPECT_NE(ReadBytes(Path("in.LZS")), "older");
+}
+
+}  // namespace
