@@ -15,8 +15,10 @@
  * - else the last node whose string began with the same four bytes;
  * - else the walk from the root, eight bytes compared at a time;
  * - the match position, the first node of the root's search path with the
- *   longest match, is found by climbing from r's place, and only for the
- *   inserts whose match the encoder uses. */
+ *   longest match, is found by climbing from r's place, or for a short
+ *   match by walking down to the first node that long; where walks from
+ *   the root are short, inserts whose match the encoder uses take that
+ *   walk straight away. Inserts inside a match need no match at all. */
 #include "match_trees.h"
 
 #include <string.h>
