@@ -38,9 +38,8 @@ struct match_trees {
     /* Nodes 0 .. RING_SIZE - 1, the NIL_NODE entry (which takes the writes
      * meant for a missing child's parent), then the 256 roots. */
     struct tree_node nodes[ROOT_BASE + 256];
-    /* Indexed by the length that r-1 shares with its neighbour. They only
-     * steer the search: the trees come out the same either way. */
-    struct finger_odds finger_odds[MAX_MATCH];
+    /* What steers the search; the trees come out the same either way. */
+    struct finger_odds finger_odds[MAX_MATCH]; /* by what r-1 shares */
     int32_t walk_length; /* recent walks from the root, their nodes */
     uint16_t recent[1 << RECENT_BITS]; /* the last node per string prefix */
 };
@@ -51,7 +50,8 @@ void InitTree(struct match_trees *t);
 /* Finds the longest match for the string at ring position r among the nodes
  * of its tree, leaves it in match_position and match_length, and enters r in
  * the tree; a node holding an equal string leaves the tree and r takes its
- * place. */
+ * place. match_position is the walk's only when match_length is at least
+ * MIN_MATCH, the only case in which the encoder uses it. */
 void InsertNode(struct match_trees *t, int32_t r);
 
 /* Enters r exactly as InsertNode does, but leaves match_position and
@@ -65,7 +65,8 @@ void DeleteNode(struct match_trees *t, int32_t p);
  * results are not compared), nonzero otherwise. */
 int CompareTrees(const struct match_trees *a, const struct match_trees *b);
 
-/* Makes dst's trees and match result those of src; dst keeps its ring. */
+/* Makes dst's trees and match result those of src; dst keeps its ring and
+ * what steers its search. */
 void CopyTrees(struct match_trees *dst, const struct match_trees *src);
 
 #endif

@@ -4,14 +4,21 @@
  *
  * Besides the tree links every node keeps its neighbours in sort order (a
  * thread through the tree) and how many bytes it shares with its
- * predecessor. These make three shortcuts exact:
+ * predecessor. These make the shortcuts below exact; the trees stay node
+ * for node what the walk from the root builds, whichever way a node's
+ * place is found:
  * - DeleteNode finds the node that replaces one with two children, its
  *   predecessor, without walking down;
- * - InsertNode(r) usually finds r's place next to the successor of r-1's
- *   neighbour (the suffix finger) instead of walking down from the root;
+ * - inside a run, the string at r equals the one at r-1 and takes its place;
+ * - the suffix finger: r's place usually lies a step or two along the
+ *   thread from the successor of r-1's neighbour;
+ * - else the last node whose string began with the same four bytes;
+ * - else the walk from the root, eight bytes compared at a time;
  * - the match position, the first node of the root's search path with the
- *   longest match, is found by climbing from r's place.
- * The trees stay node for node what the walk from the root builds. */
+ *   longest match, is found by climbing from r's place, or for a short
+ *   match by walking down to the first node that long; where walks from
+ *   the root are short, inserts whose match the encoder uses take that
+ *   walk straight away. Inserts inside a match need no match at all. */
 #include "match_trees.h"
 
 #include <string.h>
@@ -27,6 +34,12 @@
 /* The second finger remembers the last node per hash of a string's first
  * RECENT_PREFIX bytes. */
 #define RECENT_PREFIX 4
+/* Matches at least this long are placed by climbing from r's place, shorter
+ * ones by walking down from the root. */
+#define CLIMB_FROM 8
+/* Walks from the root that visit fewer nodes than this, on average, are
+ * taken for matches straight away. */
+#define SHORT_WALK 24
 
 static inline uint64_t load_be64(const uint8_t *p)
 {
@@ -348,6 +361,22 @@ static int32_t first_longest_on_path(const struct match_trees *t, const struct k
     return best;
 }
 
+/* The same node found from the root: the walk's first node that matches
+ * length long. When the match is short, many nodes share it and the first
+ * of them lies high up, nearer the root than r's place. */
+static int32_t first_longest_from_root(const struct match_trees *t, const struct key *k,
+                                       int32_t root, int32_t length)
+{
+    const struct tree_node *nodes = t->nodes;
+    int greater = 1;
+    for (int32_t p = child_towards(&nodes[root], 1); p != NIL_NODE;
+         p = child_towards(&nodes[p], greater)) {
+        if (match_key(k, &t->ring[p], &greater) == length)
+            return p;
+    }
+    return NIL_NODE; /* not reached: r's parent is on the path */
+}
+
 /* 1 when the 19 bytes from r-1 on are all the same, so that the string at
  * r equals the one at r-1, which is then in the tree. Not at r = 0, where
  * r-1's string reads the copy behind the ring's end. */
@@ -378,7 +407,11 @@ static inline __attribute__((always_inline)) void insert(struct match_trees *t, 
     uint32_t slot = recent_slot(key);
     int32_t recent = t->recent[slot];
     t->recent[slot] = (uint16_t)r;
-    if (!find_gap_near(t, &k, r, &g) && !find_gap_by_recent(t, &k, r, recent, &g)) {
+    /* Where the walk from the root is short, it finds a match's position
+     * for less than a finger and the search for the position after it. */
+    int walk_is_short = want_match && (t->walk_length >> WALK_LENGTH_SHIFT) < SHORT_WALK;
+    if (walk_is_short ||
+        (!find_gap_near(t, &k, r, &g) && !find_gap_by_recent(t, &k, r, recent, &g))) {
         int32_t visited;
         if (want_match)
             visited = find_gap_from_root(t, &k, root, &g, &t->match_length, &t->match_position);
@@ -402,7 +435,9 @@ static inline __attribute__((always_inline)) void insert(struct match_trees *t, 
         int32_t length = g.length[0] > g.length[1] ? g.length[0] : g.length[1];
         t->match_length = length;
         if (length >= MIN_MATCH)
-            t->match_position = first_longest_on_path(t, &k, parent, length);
+            t->match_position = length < CLIMB_FROM
+                                    ? first_longest_from_root(t, &k, root, length)
+                                    : first_longest_on_path(t, &k, parent, length);
     }
 }
 
@@ -451,8 +486,9 @@ void DeleteNode(struct match_trees *t, int32_t p)
     clear_node(n);
 }
 
-/* Only the nodes' links and the roots count: the NIL_NODE entry holds
- * whatever writes for missing children left there. */
+/* The nodes and the roots count (a node's thread and shared length follow
+ * from the trees); the NIL_NODE entry holds whatever writes for missing
+ * children left there, and the fingers' memory only steers the search. */
 int CompareTrees(const struct match_trees *a, const struct match_trees *b)
 {
     const size_t node_bytes = RING_SIZE * sizeof(struct tree_node);
@@ -461,6 +497,7 @@ int CompareTrees(const struct match_trees *a, const struct match_trees *b)
            memcmp(&a->nodes[ROOT_BASE], &b->nodes[ROOT_BASE], root_bytes) != 0;
 }
 
+/* The fingers' memory is left as it is: it only steers the search. */
 void CopyTrees(struct match_trees *dst, const struct match_trees *src)
 {
     memcpy(dst->nodes, src->nodes, sizeof dst->nodes);
