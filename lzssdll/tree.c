@@ -246,7 +246,7 @@ static inline void score_finger(struct finger_odds *odds, int32_t change)
  * further off. Where that happens often (short shared lengths, on text) the
  * finger is tried only now and then, as long as the walk from the root is
  * not long. */
-static int find_gap_near(struct match_trees *t, const struct key *k, int32_t r,
+static inline __attribute__((always_inline)) int find_gap_near(struct match_trees *t, const struct key *k, int32_t r,
                          struct gap *g)
 {
     const struct tree_node *nodes = t->nodes;
@@ -298,7 +298,7 @@ static inline uint32_t recent_slot(const uint8_t *key)
 /* The second finger: the last node entered whose string began like the
  * key's. When it shares at least RECENT_PREFIX bytes with the key, few
  * nodes lie between them. Returns 0 when it does not, or the gap is far. */
-static int find_gap_by_recent(const struct match_trees *t, const struct key *k, int32_t r,
+static inline int find_gap_by_recent(const struct match_trees *t, const struct key *k, int32_t r,
                               int32_t near, struct gap *g)
 {
     if (near == NIL_NODE || t->nodes[near].dad == NIL_NODE || t->ring[near] != t->ring[r])
