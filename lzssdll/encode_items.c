@@ -29,7 +29,7 @@ static inline void take_byte(struct encoder *e, uint8_t c, int want_match)
         InsertNodeNoMatch(e->t, e->r);
 }
 
-int EncodeItems(struct encoder *e)
+__attribute__((flatten)) int EncodeItems(struct encoder *e)
 {
     struct match_trees *t = e->t;
     do {
