@@ -29,6 +29,8 @@ static inline void take_byte(struct encoder *e, uint8_t c, int want_match)
         InsertNodeNoMatch(e->t, e->r);
 }
 
+/* The trees' insert and delete are inlined here: they run once per input
+ * byte, and their calls cost a measurable share of the loop. */
 __attribute__((flatten)) int EncodeItems(struct encoder *e)
 {
     struct match_trees *t = e->t;
