@@ -379,13 +379,14 @@ TEST_F(UnderOpenbox, CentresTheFrameHangsTheLogWindowUnderItAndEndsWhenTheMainWi
     EXPECT_TRUE(WaitFor([&] {
         const auto [dx, dy] = x_->CentreOffset(main_window);
         return std::abs(dx) <= 1 && std::abs(dy) <= 1;
-    })) << "the frame is not centred";
+    }, 5)) << "the frame is not centred: off by " << x_->CentreOffset(main_window).first << ", "
+        << x_->CentreOffset(main_window).second;
     const XClient::Rect main_frame = x_->FrameRect(main_window);
     EXPECT_TRUE(WaitFor([&] {
         const XClient::Rect log_frame = x_->FrameRect(log_window);
         return log_frame.left == main_frame.left && log_frame.top == main_frame.top + main_frame.height &&
                log_frame.width == main_frame.width;
-    })) << "the log window does not hang under the main window";
+    }, 5)) << "the log window does not hang under the main window";
 
     const RunResult result = CloseFromTheFrame(main_window, program);
     EXPECT_TRUE(result.exited);
