@@ -301,13 +301,17 @@ void TMForm::CentreOnScreen()
 }
 
 // The window manager frames the window in its own time, on a busy machine
-// after the first activation. For a while after it, centre the window again,
+// after the first activation. For ten seconds after it, centre the window again,
 // with the log window under it, whenever its frame has turned out other than
 // the one it was centred by, unless the user has moved it meanwhile.
 void TMForm::CentreAgainOnceFramed()
 {
-    constexpr int kChecks = 40, kInterval = 50;
-    if (geometry().topLeft() != centred_at_)
+    constexpr int kChecks = 200, kInterval = 50;
+    // A window manager that puts the frame where the window was asked to
+    // stand shifts the window by the frame's edges: that is no user's move.
+    const QPoint shift = geometry().topLeft() - centred_at_;
+    const QPoint edges = geometry().topLeft() - frameGeometry().topLeft();
+    if (shift != QPoint() && shift != edges)
         return;
     if (frameGeometry().size() != centred_frame_) {
         CentreOnScreen();
