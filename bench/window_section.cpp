@@ -7,6 +7,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "filedrag.h"
+#include "packing/ListWindow.h"
 #include "packing/PackingJobs.h"
 
 #include <QApplication>
@@ -38,33 +39,11 @@ std::unique_ptr<QApplication> OffscreenApplication()
     return std::make_unique<QApplication>(argc, argv);
 }
 
-// The jobs' window operations with no window behind them: what the packing
-// engine costs on its own.
-struct BareWindow : PackWindow {
-    std::vector<std::string> items;
-    int ItemCount() const override { return int(items.size()); }
-    std::string ItemText(int index) const override { return items[size_t(index)]; }
-    void SelectItem(int) override {}
-    void ClearSelection() override {}
-    void RemoveAllItems() override { items.clear(); }
-    void SetEncodeEnabled(bool) override {}
-    void SetDecodeEnabled(bool) override {}
-    void SetDropEnabled(bool) override {}
-    bool MergeChecked() const override { return false; }
-    void UncheckMerge() override {}
-    std::string MergeFileName() const override { return {}; }
-    void SetGauge1Max(int) override {}
-    void SetGauge1Progress(int) override {}
-    void SetGauge2Max(int) override {}
-    void SetGauge2Progress(int) override {}
-    void AddLog(const std::string &) override {}
-    void SetState(const std::string &) override {}
-};
-
 void EngineBatch(bool encode, const fs::path &input)
 {
-    BareWindow window;
-    window.items = {input.string()};
+    // The jobs' window operations with no window behind them: what the
+    // packing engine costs on its own.
+    ListWindow window({input.string()});
     if (encode)
         RunEncodeBatch(window, CodecEntries, SystemFileAccess());
     else
