@@ -3,6 +3,7 @@
 #include "LZSSDLL.h"
 #include "TGauge.h"
 #include "Unit2.h"
+#include "toolframe.h"
 #include "filedrag.h"
 #include "packing/PackingJobs.h"
 
@@ -294,7 +295,7 @@ void TMForm::CentreOnScreen()
     const QScreen *screen = this->screen();
     if (!screen)
         return;
-    const QRect frame = frameGeometry();
+    const QRect frame = ManagedFrame(this);
     move(screen->availableGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
     centred_at_ = geometry().topLeft();
     centred_frame_ = frame.size();
@@ -310,10 +311,10 @@ void TMForm::CentreAgainOnceFramed()
     // A window manager that puts the frame where the window was asked to
     // stand shifts the window by the frame's edges: that is no user's move.
     const QPoint shift = geometry().topLeft() - centred_at_;
-    const QPoint edges = geometry().topLeft() - frameGeometry().topLeft();
+    const QPoint edges = geometry().topLeft() - ManagedFrame(this).topLeft();
     if (shift != QPoint() && shift != edges)
         return;
-    if (frameGeometry().size() != centred_frame_) {
+    if (ManagedFrame(this).size() != centred_frame_) {
         CentreOnScreen();
         DockLogWindow(true);
     }
@@ -415,9 +416,9 @@ void TMForm::DockLogWindow(bool match_width)
 {
     if (!LForm)
         return;
-    const QRect frame = frameGeometry();
+    const QRect frame = ManagedFrame(this);
     if (match_width) {
-        int log_frame_extra = LForm->frameGeometry().width() - LForm->width();
+        int log_frame_extra = ManagedFrame(LForm).width() - LForm->width();
         // A window never shown has no frame yet; take this window's as the
         // best guess of the one it will get.
         if (log_frame_extra == 0 && !LForm->isVisible())

@@ -52,8 +52,31 @@ void AskForButtonlessFrame(QWidget *window)
     xcb_flush(connection);
 }
 
+QRect ManagedFrame(const QWidget *window)
+{
+    auto *x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection() || !window->windowHandle())
+        return window->frameGeometry();
+    xcb_connection_t *connection = x11->connection();
+    const xcb_atom_t extents_atom = Atom(connection, "_NET_FRAME_EXTENTS");
+    if (extents_atom == XCB_ATOM_NONE)
+        return window->frameGeometry();
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(connection, 0, xcb_window_t(window->winId()), extents_atom, XCB_ATOM_CARDINAL, 0, 4);
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, cookie, nullptr);
+    QRect frame = window->frameGeometry();
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
+        const auto *edges = static_cast<const uint32_t *>(xcb_get_property_value(reply));  // left, right, top, bottom
+        frame = window->geometry().adjusted(-int(edges[0]), -int(edges[2]), int(edges[1]), int(edges[3]));
+    }
+    std::free(reply);
+    return frame;
+}
+
 #else
 
 void AskForButtonlessFrame(QWidget *) {}
+
+QRect ManagedFrame(const QWidget *window) { return window->frameGeometry(); }
 
 #endif
