@@ -7,6 +7,8 @@
 #include "filedrag.h"
 #include "packing/PackingJobs.h"
 
+#include <cstdlib>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -298,23 +300,28 @@ void TMForm::CentreOnScreen()
     const QRect frame = ManagedFrame(this);
     move(screen->availableGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
     centred_at_ = geometry().topLeft();
-    centred_frame_ = frame.size();
 }
 
 // The window manager frames the window in its own time, on a busy machine
-// after the first activation. For ten seconds after it, centre the window again,
-// with the log window under it, whenever its frame has turned out other than
-// the one it was centred by, unless the user has moved it meanwhile.
+// after the first activation, and may place the frame by the window's
+// corner or by its frame's. For ten seconds after the first activation,
+// centre the window again, with the log window under it, whenever its frame
+// is not centred, unless the user has moved it meanwhile.
 void TMForm::CentreAgainOnceFramed()
 {
     constexpr int kChecks = 200, kInterval = 50;
-    // A window manager that puts the frame where the window was asked to
-    // stand shifts the window by the frame's edges: that is no user's move.
-    const QPoint shift = geometry().topLeft() - centred_at_;
-    const QPoint edges = geometry().topLeft() - ManagedFrame(this).topLeft();
-    if (shift != QPoint() && shift != edges)
+    const QScreen *screen = this->screen();
+    if (!screen)
         return;
-    if (ManagedFrame(this).size() != centred_frame_) {
+    const QRect frame = ManagedFrame(this);
+    // A shift by the frame's own edges, either way, is the window manager's
+    // placing, not the user's move.
+    const QPoint shift = geometry().topLeft() - centred_at_;
+    const QPoint edges = geometry().topLeft() - frame.topLeft();
+    if (shift != QPoint() && shift != edges && shift != -edges)
+        return;
+    const QPoint off_centre = frame.center() - screen->availableGeometry().center();
+    if (std::abs(off_centre.x()) > 1 || std::abs(off_centre.y()) > 1) {
         CentreOnScreen();
         DockLogWindow(true);
     }

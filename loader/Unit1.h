@@ -136,7 +136,6 @@ private:
     bool FirstActivation = false;
     bool centred_ = false;
     QPoint centred_at_;     // where centring put the client area
-    QSize centred_frame_;   // the frame size centring went by
     int framing_checks_ = 0;
     bool batch_running_ = false;
     QElapsedTimer since_whole_redraw_;
