@@ -58,7 +58,9 @@ QRect ManagedFrame(const QWidget *window)
     if (!x11 || !x11->connection() || !window->windowHandle())
         return window->frameGeometry();
     xcb_connection_t *connection = x11->connection();
-    const xcb_atom_t extents_atom = Atom(connection, "_NET_FRAME_EXTENTS");
+    // Asked for on every mouse move over the window (the log window follows
+    // it), so the atom is looked up once.
+    static const xcb_atom_t extents_atom = Atom(connection, "_NET_FRAME_EXTENTS");
     if (extents_atom == XCB_ATOM_NONE)
         return window->frameGeometry();
     const xcb_get_property_cookie_t cookie =
