@@ -19,13 +19,6 @@ struct tree_node {
     uint8_t unused;
 };
 
-/* How well the suffix finger has done for one shared length: it is tried
- * while its hits outweigh its misses, and now and then when they do not. */
-struct finger_odds {
-    int16_t score;
-    uint16_t skipped;
-};
-
 #define RECENT_BITS 12
 
 struct match_trees {
@@ -39,7 +32,6 @@ struct match_trees {
      * meant for a missing child's parent), then the 256 roots. */
     struct tree_node nodes[ROOT_BASE + 256];
     /* What steers the search; the trees come out the same either way. */
-    struct finger_odds finger_odds[MAX_MATCH]; /* by what r-1 shares */
     int32_t walk_length; /* recent walks from the root, their nodes */
     uint16_t recent[1 << RECENT_BITS]; /* the last node per string prefix */
 };

@@ -24,10 +24,8 @@
 #include <string.h>
 
 /* Thread steps the finger takes before it gives way to the walk from the
- * root, and how often it is tried where it has mostly missed. */
+ * root. */
 #define FINGER_STEPS 6
-#define FINGER_PROBE 32
-#define FINGER_SCORE_LIMIT 1024
 /* walk_length holds the nodes a walk from the root visits, on average
  * over the last walks, in units of 1 / 2^WALK_LENGTH_SHIFT. */
 #define WALK_LENGTH_SHIFT 4
@@ -56,11 +54,13 @@ struct key {
     uint64_t w1, w2, w3;
 };
 
+/* Byte 17 was stored into the ring just before the insert, so the last
+ * word is built from the second rather than loaded across that store. */
 static inline void load_key(struct key *k, const uint8_t *s)
 {
     k->w1 = load_be64(s + 1);
     k->w2 = load_be64(s + 9);
-    k->w3 = load_be64(s + 10);
+    k->w3 = k->w2 << 8 | s[17];
 }
 
 /* How far the key matches string s: the first index 1..17 where they
@@ -69,7 +69,7 @@ static inline void load_key(struct key *k, const uint8_t *s)
 static inline int32_t match_key(const struct key *k, const uint8_t *s, int *greater)
 {
     uint64_t w = load_be64(s + 1);
-    if (w != k->w1) {
+    if (__builtin_expect(w != k->w1, 1)) {
         *greater = k->w1 > w;
         return 1 + (__builtin_clzll(w ^ k->w1) >> 3);
     }
@@ -103,7 +103,6 @@ void InitTree(struct match_trees *t)
 {
     for (int32_t i = 0; i < ROOT_BASE + 256; i++)
         clear_node(&t->nodes[i]);
-    memset(t->finger_odds, 0, sizeof t->finger_odds);
     for (int32_t i = 0; i < (1 << RECENT_BITS); i++)
         t->recent[i] = NIL_NODE;
     t->walk_length = 0;
@@ -169,7 +168,7 @@ static inline int32_t find_gap_from_root(const struct match_trees *t, const stru
     g->equal = NIL_NODE;
     for (;;) {
         int32_t next = child_towards(&nodes[p], greater);
-        if (next == NIL_NODE)
+        if (__builtin_expect(next == NIL_NODE, 0))
             break;
         p = next;
         visited++;
@@ -229,25 +228,16 @@ static inline int32_t walk_to_gap(const struct match_trees *t, const struct key 
     return 0;
 }
 
-/* The finger's score for one shared length moves by what it saved against
- * the walk from the root, counted in nodes, or lost when it missed. */
-static inline void score_finger(struct finger_odds *odds, int32_t change)
-{
-    int32_t score = odds->score + change;
-    score = score > FINGER_SCORE_LIMIT ? FINGER_SCORE_LIMIT : score;
-    odds->score = (int16_t)(score < -FINGER_SCORE_LIMIT ? -FINGER_SCORE_LIMIT : score);
-}
-
 /* The suffix finger. When the string at r-1 shares L >= 2 bytes with a
  * neighbour nb in sort order, the string at nb+1 begins like r's, shares
  * L-1 bytes with it, lies on the same side of it as nb of r-1, and lies near
  * it in sort order: a step or two along the thread from there usually
  * finds r's gap. Returns 0 when there is no such start or the gap lies
- * further off. Where that happens often (short shared lengths, on text) the
- * finger is tried only now and then, as long as the walk from the root is
- * not long. */
-static inline __attribute__((always_inline)) int find_gap_near(struct match_trees *t, const struct key *k, int32_t r,
-                         struct gap *g)
+ * further off. It is tried even where it mostly misses (short shared
+ * lengths, on text): a miss costs less than the walks its hits save. */
+static inline __attribute__((always_inline)) int find_gap_near(const struct match_trees *t,
+                                                               const struct key *k, int32_t r,
+                                                               struct gap *g)
 {
     const struct tree_node *nodes = t->nodes;
     int32_t prev = (r - 1) & RING_MASK;
@@ -256,14 +246,11 @@ static inline __attribute__((always_inline)) int find_gap_near(struct match_tree
 
     int32_t below = nodes[prev].thread[0], above = nodes[prev].thread[1];
     int32_t below_length = nodes[prev].pred_length;
-    int32_t above_length = above != NIL_NODE ? nodes[above].pred_length : 0;
+    int32_t above_length = select_if(above != NIL_NODE, nodes[above].pred_length, 0);
     int greater = below_length >= above_length; /* the key sorts after near */
     int32_t nb = select_if(greater, below, above);
     int32_t shared = select_if(greater, below_length, above_length);
     if (shared < 2)
-        return 0;
-    struct finger_odds *odds = &t->finger_odds[shared];
-    if (odds->score < 0 && ++odds->skipped % FINGER_PROBE != 0)
         return 0;
     int32_t near = (nb + 1) & RING_MASK;
     if (nodes[near].dad == NIL_NODE)
@@ -280,10 +267,7 @@ static inline __attribute__((always_inline)) int find_gap_near(struct match_tree
             return 1;
         }
     }
-    int32_t compared = walk_to_gap(t, k, near, near_length, greater, g);
-    int32_t walk = t->walk_length >> WALK_LENGTH_SHIFT;
-    score_finger(odds, compared != 0 ? walk - compared - 2 : -(FINGER_STEPS + 2));
-    return compared != 0;
+    return walk_to_gap(t, k, near, near_length, greater, g) != 0;
 }
 
 /* The slot in recent[] for the string at key: its first RECENT_PREFIX bytes
