@@ -152,6 +152,21 @@ static inline int32_t child_towards(const struct tree_node *n, int right)
     return (int32_t)((both >> (16 * right)) & 0xFFFF);
 }
 
+/* right when a > b, else left: chosen by a conditional move straight from
+ * the comparison, which keeps the walk's chain of loads short. */
+static inline int32_t pick_if_above(uint64_t a, uint64_t b, int32_t right, int32_t left)
+{
+#if defined(__GNUC__) && defined(__x86_64__)
+    __asm__("cmp %[b], %[a]\n\tcmova %[right], %[left]"
+            : [left] "+r"(left)
+            : [a] "r"(a), [b] "r"(b), [right] "r"(right)
+            : "cc");
+    return left;
+#else
+    return a > b ? right : left;
+#endif
+}
+
 /* The walk from the root. When best is given it also finds the match as
  * the walk does: the first node on the path with the longest match.
  * Returns the number of nodes visited. */
@@ -160,30 +175,36 @@ static inline int32_t find_gap_from_root(const struct match_trees *t, const stru
                                          int32_t *best_position)
 {
     const struct tree_node *nodes = t->nodes;
-    int32_t p = root, length_max = 0, position = NIL_NODE, visited = 0;
-    int greater = 1;
+    int32_t p = nodes[root].child[1], length_max = 0, position = NIL_NODE, visited = 0;
 
     g->next[0] = g->next[1] = NIL_NODE;
     g->length[0] = g->length[1] = 0;
     g->equal = NIL_NODE;
-    for (;;) {
-        int32_t next = child_towards(&nodes[p], greater);
-        if (__builtin_expect(next == NIL_NODE, 0))
-            break;
-        p = next;
+    while (__builtin_expect(p != NIL_NODE, 1)) {
         visited++;
-        int32_t length = match_key(k, &t->ring[p], &greater);
-        if (length == MAX_MATCH) {
-            g->equal = p;
-            length_max = MAX_MATCH;
-            position = p;
-            break;
+        int32_t left = nodes[p].child[0], right = nodes[p].child[1], next, length;
+        uint64_t w = load_be64(&t->ring[p + 1]);
+        int greater;
+        if (__builtin_expect(w != k->w1, 1)) {
+            next = pick_if_above(k->w1, w, right, left);
+            greater = k->w1 > w;
+            length = 1 + (__builtin_clzll(w ^ k->w1) >> 3);
+        } else {
+            length = match_key(k, &t->ring[p], &greater);
+            if (length == MAX_MATCH) {
+                g->equal = p;
+                length_max = MAX_MATCH;
+                position = p;
+                break;
+            }
+            next = greater ? right : left;
         }
         g->next[greater] = p;
         g->length[greater] = length;
         int longer = length > length_max;
         position = longer ? p : position;
         length_max = longer ? length : length_max;
+        p = next;
     }
     if (best_length) {
         *best_length = length_max;
