@@ -154,7 +154,7 @@ static inline int32_t child_towards(const struct tree_node *n, int right)
 
 /* right when a > b, else left: chosen by a conditional move straight from
  * the comparison, which keeps the walk's chain of loads short. */
-static inline int32_t pick_if_above(uint64_t a, uint64_t b, int32_t right, int32_t left)
+static inline uint32_t pick_if_above(uint64_t a, uint64_t b, uint32_t right, uint32_t left)
 {
 #if defined(__GNUC__) && defined(__x86_64__)
     __asm__("cmp %[b], %[a]\n\tcmova %[right], %[left]"
@@ -175,15 +175,18 @@ static inline int32_t find_gap_from_root(const struct match_trees *t, const stru
                                          int32_t *best_position)
 {
     const struct tree_node *nodes = t->nodes;
-    int32_t p = nodes[root].child[1], length_max = 0, position = NIL_NODE, visited = 0;
+    /* Unsigned, so that indexing with it needs no sign extension. */
+    uint32_t p = nodes[root].child[1];
+    int32_t length_max = 0, position = NIL_NODE, visited = 0;
 
     g->next[0] = g->next[1] = NIL_NODE;
     g->length[0] = g->length[1] = 0;
     g->equal = NIL_NODE;
     while (__builtin_expect(p != NIL_NODE, 1)) {
         visited++;
-        int32_t left = nodes[p].child[0], right = nodes[p].child[1], next, length;
-        uint64_t w = load_be64(&t->ring[p + 1]);
+        uint32_t left = nodes[p].child[0], right = nodes[p].child[1], next;
+        int32_t length;
+        uint64_t w = load_be64(&t->ring[p] + 1);
         int greater;
         if (__builtin_expect(w != k->w1, 1)) {
             next = pick_if_above(k->w1, w, right, left);
@@ -199,10 +202,10 @@ static inline int32_t find_gap_from_root(const struct match_trees *t, const stru
             }
             next = greater ? right : left;
         }
-        g->next[greater] = p;
+        g->next[greater] = (int32_t)p;
         g->length[greater] = length;
         int longer = length > length_max;
-        position = longer ? p : position;
+        position = longer ? (int32_t)p : position;
         length_max = longer ? length : length_max;
         p = next;
     }
