@@ -140,18 +140,6 @@ struct gap {
     int32_t equal; /* the node with an equal string, or NIL_NODE */
 };
 
-/* n's child on the given side. Both children are read before the side is
- * known, so that the walk's next load waits only for the comparison. */
-static inline int32_t child_towards(const struct tree_node *n, int right)
-{
-    uint32_t both;
-    memcpy(&both, n->child, sizeof both);
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-    right = !right;
-#endif
-    return (int32_t)((both >> (16 * right)) & 0xFFFF);
-}
-
 /* right when a > b, else left: chosen by a conditional move straight from
  * the comparison, which keeps the walk's chain of loads short. */
 static inline uint32_t pick_if_above(uint64_t a, uint64_t b, uint32_t right, uint32_t left)
@@ -376,11 +364,20 @@ static int32_t first_longest_from_root(const struct match_trees *t, const struct
                                        int32_t root, int32_t length)
 {
     const struct tree_node *nodes = t->nodes;
-    int greater = 1;
-    for (int32_t p = child_towards(&nodes[root], 1); p != NIL_NODE;
-         p = child_towards(&nodes[p], greater)) {
-        if (match_key(k, &t->ring[p], &greater) == length)
-            return p;
+    uint32_t p = nodes[root].child[1];
+    while (p != NIL_NODE) {
+        uint32_t left = nodes[p].child[0], right = nodes[p].child[1];
+        uint64_t w = load_be64(&t->ring[p] + 1);
+        int greater;
+        if (__builtin_expect(w != k->w1, 1)) {
+            if (1 + (__builtin_clzll(w ^ k->w1) >> 3) == length)
+                return (int32_t)p;
+            p = pick_if_above(k->w1, w, right, left);
+        } else {
+            if (match_key(k, &t->ring[p], &greater) == length)
+                return (int32_t)p;
+            p = greater ? right : left;
+        }
     }
     return NIL_NODE; /* not reached: r's parent is on the path */
 }
