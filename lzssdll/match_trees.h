@@ -15,8 +15,10 @@ struct tree_node {
     uint16_t child[2];  /* [0] left, [1] right */
     uint16_t dad;
     uint16_t thread[2]; /* [0] predecessor, [1] successor in sort order */
-    uint8_t pred_length; /* bytes shared with the predecessor, 0 without one */
-    uint8_t unused;
+    /* Bytes shared with the predecessor and with the successor, 0 without
+     * one; the finger reads both from r-1's node in one load. */
+    uint8_t pred_length;
+    uint8_t succ_length;
 };
 
 #define RECENT_BITS 12

@@ -3,8 +3,7 @@
  * tree are ordered by their bytes 1 to 17.
  *
  * Besides the tree links every node keeps its neighbours in sort order (a
- * thread through the tree) and how many bytes it shares with its
- * predecessor. These make the shortcuts below exact; the trees stay node
+ * thread through the tree) and how many bytes it shares with each of them. These make the shortcuts below exact; the trees stay node
  * for node what the walk from the root builds, whichever way a node's
  * place is found:
  * - DeleteNode finds the node that replaces one with two children, its
@@ -96,7 +95,7 @@ static inline void clear_node(struct tree_node *n)
     n->dad = NIL_NODE;
     n->thread[0] = n->thread[1] = NIL_NODE;
     n->pred_length = 0;
-    n->unused = 0;
+    n->succ_length = 0;
 }
 
 void InitTree(struct match_trees *t)
@@ -258,7 +257,7 @@ static inline __attribute__((always_inline)) int find_gap_near(const struct matc
 
     int32_t below = nodes[prev].thread[0], above = nodes[prev].thread[1];
     int32_t below_length = nodes[prev].pred_length;
-    int32_t above_length = select_if(above != NIL_NODE, nodes[above].pred_length, 0);
+    int32_t above_length = nodes[prev].succ_length;
     int greater = below_length >= above_length; /* the key sorts after near */
     int32_t nb = select_if(greater, below, above);
     int32_t shared = select_if(greater, below_length, above_length);
@@ -328,9 +327,11 @@ static inline int32_t link_leaf(struct match_trees *t, int32_t r, int32_t root,
     n->thread[0] = (uint16_t)lo;
     n->thread[1] = (uint16_t)hi;
     n->pred_length = (uint8_t)g->length[1];
+    n->succ_length = (uint8_t)g->length[0];
     nodes[lo].thread[1] = (uint16_t)r;
     nodes[hi].thread[0] = (uint16_t)r;
     nodes[hi].pred_length = (uint8_t)g->length[0];
+    nodes[lo].succ_length = (uint8_t)g->length[1];
     return parent;
 }
 
@@ -486,8 +487,9 @@ void DeleteNode(struct match_trees *t, int32_t p)
      * neighbours between them share. */
     nodes[lo].thread[1] = (uint16_t)hi;
     nodes[hi].thread[0] = (uint16_t)lo;
-    uint8_t shared = nodes[hi].pred_length;
-    nodes[hi].pred_length = n->pred_length < shared ? n->pred_length : shared;
+    uint8_t shared = n->succ_length < n->pred_length ? n->succ_length : n->pred_length;
+    nodes[hi].pred_length = shared;
+    nodes[lo].succ_length = shared;
     clear_node(n);
 }
 
