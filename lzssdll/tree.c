@@ -140,10 +140,11 @@ struct gap {
 };
 
 /* right when a > b, else left: chosen by a conditional move straight from
- * the comparison, which keeps the walk's chain of loads short. */
+ * the comparison, which keeps the walk's chain of loads short. LZSS_PORTABLE_C
+ * builds the plain C form on x86-64 too, for the tests. */
 static inline uint32_t pick_if_above(uint64_t a, uint64_t b, uint32_t right, uint32_t left)
 {
-#if defined(__GNUC__) && defined(__x86_64__)
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(LZSS_PORTABLE_C)
     __asm__("cmp %[b], %[a]\n\tcmova %[right], %[left]"
             : [left] "+r"(left)
             : [a] "r"(a), [b] "r"(b), [right] "r"(right)
