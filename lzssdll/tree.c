@@ -3,9 +3,9 @@
  * tree are ordered by their bytes 1 to 17.
  *
  * Besides the tree links every node keeps its neighbours in sort order (a
- * thread through the tree) and how many bytes it shares with each of them. These make the shortcuts below exact; the trees stay node
- * for node what the walk from the root builds, whichever way a node's
- * place is found:
+ * thread through the tree) and how many bytes it shares with each of them.
+ * These make the shortcuts below exact; the trees stay node for node what
+ * the walk from the root builds, whichever way a node's place is found:
  * - DeleteNode finds the node that replaces one with two children, its
  *   predecessor, without walking down;
  * - inside a run, the string at r equals the one at r-1 and takes its place;
@@ -155,6 +155,22 @@ static inline uint32_t pick_if_above(uint64_t a, uint64_t b, uint32_t right, uin
 #endif
 }
 
+/* One step of a walk down the tree: how far the key matches node p, on
+ * which side of it the key lies, and p's child on that side. */
+static inline uint32_t step_down(const struct match_trees *t, const struct key *k, uint32_t p,
+                                 int *greater, int32_t *length)
+{
+    uint32_t left = t->nodes[p].child[0], right = t->nodes[p].child[1];
+    uint64_t w = load_be64(&t->ring[p] + 1);
+    if (__builtin_expect(w != k->w1, 1)) {
+        *greater = k->w1 > w;
+        *length = 1 + (__builtin_clzll(w ^ k->w1) >> 3);
+        return pick_if_above(k->w1, w, right, left);
+    }
+    *length = match_key(k, &t->ring[p], greater);
+    return *greater ? right : left;
+}
+
 /* The walk from the root. When best is given it also finds the match as
  * the walk does: the first node on the path with the longest match.
  * Returns the number of nodes visited. */
@@ -162,9 +178,8 @@ static inline int32_t find_gap_from_root(const struct match_trees *t, const stru
                                          int32_t root, struct gap *g, int32_t *best_length,
                                          int32_t *best_position)
 {
-    const struct tree_node *nodes = t->nodes;
     /* Unsigned, so that indexing with it needs no sign extension. */
-    uint32_t p = nodes[root].child[1];
+    uint32_t p = t->nodes[root].child[1];
     int32_t length_max = 0, position = NIL_NODE, visited = 0;
 
     g->next[0] = g->next[1] = NIL_NODE;
@@ -172,23 +187,14 @@ static inline int32_t find_gap_from_root(const struct match_trees *t, const stru
     g->equal = NIL_NODE;
     while (__builtin_expect(p != NIL_NODE, 1)) {
         visited++;
-        uint32_t left = nodes[p].child[0], right = nodes[p].child[1], next;
-        int32_t length;
-        uint64_t w = load_be64(&t->ring[p] + 1);
         int greater;
-        if (__builtin_expect(w != k->w1, 1)) {
-            next = pick_if_above(k->w1, w, right, left);
-            greater = k->w1 > w;
-            length = 1 + (__builtin_clzll(w ^ k->w1) >> 3);
-        } else {
-            length = match_key(k, &t->ring[p], &greater);
-            if (length == MAX_MATCH) {
-                g->equal = p;
-                length_max = MAX_MATCH;
-                position = p;
-                break;
-            }
-            next = greater ? right : left;
+        int32_t length;
+        uint32_t next = step_down(t, k, p, &greater, &length);
+        if (length == MAX_MATCH) {
+            g->equal = (int32_t)p;
+            length_max = MAX_MATCH;
+            position = (int32_t)p;
+            break;
         }
         g->next[greater] = (int32_t)p;
         g->length[greater] = length;
@@ -365,21 +371,13 @@ static int32_t first_longest_on_path(const struct match_trees *t, const struct k
 static int32_t first_longest_from_root(const struct match_trees *t, const struct key *k,
                                        int32_t root, int32_t length)
 {
-    const struct tree_node *nodes = t->nodes;
-    uint32_t p = nodes[root].child[1];
-    while (p != NIL_NODE) {
-        uint32_t left = nodes[p].child[0], right = nodes[p].child[1];
-        uint64_t w = load_be64(&t->ring[p] + 1);
+    for (uint32_t p = t->nodes[root].child[1]; p != NIL_NODE;) {
         int greater;
-        if (__builtin_expect(w != k->w1, 1)) {
-            if (1 + (__builtin_clzll(w ^ k->w1) >> 3) == length)
-                return (int32_t)p;
-            p = pick_if_above(k->w1, w, right, left);
-        } else {
-            if (match_key(k, &t->ring[p], &greater) == length)
-                return (int32_t)p;
-            p = greater ? right : left;
-        }
+        int32_t p_length;
+        uint32_t next = step_down(t, k, p, &greater, &p_length);
+        if (p_length == length)
+            return (int32_t)p;
+        p = next;
     }
     return NIL_NODE; /* not reached: r's parent is on the path */
 }
