@@ -32,20 +32,22 @@ void StartContext(struct coder_context *c, const uint8_t *src, uint32_t src_len,
     InsertNode(&c->trees, ring_position(at));
 }
 
-/* One step: the oldest ring slot leaves its tree and takes the next input
- * byte, if any is left, and the string at the new offset enters. */
-static inline void step(struct coder_context *c, int find_match)
+/* One step from offset at - 1 to at: the oldest ring slot leaves its tree
+ * and takes the next input byte, if any is left, and the string at the new
+ * offset enters. The offset is passed in and out rather than kept in c,
+ * since each byte stored into c->ring would make the compiler reload it. */
+static inline void step(struct coder_context *c, const uint8_t *src, uint32_t src_len,
+                        uint32_t at, int find_match)
 {
-    uint32_t at = ++c->at;
     int32_t slot = ring_position(at + MAX_MATCH - 1);
     DeleteNode(&c->trees, slot);
-    if (c->src_len - at > MAX_MATCH - 1) {
-        uint8_t byte = c->src[at + MAX_MATCH - 1];
+    if (src_len - at > MAX_MATCH - 1) {
+        uint8_t byte = src[at + MAX_MATCH - 1];
         c->ring[slot] = byte;
         if (slot < MAX_MATCH - 1)
             c->ring[slot + RING_SIZE] = byte;
     }
-    if (at < c->src_len) {
+    if (at < src_len) {
         if (find_match)
             InsertNode(&c->trees, ring_position(at));
         else
@@ -53,13 +55,18 @@ static inline void step(struct coder_context *c, int find_match)
     }
 }
 
-void AdvanceContext(struct coder_context *c, uint32_t to, int find_match)
+/* The trees' insert and delete are inlined here, as in the one-core loop. */
+__attribute__((flatten)) void AdvanceContext(struct coder_context *c, uint32_t to, int find_match)
 {
-    if (c->at == to)
+    const uint8_t *src = c->src;
+    const uint32_t src_len = c->src_len;
+    uint32_t at = c->at;
+    if (at == to)
         return;
-    while (c->at + 1 < to)
-        step(c, 0);
-    step(c, find_match);
+    while (at + 1 < to)
+        step(c, src, src_len, ++at, 0);
+    step(c, src, src_len, ++at, find_match);
+    c->at = at;
 }
 
 void CopyContext(struct coder_context *dst, const struct coder_context *src)
