@@ -9,12 +9,8 @@ static inline int32_t ring_position(uint32_t offset)
 
 void StoreTakenBytes(uint8_t *ring, const uint8_t *src, uint32_t taken)
 {
-    for (uint32_t j = taken > RING_SIZE ? taken - RING_SIZE : 0; j < taken; j++) {
-        int32_t pos = ring_position(j);
-        ring[pos] = src[j];
-        if (pos < MAX_MATCH - 1)
-            ring[pos + RING_SIZE] = src[j];
-    }
+    for (uint32_t j = taken > RING_SIZE ? taken - RING_SIZE : 0; j < taken; j++)
+        PutRingByte(ring, ring_position(j), src[j]);
 }
 
 void StartContext(struct coder_context *c, const uint8_t *src, uint32_t src_len, uint32_t at)
@@ -34,19 +30,16 @@ void StartContext(struct coder_context *c, const uint8_t *src, uint32_t src_len,
 
 /* One step from offset at - 1 to at: the oldest ring slot leaves its tree
  * and takes the next input byte, if any is left, and the string at the new
- * offset enters. The offset is passed in and out rather than kept in c,
- * since each byte stored into c->ring would make the compiler reload it. */
+ * offset enters. The offset and the input come in as arguments rather than
+ * from c, since each byte stored into c->ring would make the compiler
+ * reload them. */
 static inline void step(struct coder_context *c, const uint8_t *src, uint32_t src_len,
                         uint32_t at, int find_match)
 {
     int32_t slot = ring_position(at + MAX_MATCH - 1);
     DeleteNode(&c->trees, slot);
-    if (src_len - at > MAX_MATCH - 1) {
-        uint8_t byte = src[at + MAX_MATCH - 1];
-        c->ring[slot] = byte;
-        if (slot < MAX_MATCH - 1)
-            c->ring[slot + RING_SIZE] = byte;
-    }
+    if (src_len - at > MAX_MATCH - 1)
+        PutRingByte(c->ring, slot, src[at + MAX_MATCH - 1]);
     if (at < src_len) {
         if (find_match)
             InsertNode(&c->trees, ring_position(at));

@@ -20,6 +20,14 @@ struct match_trees;
 /* The ring, followed by a copy of positions 0 .. MAX_MATCH-2 so that the
  * string at any position can be read without wrapping. */
 extern uint8_t text_buf[RING_SIZE + MAX_MATCH - 1];
+/* Stores byte at ring position pos of a ring laid out as text_buf is, and in
+ * the copy behind the ring's end when pos has one. */
+static inline void PutRingByte(uint8_t *ring, int32_t pos, uint8_t byte)
+{
+    ring[pos] = byte;
+    if (pos < MAX_MATCH - 1)
+        ring[pos + RING_SIZE] = byte;
+}
 /* The encoder's trees over text_buf (match_trees.h); the root of the tree
  * of byte b is node ROOT_BASE + b. */
 extern struct match_trees coder_trees;

@@ -26,9 +26,7 @@ struct cursor {
 static inline void take_byte(struct match_trees *t, struct cursor *at, uint8_t c, int want_match)
 {
     DeleteNode(t, at->s);
-    text_buf[at->s] = c;
-    if (at->s < MAX_MATCH - 1)
-        text_buf[at->s + RING_SIZE] = c;
+    PutRingByte(text_buf, at->s, c);
     at->s = (at->s + 1) & RING_MASK;
     at->r = (at->r + 1) & RING_MASK;
     if (want_match)
