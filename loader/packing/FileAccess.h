@@ -71,7 +71,8 @@ public:
     // Readies a file made by CreateBeside to take target's place. Replacing
     // a file, it takes that file's permission bits, and its owner and group
     // where the process may set them, and is flushed to disk. A new file
-    // gets those of a plain create, narrowed to source_permissions.
+    // gets the bits of a plain create. Either way the group's and others'
+    // bits are then narrowed to source_permissions; the owner's stay.
     virtual bool PrepareReplace(FileHandle file, const std::string &target, unsigned source_permissions) = 0;
 
     virtual bool Close(FileHandle file) = 0;

@@ -5,7 +5,7 @@ bool PendingOutput::Create(const std::string &target)
     Abandon();
     file_ = files_.CreateBeside(target, temp_path_);
     target_ = target;
-    source_permissions_ = 0666;
+    source_permissions_ = 0777;
     return IsOpen();
 }
 

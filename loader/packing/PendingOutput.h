@@ -20,8 +20,9 @@ public:
     bool IsOpen() const { return file_ != kNoFile; }
     bool Write(const void *data, size_t size);
 
-    // The output holds data of a file with these permissions: a new target
-    // is made readable and writable by no more people than that file.
+    // The output holds data of a file with these permissions: the target is
+    // made readable and writable by no more people than that file (its
+    // owner's bits aside).
     void AddSource(unsigned permissions) { source_permissions_ &= permissions; }
 
     // Cuts the output back to its first size bytes.
@@ -39,5 +40,5 @@ private:
     FileHandle file_ = kNoFile;
     std::string temp_path_;
     std::string target_;
-    unsigned source_permissions_ = 0666;
+    unsigned source_permissions_ = 0777;
 };

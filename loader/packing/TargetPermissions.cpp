@@ -10,6 +10,7 @@ namespace {
 
 constexpr mode_t kPlainCreate = 0666;
 constexpr mode_t kGroupBits = S_IRWXG;
+constexpr mode_t kOwnerBits = S_IRWXU;
 
 // The process's umask, read without changing it: umask() itself sets a new
 // one, which another thread creating a file meanwhile would get.
@@ -47,15 +48,21 @@ mode_t KeepOwner(int fd, const struct stat &replaced)
 
 }  // namespace
 
+unsigned NarrowedPermissions(unsigned plain, unsigned source_permissions)
+{
+    return (plain & kOwnerBits) | (plain & source_permissions & 0077);
+}
+
 bool GiveTargetPermissions(int fd, int folder_fd, const char *target_name, unsigned source_permissions)
 {
     struct stat replaced;
     bool replacing = fstatat(folder_fd, target_name, &replaced, AT_SYMLINK_NOFOLLOW) == 0;
     // A symbolic link is replaced itself; its own mode means nothing.
     if (!replacing || !S_ISREG(replaced.st_mode)) {
-        mode_t mode = kPlainCreate & ~CurrentUmask() & source_permissions & 0666;
+        mode_t mode = NarrowedPermissions(kPlainCreate & ~CurrentUmask(), source_permissions);
         return fchmod(fd, mode) == 0 && (!replacing || fsync(fd) == 0);
     }
     // fchown() clears set-user-ID bits, so the mode is set after it.
-    return fchmod(fd, KeepOwner(fd, replaced)) == 0 && fsync(fd) == 0;
+    mode_t mode = NarrowedPermissions(KeepOwner(fd, replaced), source_permissions);
+    return fchmod(fd, mode) == 0 && fsync(fd) == 0;
 }

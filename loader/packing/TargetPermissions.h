@@ -1,11 +1,16 @@
-// Who may read and write an output once it takes its target's place. A
-// file that replaces another keeps that file's permission bits, and its
-// owner and group where the process may set them; when the group cannot be
-// kept, its bits are dropped, since they would open the file to another
-// group. A new file gets 0666 under the umask, narrowed to the read and
-// write bits of the files it is made from, so that it is never readable by
-// more people than they are.
+// Who may read and write an output once it takes its target's place. Its
+// owner's bits are those it would get without a source: a replaced file's
+// own, or 0666 under the umask for a new file, so that the owner can always
+// replace it again. Its group's and others' bits are those too, less every
+// bit that one of the files it is made from lacks, so that it is never
+// readable by more people than they are. A replaced file keeps its owner
+// and group where the process may set them; when the group cannot be kept,
+// its bits are dropped, since they would open the file to another group.
 #pragma once
+
+// The permission bits of an output whose plain bits (the replaced file's,
+// or those of a new file) are plain, made from files with these bits.
+unsigned NarrowedPermissions(unsigned plain, unsigned source_permissions);
 
 // Gives the file open as fd the permissions for target_name in the folder
 // open as folder_fd, and flushes it to disk when it replaces anything there

@@ -66,7 +66,10 @@ TEST_F(TargetPermissions, NewPackedFileIsNoWiderThanItsInputUnderTheUmask)
     };
     const Case cases[] = {
         {0600, 022, 0600}, {0644, 022, 0644}, {0644, 027, 0640}, {0664, 002, 0664},
-        {0755, 022, 0644}, {0444, 022, 0444}, {0640, 077, 0600}, {0400, 022, 0400},
+        {0755, 022, 0644}, {0640, 077, 0600}, {0604, 022, 0604}, {0660, 002, 0660},
+        // A read-only input still gives a file its owner may write, so that
+        // packing it again is not refused as write-protected.
+        {0444, 022, 0644}, {0400, 022, 0600}, {0440, 002, 0640}, {0404, 077, 0600},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << std::oct << "input " << c.input << ", umask " << c.umask);
@@ -78,16 +81,26 @@ TEST_F(TargetPermissions, NewPackedFileIsNoWiderThanItsInputUnderTheUmask)
     }
 }
 
-TEST_F(TargetPermissions, ReplacedFileKeepsItsModeWhateverTheInput)
+TEST_F(TargetPermissions, ReplacedFileKeepsItsOwnerBitsAndIsNoWiderThanTheInput)
 {
-    const std::pair<unsigned, unsigned> cases[] = {{0644, 0600}, {0600, 0644}, {0600, 0604},
-                                                   {0644, 0755}, {0600, 0444}};
-    for (const auto &[input, existing] : cases) {
-        SCOPED_TRACE(testing::Message() << std::oct << "input " << input << ", existing " << existing);
-        Make("in.txt", input);
-        Make("in.LZS", existing, "older");
+    struct Case {
+        unsigned input;
+        unsigned existing;
+        unsigned packed;
+    };
+    const Case cases[] = {
+        {0644, 0600, 0600}, {0644, 0644, 0644}, {0644, 0664, 0644}, {0664, 0664, 0664},
+        {0644, 0755, 0744}, {0755, 0755, 0755}, {0444, 0600, 0600}, {0444, 0644, 0644},
+        // A private input does not become readable through the file it replaces.
+        {0600, 0644, 0600}, {0600, 0604, 0600}, {0640, 0666, 0640}, {0604, 0664, 0604},
+        {0600, 0444, 0400},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << std::oct << "input " << c.input << ", existing " << c.existing);
+        Make("in.txt", c.input);
+        Make("in.LZS", c.existing, "older");
         ASSERT_EQ(Encode({Path("in.txt")}), 0) << "a read-only file of the user is replaced by root";
-        EXPECT_EQ(ModeOf(Path("in.LZS")), existing);
+        EXPECT_EQ(ModeOf(Path("in.LZS")), c.packed);
         EXPECT_NE(ReadBytes(Path("in.LZS")), "older");
     }
 }
@@ -100,6 +113,23 @@ TEST_F(TargetPermissions, UnpackedFileIsNoWiderThanThePackedFile)
     unlink(Path("secret.txt").c_str());
     ASSERT_EQ(Decode({Path("secret.LZS")}), 0);
     EXPECT_EQ(ModeOf(Path("secret.txt")), 0600u);
+}
+
+TEST_F(TargetPermissions, ReadOnlyPackedFileUnpacksIntoAFileItsOwnerMayWrite)
+{
+    const std::pair<unsigned, unsigned> cases[] = {{0444, 0644}, {0400, 0600}, {0440, 0640}};
+    for (const auto &[packed, unpacked] : cases) {
+        SCOPED_TRACE(testing::Message() << std::oct << "packed " << packed);
+        Make("in.txt", 0644);
+        unlink(Path("in.LZS").c_str());
+        ASSERT_EQ(Encode({Path("in.txt")}), 0);
+        ASSERT_EQ(chmod(Path("in.LZS").c_str(), packed), 0);
+        unlink(Path("in.txt").c_str());
+        for (int run = 0; run < 2; run++) {
+            ASSERT_EQ(Decode({Path("in.LZS")}), 0) << "run " << run;
+            EXPECT_EQ(ModeOf(Path("in.txt")), unpacked);
+        }
+    }
 }
 
 TEST_F(TargetPermissions, MergedFileIsNoWiderThanAnyOfItsInputs)
