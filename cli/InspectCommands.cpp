@@ -15,7 +15,8 @@
 
 namespace {
 
-// Why a walk stopped, in the decode job's words, on standard error.
+// Why a walk stopped, in the decode job's words, on standard error; every
+// line names the packed file.
 void ReportStop(WalkStep step, const std::string &path, const RecordWalk &walk)
 {
     switch (step) {
@@ -25,14 +26,14 @@ void ReportStop(WalkStep step, const std::string &path, const RecordWalk &walk)
         WriteLine(stderr, PackLog::CannotRead(path));
         return;
     case WalkStep::NoHeader:
-        WriteLine(stderr, PackLog::kNoHeader);
-        WriteLine(stderr, PackLog::PositionAt(walk.HeaderOffset()));
+        WriteLine(stderr, PackLog::InPackedFile(path, PackLog::kNoHeader));
+        WriteLine(stderr, PackLog::InPackedFile(path, PackLog::PositionAt(walk.HeaderOffset())));
         return;
     case WalkStep::WrongVersion:
-        WriteLine(stderr, PackLog::kWrongVersion);
+        WriteLine(stderr, PackLog::InPackedFile(path, PackLog::kWrongVersion));
         return;
     case WalkStep::BlankName:
-        WriteLine(stderr, PackLog::kNameBlanked);
+        WriteLine(stderr, PackLog::InPackedFile(path, PackLog::kNameBlanked));
         return;
     case WalkStep::OutOfMemory:
         WriteLine(stderr, PackLog::NoMemory(path));
@@ -55,7 +56,10 @@ std::string StoredName(const TPackHeader &header)
     return ReadNameField(header.StoredName);
 }
 
-using RecordVisit = std::function<bool(const TPackHeader &, const RecordWalk &, const ByteBuffer &)>;
+// A visit gets the packed file's path, the record's header, the walk and the
+// record's payload.
+using RecordVisit =
+    std::function<bool(const std::string &, const TPackHeader &, const RecordWalk &, const ByteBuffer &)>;
 
 // Walks one packed file and hands every record to visit; false when the file
 // cannot be walked to its end or visit reports a bad record.
@@ -77,7 +81,7 @@ bool WalkPackedFile(const std::string &path, const RecordVisit &visit)
             ReportStop(step, path, walk);
             return false;
         }
-        all_good = visit(header, walk, payload) && all_good;
+        all_good = visit(path, header, walk, payload) && all_good;
     } while (!walk.AtEnd());
     return all_good;
 }
@@ -94,8 +98,8 @@ int CountFailures(const std::vector<std::string> &paths, const RecordVisit &visi
 
 int ListPackedFiles(const std::vector<std::string> &paths, bool quiet, bool with_positions)
 {
-    return CountFailures(paths, [quiet, with_positions](const TPackHeader &header, const RecordWalk &walk,
-                                                        const ByteBuffer &payload) {
+    return CountFailures(paths, [quiet, with_positions](const std::string &, const TPackHeader &header,
+                                                        const RecordWalk &walk, const ByteBuffer &payload) {
         uint32_t payload_size = static_cast<uint32_t>(header.PayloadSize);
         bool compressed = header.Compressed != 0;
         bool has_prefix = payload_size >= kStreamPrefixSize;
@@ -114,8 +118,8 @@ int ListPackedFiles(const std::vector<std::string> &paths, bool quiet, bool with
 
 int TestPackedFiles(const std::vector<std::string> &paths, const TCodecEntries &codec, bool quiet)
 {
-    return CountFailures(paths, [&codec, quiet](const TPackHeader &header, const RecordWalk &,
-                                                const ByteBuffer &payload) {
+    return CountFailures(paths, [&codec, quiet](const std::string &path, const TPackHeader &header,
+                                                const RecordWalk &, const ByteBuffer &payload) {
         uint32_t payload_size = static_cast<uint32_t>(header.PayloadSize);
         bool good = true;
         if (header.Compressed != 0) {
@@ -123,7 +127,7 @@ int TestPackedFiles(const std::vector<std::string> &paths, const TCodecEntries &
             ByteBuffer contents;
             uint32_t declared = good ? DeclaredSize(payload.Data()) : 0;
             if (good && !contents.Allocate(static_cast<size_t>(declared) + 1)) {
-                WriteLine(stderr, PackLog::NoMemory(StoredName(header)));
+                WriteLine(stderr, PackLog::NoMemory(path));
                 good = false;
             }
             if (good) {

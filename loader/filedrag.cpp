@@ -180,10 +180,7 @@ std::vector<std::string> LocalPathsFromArguments(const std::vector<std::string> 
     for (const std::string &argument : arguments) {
         if (argument.empty())
             continue;
-        if (argument.rfind("file:", 0) == 0) {
-            for (std::string &path : LocalPathsFromUriList(QByteArray::fromStdString(argument)))
-                paths.push_back(std::move(path));
-        } else if (argument[0] == '/') {
+        if (argument[0] == '/') {
             paths.push_back(argument);
         } else if (!working_folder.empty()) {
             const bool has_slash = working_folder.back() == '/';

@@ -32,9 +32,9 @@ inline std::string NoMemory(const std::string &path)
 {
     return "Error : " + path + " does not fit in memory !";
 }
-inline std::string TooLarge(const std::string &path)
+inline std::string TooLarge(const std::string &path, int64_t largest)
 {
-    return "Error : " + path + " is 2 GiB or larger, too large to pack !";
+    return "Error : " + path + " is larger than " + std::to_string(largest) + " bytes, too large to pack !";
 }
 inline std::string ExistsKept(const std::string &path) { return "Error : " + path + " exists, kept !"; }
 inline std::string NameTooLong(const std::string &path)
@@ -58,6 +58,22 @@ inline std::string Hex(int64_t value, int digits)
     return text;
 }
 inline std::string PositionAt(int64_t offset) { return "Error file position at 0x" + Hex(offset, 8); }
+
+// An error line that names no file, with the packed file's name put in
+// after "Error", where the lines that name one have it: "Error : There is
+// no header found !" becomes "Error : x.lmf: There is no header found !",
+// and "Error file position at 0x..." becomes "Error : x.lmf: file position
+// at 0x...". For a look over many packed files, where the order of the
+// lines alone does not tell which one failed.
+inline std::string InPackedFile(const std::string &path, const std::string &line)
+{
+    for (const char *opening : {"Error : ", "Error "}) {
+        const std::string start = opening;
+        if (line.compare(0, start.size(), start) == 0)
+            return "Error : " + path + ": " + line.substr(start.size());
+    }
+    return path + ": " + line;
+}
 inline std::string SizeZeroAt(int64_t offset)
 {
     return "Error : Write file size retuned as 0 at 0x" + Hex(offset, 4) + "!";

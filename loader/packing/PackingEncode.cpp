@@ -68,7 +68,7 @@ bool PackingEngine::AllocateBuffers(const std::string &input)
 
 // Reads an input whose size reads as 0 to its end, as files under /proc
 // and /sys hold bytes that their size does not show; a truly empty file
-// gives 0 bytes. The 2 GiB limit holds as for any input.
+// gives 0 bytes. The size limit holds as for any input.
 bool PackingEngine::LoadUnsizedInput(FileHandle file, const std::string &input)
 {
     std::vector<uint8_t> contents;
@@ -85,7 +85,7 @@ bool PackingEngine::LoadUnsizedInput(FileHandle file, const std::string &input)
             if (got == 0)
                 break;
             if (static_cast<int64_t>(contents.size()) > kLargestInput) {
-                FailAndSkip(PackLog::TooLarge(input));
+                FailAndSkip(PackLog::TooLarge(input, kLargestInput));
                 return false;
             }
         }
@@ -124,7 +124,7 @@ bool PackingEngine::LoadInput(const std::string &input)
     if (!files_.Size(file, size))
         FailAndSkip(PackLog::CannotRead(input));
     else if (size > kLargestInput)
-        FailAndSkip(PackLog::TooLarge(input));
+        FailAndSkip(PackLog::TooLarge(input, kLargestInput));
     else if (size == 0)
         loaded = LoadUnsizedInput(file, input);
     else {

@@ -47,6 +47,36 @@ TEST_F(Cli, QuietSendsEachFailureLineToStandardError)
     }
 }
 
+TEST_F(Cli, ListAndTestNameThePackedFileInEveryErrorLine)
+{
+    std::string wrong_version = RawRecord("v.txt", "abc");
+    wrong_version[4] = 3;
+    const std::vector<std::pair<std::string, std::string>> packed_files = {
+        {"plain.LZS", TextData(3000)},
+        {"version.LZS", wrong_version},
+        {"blank.LZS", RawRecord("", "abc")},
+        {"second.lmf", RawRecord("good.txt", "abc") + TextData(300)},
+    };
+    const std::string errors = "Error : plain.LZS: There is no header found !\n"
+                               "Error : plain.LZS: file position at 0x00000000\n"
+                               "Error : version.LZS: Compreesed version not match !\n"
+                               "Error : blank.LZS: Output file name blanked !\n"
+                               "Error : second.lmf: There is no header found !\n"
+                               "Error : second.lmf: file position at 0x00000113\n";
+    std::vector<std::string> names;
+    for (const auto &[name, bytes] : packed_files) {
+        WriteBytes(Path(name), bytes);
+        names.push_back(name);
+    }
+    for (const char *verb : {"list", "test"}) {
+        std::vector<std::string> args = {"-q", verb};
+        args.insert(args.end(), names.begin(), names.end());
+        Outcome run = Tessel(args);
+        EXPECT_EQ(run.status, 1) << verb;
+        EXPECT_EQ(run.err, errors) << verb;
+    }
+}
+
 TEST_F(Cli, ClosedOutputLetsTheBatchFinishAndIsReportedOnce)
 {
     for (const char *name : {"a.txt", "b.txt", "c.txt"})

@@ -193,7 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
                       {"/home/u/report.txt", "/abs/x.LZS", "/home/u/sub/dir", "/home/u/report.txt"}},
         ArgumentsCase{{"x"}, "/", {"/x"}},
         ArgumentsCase{{"", "-not-an-option"}, "/w", {"/w/-not-an-option"}},
-        ArgumentsCase{{"file:///tmp/a%20b"}, "/w", {"/tmp/a b"}},
+        // A name that looks like a URI is a name all the same.
+        ArgumentsCase{{"file:notes.txt", "file:///tmp/a%20b"}, "/w", {"/w/file:notes.txt", "/w/file:///tmp/a%20b"}},
         ArgumentsCase{{"caf\xE9"}, "/w", {"/w/caf\xE9"}},  // bytes kept as given
         ArgumentsCase{{"relative"}, "", {}}));
 

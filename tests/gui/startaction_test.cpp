@@ -38,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RequestCase{{}, TStartAction::None, {}},
         RequestCase{{"a.LZS", "/b.lmf"}, TStartAction::None, {"/w/a.LZS", "/b.lmf"}},
-        RequestCase{{"--unpack", "a.LZS", "file:///tmp/b%20c.lmf"}, TStartAction::Unpack, {"/w/a.LZS", "/tmp/b c.lmf"}},
+        RequestCase{{"--unpack", "a.LZS", "/tmp/b c.lmf"}, TStartAction::Unpack, {"/w/a.LZS", "/tmp/b c.lmf"}},
+        RequestCase{{"--pack", "file:notes.txt"}, TStartAction::Pack, {"/w/file:notes.txt"}},
         RequestCase{{"--pack", "report.txt", "/x/y"}, TStartAction::Pack, {"/w/report.txt", "/x/y"}},
         RequestCase{{"--pack"}, TStartAction::Pack, {}},
         // Only the first argument can ask for a batch; later ones name files.

@@ -135,18 +135,23 @@ TEST_F(EncodeJob, TargetInAFolderThatCannotBeWrittenIsNotOpened)
     EXPECT_EQ(window.logs, expected);
 }
 
-TEST_F(EncodeJob, InputsOfTwoGibibytesOrMoreAreRefusedBeforeReading)
+TEST_F(EncodeJob, InputsPastTheLargestSizeAreRefusedBeforeReadingWithThatSize)
 {
-    WriteBytes(Path("big"), "small really");
-    FaultyFiles files;
-    files.reported_size = int64_t{1} << 31;
-    FakeWindow window = Encode({Path("big")}, files);
-    Lines expected = {"Error : " + Path("big") + " is 2 GiB or larger, too large to pack !",
-                      "* skipping this file !"};
-    EXPECT_EQ(window.logs, expected);
-    EXPECT_EQ(files.Calls(FileOp::Read), 0);
-    EXPECT_FALSE(Exists(Path("big.LZS")));
-    EXPECT_EQ(failures_, 1);
+    // The codec's 32-bit sizes must hold the input and its 4 more bytes of
+    // encoded bound, so the limit lies just under 2 GiB.
+    for (int64_t size : {int64_t{2147483644}, int64_t{INT32_MAX}, int64_t{1} << 31, int64_t{5} << 30}) {
+        SCOPED_TRACE(size);
+        WriteBytes(Path("big"), "small really");
+        FaultyFiles files;
+        files.reported_size = size;
+        FakeWindow window = Encode({Path("big")}, files);
+        Lines expected = {"Error : " + Path("big") + " is larger than 2147483643 bytes, too large to pack !",
+                          "* skipping this file !"};
+        EXPECT_EQ(window.logs, expected);
+        EXPECT_EQ(files.Calls(FileOp::Read), 0);
+        EXPECT_FALSE(Exists(Path("big.LZS")));
+        EXPECT_EQ(failures_, 1);
+    }
 }
 
 TEST_F(EncodeJob, NamesLongerThanTheFieldAreRefusedBeforeOpening)
