@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "ConsoleWindow.h"
 #include "FolderWalk.h"
+#include "HeldFolder.h"
 #include "InspectCommands.h"
 #include "InterruptCleanup.h"
 #include "LZSSDLL.h"
@@ -63,6 +64,11 @@ int RunJob(const Command &command)
     std::vector<std::string> files = command.recursive ? FilesUnderFolders(command.files) : command.files;
     ConsoleWindow window(files, command.quiet);
     BatchOptions options = OptionsOf(command);
+    // The -C folder is opened once for the run, before any worker starts,
+    // and every record of every worker goes into that one folder.
+    HeldFolder output_folder(SystemFileAccess());
+    if (!options.output_folder.empty())
+        output_folder.Hold(options.output_folder);
     const bool encode = command.verb == "encode";
     auto run_batch = [&](PackWindow &on) {
         return encode ? CountedEncodeBatch(on, CodecEntries, SystemFileAccess(), options)

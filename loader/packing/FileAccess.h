@@ -23,6 +23,21 @@ class FileAccess {
 public:
     virtual ~FileAccess() = default;
 
+    // Holds the folder open until as many ReleaseFolder calls: meanwhile
+    // every file that these calls open, make, look at or rename directly in
+    // it is reached through that one descriptor, so that the folder's path
+    // given to another folder (a symbolic link put in its place) changes
+    // nothing. A folder is named as the part of a path before its last "/"
+    // ("." for a path without one). False when the folder cannot be opened;
+    // nothing can then be opened or made in it until it is released. Without
+    // folders of its own, a layer holds nothing.
+    virtual bool HoldFolder(const std::string &folder)
+    {
+        (void)folder;
+        return true;
+    }
+    virtual void ReleaseFolder(const std::string &folder) { (void)folder; }
+
     // Opens an existing regular file for reading only; kNoFile on failure.
     virtual FileHandle OpenExisting(const std::string &path) = 0;
 

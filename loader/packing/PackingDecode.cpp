@@ -3,6 +3,7 @@
 // the first failure.
 #include "PackingEngine.h"
 
+#include "HeldFolder.h"
 #include "PackLog.h"
 #include "PackNames.h"
 #include "StreamBounds.h"
@@ -14,6 +15,11 @@ std::string PackingEngine::OutputFor(const std::string &packed, const std::strin
     if (options_.output_folder.empty())
         return OutputPath(packed, name);
     return PathInFolder(options_.output_folder, name);
+}
+
+std::string PackingEngine::OutputFolderFor(const std::string &packed) const
+{
+    return options_.output_folder.empty() ? FolderPart(packed) : options_.output_folder;
 }
 
 // Logs why the walk cannot go on; false when it can.
@@ -95,6 +101,9 @@ void PackingEngine::DecodeFile(const std::string &packed)
         FailAndSkip(PackLog::CannotOpen(packed));
         return;
     }
+    // Every record is made, checked and renamed in the folder as it is now,
+    // whatever its path comes to name while the walk goes on.
+    HeldFolder output_folder(files_, OutputFolderFor(packed));
     bool going_on = true;
     while (going_on) {
         if (ReportWalkFailure(walk.NextHeader(Header), packed, walk))

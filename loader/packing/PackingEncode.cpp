@@ -23,7 +23,8 @@ constexpr size_t kUnsizedChunk = 64 << 10;
 
 PackingEngine::PackingEngine(PackWindow &window, const TCodecEntries &codec, FileAccess &files,
                              BatchOptions options)
-    : window_(window), codec_(codec), files_(files), options_(std::move(options)), MergeFile(files)
+    : window_(window), codec_(codec), files_(files), options_(std::move(options)), MergeFile(files),
+      merge_folder_(files)
 {
 }
 
@@ -207,6 +208,9 @@ void PackingEngine::NoteWritten(const std::string &target)
 void PackingEngine::EncodeToFile(const std::string &input, const std::string &packed)
 {
     window_.SetState(PackLog::kFileOpen);
+    // The input is read and its packed file made beside it in the folder as
+    // it is now, whatever its path comes to name meanwhile.
+    HeldFolder folder(files_, FolderPart(packed));
     if (SkippedAsExisting(packed) || !LoadInput(input))
         return;
     EncodeInput(input);
@@ -230,6 +234,7 @@ void PackingEngine::OpenMergeFile(const std::string &path)
 {
     merge_whole_size_ = 0;
     merge_records_ = 0;
+    merge_folder_.Hold(FolderPart(path));
     merge_kept_ = options_.keep_existing && files_.Exists(path);
     if (merge_kept_)
         return;
@@ -271,26 +276,22 @@ void PackingEngine::EncodeToMerge(const std::string &input)
 // " -> OK." lines do not stand uncorrected.
 void PackingEngine::GiveUpMergeFile()
 {
-    if (merge_records_ == 0) {
+    if (merge_records_ == 0)
         MergeFile.Abandon();
-        return;
+    else if (!MergeFile.Truncate(merge_whole_size_) || !MergeFile.Commit()) {
+        MergeFile.Abandon();
+        Fail(PackLog::CannotWrite(window_.MergeFileName()));
     }
-    if (MergeFile.Truncate(merge_whole_size_) && MergeFile.Commit())
-        return;
-    MergeFile.Abandon();
-    Fail(PackLog::CannotWrite(window_.MergeFileName()));
+    merge_folder_.Release();
 }
 
 // The merged file takes its target's place only when it holds a record: a
 // batch in which every file failed leaves an earlier file of that name alone.
 void PackingEngine::CloseMergeFile()
 {
-    if (!MergeFile.IsOpen())
-        return;
-    if (merge_records_ == 0) {
+    if (MergeFile.IsOpen() && merge_records_ == 0)
         MergeFile.Abandon();
-        return;
-    }
-    if (!MergeFile.Commit())
+    else if (MergeFile.IsOpen() && !MergeFile.Commit())
         Fail(PackLog::CannotWrite(window_.MergeFileName()));
+    merge_folder_.Release();
 }

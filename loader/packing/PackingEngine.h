@@ -7,6 +7,7 @@
 #include "BatchTargets.h"
 #include "ByteBuffer.h"
 #include "FileAccess.h"
+#include "HeldFolder.h"
 #include "LZSSDLL.h"
 #include "PackWindow.h"
 #include "PendingOutput.h"
@@ -56,6 +57,7 @@ private:
     bool WriteContents(const std::string &output, unsigned packed_permissions);
 
     std::string OutputFor(const std::string &packed, const std::string &name) const;
+    std::string OutputFolderFor(const std::string &packed) const;
     bool SkippedAsExisting(const std::string &target);
 
     void Fail(const std::string &line);
@@ -77,6 +79,7 @@ private:
     unsigned input_permissions_ = 0;  // of the input in InBuf
 
     PendingOutput MergeFile;
+    HeldFolder merge_folder_;  // the merged file's folder, while it is open
     int64_t merge_whole_size_ = 0;  // bytes of the complete records in it
     int merge_records_ = 0;
     bool merge_kept_ = false;  // the merged file stood before and is kept

@@ -4,6 +4,7 @@
 #include "PackingJobs.h"
 
 #include "BatchTargets.h"
+#include "HeldFolder.h"
 #include "PackLog.h"
 #include "PackNames.h"
 #include "PackingEngine.h"
@@ -85,6 +86,10 @@ int CountedDecodeBatch(PackWindow &window, const TCodecEntries &codec, FileAcces
 {
     if (window.ItemCount() == 0)
         return 0;
+    // A chosen output folder is the same one for the whole batch.
+    HeldFolder output_folder(files);
+    if (!options.output_folder.empty())
+        output_folder.Hold(options.output_folder);
     PackingEngine engine(window, codec, files, options);
     BatchTargets batch(files, AllItems(window));
     engine.JoinBatch(batch);

@@ -1,7 +1,8 @@
-// FileAccess over POSIX file descriptors. Outputs are made, renamed and
-// removed relative to a descriptor of their folder, so that only the
-// target's own name has to fit the limits of a path, not the longer name of
-// its temporary file.
+// FileAccess over POSIX file descriptors. Every file is reached relative to
+// a descriptor of its folder: a held one, or one opened for the call. So a
+// held folder stays the folder it was when it was held, a path too long for
+// one system call is followed in pieces, and only the target's own name has
+// to fit the limits of a name, not the longer name of its temporary file.
 #include "FileAccess.h"
 #include "InterruptCleanup.h"
 #include "PackingJobs.h"
@@ -9,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <climits>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
@@ -34,9 +36,50 @@ FolderAndName Split(const std::string &path)
     return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
+// The name under which a folder is held: without the slashes at its end,
+// and "." for the folder of a path without one.
+std::string FolderKey(const std::string &folder)
+{
+    if (folder.empty())
+        return ".";
+    size_t last = folder.find_last_not_of('/');
+    return last == std::string::npos ? "/" : folder.substr(0, last + 1);
+}
+
+// Opens a folder by a path of any length: one as long as PATH_MAX or longer
+// is followed in pieces that end at a "/", each opened relative to the
+// folder before it, as the system would follow the path whole.
 int OpenFolder(const std::string &folder)
 {
-    return open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    constexpr int kFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+    if (folder.size() < PATH_MAX)
+        return open(folder.c_str(), kFlags);
+    int at = AT_FDCWD;
+    size_t start = 0;
+    while (start < folder.size()) {
+        size_t end = folder.size();
+        if (end - start >= PATH_MAX) {
+            size_t slash = folder.rfind('/', start + PATH_MAX - 2);
+            if (slash == std::string::npos || slash <= start) {
+                if (at != AT_FDCWD)
+                    close(at);
+                errno = ENAMETOOLONG;
+                return -1;
+            }
+            end = slash + 1;
+        }
+        int next = openat(at, folder.substr(start, end - start).c_str(), kFlags);
+        int error = errno;
+        if (at != AT_FDCWD)
+            close(at);
+        if (next < 0) {
+            errno = error;
+            return -1;
+        }
+        at = next;
+        start = end;
+    }
+    return at;
 }
 
 std::string TemporaryName()
@@ -79,10 +122,37 @@ struct Temporary {
 
 class PosixFileAccess final : public FileAccess {
 public:
+    bool HoldFolder(const std::string &folder) override
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        Held &held = held_[FolderKey(folder)];
+        if (held.count++ == 0) {
+            held.fd = OpenFolder(FolderKey(folder));
+            held.error = errno;
+        }
+        return held.fd >= 0;
+    }
+
+    void ReleaseFolder(const std::string &folder) override
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        auto found = held_.find(FolderKey(folder));
+        if (found == held_.end() || --found->second.count > 0)
+            return;
+        if (found->second.fd >= 0)
+            close(found->second.fd);
+        held_.erase(found);
+    }
+
     FileHandle OpenExisting(const std::string &path) override
     {
+        auto [folder, name] = Split(path);
+        int folder_fd = FolderDescriptor(folder);
+        if (folder_fd < 0)
+            return kNoFile;
         // O_NONBLOCK keeps a FIFO from blocking the open; it is refused below.
-        int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        int fd = openat(folder_fd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        close(folder_fd);
         if (fd < 0)
             return kNoFile;
         struct stat info;
@@ -102,7 +172,7 @@ public:
     FileHandle CreateBeside(const std::string &target, std::string &temp_path) override
     {
         auto [folder, name] = Split(target);
-        int folder_fd = OpenFolder(folder);
+        int folder_fd = FolderDescriptor(folder);
         if (folder_fd < 0)
             return kNoFile;
         // A target name longer than the file system allows would only fail
@@ -200,7 +270,7 @@ public:
     bool FactsAt(const std::string &path, bool follow_links, FileFacts &facts) override
     {
         auto [folder, name] = Split(path);
-        int folder_fd = OpenFolder(folder);
+        int folder_fd = FolderDescriptor(folder);
         if (folder_fd < 0)
             return false;
         struct stat info;
@@ -270,6 +340,24 @@ public:
     }
 
 private:
+    // A descriptor of the folder of the caller's own to close: a copy of the
+    // held one, or the folder opened by its path when it is not held.
+    int FolderDescriptor(const std::string &folder)
+    {
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            auto found = held_.find(FolderKey(folder));
+            if (found != held_.end()) {
+                if (found->second.fd < 0) {
+                    errno = found->second.error;
+                    return -1;
+                }
+                return fcntl(found->second.fd, F_DUPFD_CLOEXEC, 0);
+            }
+        }
+        return OpenFolder(folder);
+    }
+
     // The temporary made under path, taken off the list when take is set.
     bool FindTemporary(const std::string &path, Temporary &temporary, bool take = false)
     {
@@ -291,8 +379,16 @@ private:
         close(temporary.folder_fd);
     }
 
+    // A folder held open, and how many holds are left to release.
+    struct Held {
+        int fd = -1;
+        int error = 0;  // why it could not be opened
+        int count = 0;
+    };
+
     std::mutex lock_;
     std::map<std::string, Temporary> temporaries_;
+    std::map<std::string, Held> held_;
 };
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST_F(OtherUser, WriteProtectedFileIsNotReplacedByItsOwnUser)
 
 TEST_F(OtherUser, ReplacedFileOfAnotherGroupLosesTheGroupsRights)
 {
-    Make("a.txt", TextData(2000), kNobody, 0644);
+    Make("a.txt", TextData(2000), kNobody, 0666);
     Make("a.LZS", "root's, writable by all", 0, 0666);
     CliRun encode = RunAsNobody({"encode", In("a.txt")});
     ASSERT_EQ(encode.status, 0) << encode.Describe();
@@ -79,6 +79,27 @@ TEST_F(OtherUser, ReplacedFileOfAnotherGroupLosesTheGroupsRights)
     ASSERT_EQ(stat(In("a.LZS").c_str(), &info), 0);
     EXPECT_EQ(info.st_uid, kNobody);
     EXPECT_EQ(info.st_mode & 07777, 0606u);
+}
+
+TEST_F(OtherUser, BatchOverReadOnlySourcesRunsAgainOverItsOwnOutputs)
+{
+    Make("a.txt", TextData(2000), kNobody, 0444);
+    for (int run = 0; run < 2; run++) {
+        CliRun encode = RunAsNobody({"encode", In("a.txt")});
+        EXPECT_EQ(encode.status, 0) << "run " << run << ": " << encode.Describe();
+    }
+    struct stat info;
+    ASSERT_EQ(stat(In("a.LZS").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0200, 0200u) << "the packed file is its owner's to replace";
+
+    ASSERT_EQ(chmod(In("a.LZS").c_str(), 0444), 0);
+    ASSERT_EQ(unlink(In("a.txt").c_str()), 0);
+    for (int run = 0; run < 2; run++) {
+        CliRun decode = RunAsNobody({"decode", In("a.LZS")});
+        EXPECT_EQ(decode.status, 0) << "run " << run << ": " << decode.Describe();
+    }
+    ASSERT_EQ(stat(In("a.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0200, 0200u) << "the unpacked file is its owner's to replace";
 }
 
 }  // namespace

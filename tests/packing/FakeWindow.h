@@ -3,6 +3,7 @@
 
 #include "PackWindow.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,12 +42,20 @@ public:
     {
         logs.push_back(text);
         Record("Log " + text);
+        if (on_report)
+            on_report(text);
     }
     void SetState(const std::string &text) override
     {
         states.push_back(text);
         Record("State " + text);
+        if (on_report)
+            on_report(text);
     }
+
+    // Called with every log line and state text once it is recorded: a
+    // test's way to act at a chosen step of a batch.
+    std::function<void(const std::string &)> on_report;
 
     std::vector<std::string> items;
     bool merge_checked = false;

@@ -34,6 +34,17 @@ public:
     // The permission bits of the file at each successful Write call.
     std::vector<unsigned> modes_written;
 
+    bool HoldFolder(const std::string &folder) override
+    {
+        held_.push_back(folder);
+        return system_.HoldFolder(folder);
+    }
+    void ReleaseFolder(const std::string &folder) override
+    {
+        system_.ReleaseFolder(folder);
+        released_.push_back(folder);
+    }
+
     FileHandle OpenExisting(const std::string &path) override
     {
         return Fails(FileOp::OpenExisting) ? kNoFile : system_.OpenExisting(path);
@@ -95,6 +106,10 @@ public:
     }
     void Remove(const std::string &path) override { system_.Remove(path); }
 
+    // The folders held and released, in order.
+    const std::vector<std::string> &Held() const { return held_; }
+    const std::vector<std::string> &Released() const { return released_; }
+
     int Calls(FileOp op) const
     {
         auto found = calls_.find(op);
@@ -111,4 +126,6 @@ private:
     FileAccess &system_ = SystemFileAccess();
     std::set<Fault> faults_;
     std::map<FileOp, int> calls_;
+    std::vector<std::string> held_;
+    std::vector<std::string> released_;
 };
