@@ -6,9 +6,11 @@
 #include <vector>
 
 // The inputs with each folder replaced by the regular files under it, in
-// name order, each folder's files and subfolders taken together. Symbolic
-// links under a folder are not followed and, like FIFOs, devices and
-// sockets, left out; an input given as a link to a folder is walked. A
-// folder that cannot be read stays in the list as it is, so that the batch
-// reports it as a file that cannot be opened.
+// name order, each folder's files and subfolders taken together, at any
+// depth and any length of path. Symbolic links under a folder are not
+// followed and, like FIFOs, devices and sockets, left out; an input given
+// as a link to a folder is walked. A folder that cannot be read, and an
+// entry that cannot be looked at for any reason but its being gone since
+// its folder was read, stay in the list as they are, so that the batch
+// reports each of them as a file that cannot be opened.
 std::vector<std::string> FilesUnderFolders(const std::vector<std::string> &inputs);

@@ -44,6 +44,7 @@ void LimitMemory(std::optional<rlim_t> bytes)
     if (limits.user && (setgroups(0, nullptr) != 0 || setgid(*limits.user) != 0 || setuid(*limits.user) != 0))
         _exit(126);
     SetLimit(RLIMIT_FSIZE, limits.file_size);
+    SetLimit(RLIMIT_NOFILE, limits.open_files);
     LimitMemory(limits.address_space);
     dup2(out, STDOUT_FILENO);
     dup2(err, STDERR_FILENO);

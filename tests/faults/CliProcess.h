@@ -17,6 +17,7 @@ struct CliLimits {
     std::optional<rlim_t> address_space;
     bool ignore_sigxfsz = true;           // false: the child gets SIGXFSZ's default
     std::optional<uid_t> user;            // run as this user, in its own group only
+    std::optional<rlim_t> open_files;     // RLIMIT_NOFILE
 };
 
 struct CliRun {

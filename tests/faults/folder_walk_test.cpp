@@ -1,0 +1,219 @@
+// tessel-cli -r encode walks a whole tree, however deep and however long its
+// paths, and every entry it cannot look at is reported, never left out in
+// silence.
+#include "CliProcess.h"
+#include "ExpectedLines.h"
+#include "FolderFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+// A chain of folders of one name under the test folder's "top", levels
+// deep, with a file at each of the chosen depths (0 is top itself). It is
+// made, read and removed by descriptors, as its paths are too long for
+// the system to take whole.
+class FolderChain {
+public:
+    FolderChain(const fs::path &parent, std::string name, int levels)
+        : parent_(parent), name_(std::move(name)), levels_(levels)
+    {
+        int fd = open(parent_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        mkdirat(fd, "top", 0755);
+        fd = Down(fd, "top");
+        for (int level = 0; level < levels_; level++) {
+            mkdirat(fd, name_.c_str(), 0755);
+            fd = Down(fd, name_.c_str());
+        }
+        close(fd);
+    }
+
+    ~FolderChain()
+    {
+        // Each round takes the folder below top up beside it, removes top's
+        // files and top, and puts the folder below in its place.
+        int parent = open(parent_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        for (;;) {
+            int top = openat(parent, "top", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (top < 0)
+                break;
+            bool deeper = renameat(top, name_.c_str(), parent, "below") == 0;
+            for (const std::string &name : Names(top))
+                unlinkat(top, name.c_str(), 0);
+            close(top);
+            unlinkat(parent, "top", AT_REMOVEDIR);
+            if (!deeper || renameat(parent, "below", parent, "top") != 0)
+                break;
+        }
+        close(parent);
+    }
+
+    // The path of an entry at a depth, as the walk names it.
+    std::string PathAt(int depth, const std::string &name) const
+    {
+        std::string path = (parent_ / "top").string();
+        for (int level = 0; level < depth; level++)
+            path += "/" + name_;
+        return path + "/" + name;
+    }
+
+    void Write(int depth, const std::string &name, const Bytes &contents) const
+    {
+        int folder = OpenDepth(depth);
+        int fd = openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(write(fd, contents.data(), contents.size()), static_cast<ssize_t>(contents.size()));
+        close(fd);
+        close(folder);
+    }
+
+    // The file's contents; "<missing>" when there is none.
+    Bytes Read(int depth, const std::string &name) const
+    {
+        int folder = OpenDepth(depth);
+        int fd = openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC);
+        close(folder);
+        if (fd < 0)
+            return "<missing>";
+        Bytes contents;
+        char piece[65536];
+        ssize_t got;
+        while ((got = read(fd, piece, sizeof piece)) > 0)
+            contents.append(piece, static_cast<size_t>(got));
+        close(fd);
+        return contents;
+    }
+
+    void Remove(int depth, const std::string &name) const
+    {
+        int folder = OpenDepth(depth);
+        unlinkat(folder, name.c_str(), 0);
+        close(folder);
+    }
+
+private:
+    static int Down(int fd, const char *name)
+    {
+        int below = openat(fd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        close(fd);
+        return below;
+    }
+
+    int OpenDepth(int depth) const
+    {
+        int fd = Down(open(parent_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), "top");
+        for (int level = 0; level < depth; level++)
+            fd = Down(fd, name_.c_str());
+        return fd;
+    }
+
+    static std::vector<std::string> Names(int fd)
+    {
+        std::vector<std::string> names;
+        DIR *dir = fdopendir(fcntl(fd, F_DUPFD_CLOEXEC, 0));
+        while (const dirent *entry = dir ? readdir(dir) : nullptr)
+            if (entry->d_type != DT_DIR)
+                names.push_back(entry->d_name);
+        if (dir)
+            closedir(dir);
+        return names;
+    }
+
+    fs::path parent_;
+    std::string name_;
+    int levels_;
+};
+
+struct TreeCase {
+    const char *what;
+    std::string folder_name;
+    int levels;
+    std::vector<int> file_depths;
+};
+
+void PrintTo(const TreeCase &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+// The name of the file at a depth, without its extension.
+std::string FileAt(int depth)
+{
+    std::string name = "f";
+    name += std::to_string(depth);
+    return name;
+}
+
+class WholeTree : public testing::TestWithParam<TreeCase> {
+protected:
+    TempFolder work_;
+};
+
+TEST_P(WholeTree, EveryFileIsPackedBesideItselfAndUnpacksAgain)
+{
+    const TreeCase &c = GetParam();
+    FolderChain chain(work_.Path(), c.folder_name, c.levels);
+    Lines expected;
+    for (int depth : c.file_depths) {
+        std::string name = FileAt(depth);
+        chain.Write(depth, name + ".txt", TextData(3000, static_cast<unsigned>(depth)));
+        Append(expected, Written(chain.PathAt(depth, name + ".LZS")));
+    }
+    CliLimits limits;
+    limits.open_files = 64;  // far fewer than the levels: no descriptor is held per level
+    CliRun encode = RunCli({"encode", "-r", (work_.Path() / "top").string()}, limits);
+    ASSERT_EQ(encode.status, 0) << encode.Describe();
+    EXPECT_EQ(encode.lines, expected);
+    EXPECT_EQ(encode.errors, "");
+
+    const int deepest = c.file_depths.back();
+    const std::string name = FileAt(deepest);
+    chain.Remove(deepest, name + ".txt");
+    CliRun decode = RunCli({"decode", chain.PathAt(deepest, name + ".LZS")}, limits);
+    ASSERT_EQ(decode.status, 0) << decode.Describe();
+    EXPECT_EQ(chain.Read(deepest, name + ".txt"), TextData(3000, static_cast<unsigned>(deepest)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WholeTree,
+    testing::Values(
+        // Paths past 4096 bytes from depth 17 on.
+        TreeCase{"LongPaths", std::string(250, 'n'), 20, {0, 8, 16, 17, 20}},
+        TreeCase{"DeepTree", "s", 3000, {0, 1, 1500, 2999, 3000}}),
+    [](const testing::TestParamInfo<TreeCase> &info) { return std::string(info.param.what); });
+
+TEST(FolderWalk, EntryThatCannotBeLookedAtIsReported)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can set up a folder the user may read but not search";
+    TempFolder work;
+    fs::permissions(work.Path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    const fs::path top = work.Path() / "top";
+    fs::create_directories(top / "blind");
+    WriteBytes(top / "a.txt", TextData(2000, 1));
+    WriteBytes(top / "blind" / "x.txt", TextData(2000, 2));
+    WriteBytes(top / "z.txt", TextData(2000, 3));
+    for (const fs::path &path : {top, top / "a.txt", top / "z.txt"})
+        ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0);
+    // Its names can be read, but nothing in it can be looked at.
+    ASSERT_EQ(chmod((top / "blind").c_str(), 0744), 0);
+
+    CliLimits limits;
+    limits.user = kNobody;
+    CliRun encode = RunCli({"-j", "1", "encode", "-r", top.string()}, limits);
+    EXPECT_EQ(encode.status, 1) << encode.Describe();
+    Lines expected = Written((top / "a.LZS").string());
+    Append(expected, CannotOpen((top / "blind" / "x.txt").string()));
+    Append(expected, Written((top / "z.LZS").string()));
+    EXPECT_EQ(encode.lines, expected);
+}
+
+}  // namespace
