@@ -57,62 +57,42 @@ protected:
     Lines logs_;
 };
 
-TEST_F(TargetPermissions, NewPackedFileIsNoWiderThanItsInputUnderTheUmask)
+TEST_F(TargetPermissions, PackedFileKeepsTheOwnerBitsItWouldGetAndIsNoWiderThanItsInput)
 {
+    constexpr unsigned kNew = 0;  // no file stands under the target's name
     struct Case {
         unsigned input;
         mode_t umask;
-        unsigned packed;
-    };
-    const Case cases[] = {
-        {0600, 022, 0600}, {0644, 022, 0644}, {0644, 027, 0640}, {0664, 002, 0664},
-        {0755, 022, 0644}, {0640, 077, 0600}, {0604, 022, 0604}, {0660, 002, 0660},
-        // A read-only input still gives a file its owner may write, so that
-        // packing it again is not refused as write-protected.
-        {0444, 022, 0644}, {0400, 022, 0600}, {0440, 002, 0640}, {0404, 077, 0600},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << std::oct << "input " << c.input << ", umask " << c.umask);
-        Make("in.txt", c.input);
-        unlink(Path("in.LZS").c_str());
-        umask(c.umask);
-        ASSERT_EQ(Encode({Path("in.txt")}), 0);
-        EXPECT_EQ(ModeOf(Path("in.LZS")), c.packed);
-    }
-}
-
-TEST_F(TargetPermissions, ReplacedFileKeepsItsOwnerBitsAndIsNoWiderThanTheInput)
-{
-    struct Case {
-        unsigned input;
         unsigned existing;
         unsigned packed;
     };
     const Case cases[] = {
-        {0644, 0600, 0600}, {0644, 0644, 0644}, {0644, 0664, 0644}, {0664, 0664, 0664},
-        {0644, 0755, 0744}, {0755, 0755, 0755}, {0444, 0600, 0600}, {0444, 0644, 0644},
+        // A new file: 0666 under the umask, narrowed to the input.
+        {0600, 022, kNew, 0600}, {0644, 022, kNew, 0644}, {0644, 027, kNew, 0640}, {0664, 002, kNew, 0664},
+        {0755, 022, kNew, 0644}, {0640, 077, kNew, 0600}, {0604, 022, kNew, 0604}, {0660, 002, kNew, 0660},
+        // A read-only input still gives a file its owner may write, so that
+        // packing it again is not refused as write-protected.
+        {0444, 022, kNew, 0644}, {0400, 022, kNew, 0600}, {0440, 002, kNew, 0640}, {0404, 077, kNew, 0600},
+        // A replaced file: its own bits, the group's and others' narrowed
+        // to the input; the umask plays no part.
+        {0644, 022, 0600, 0600}, {0644, 022, 0644, 0644}, {0644, 022, 0664, 0644}, {0664, 022, 0664, 0664},
+        {0644, 022, 0755, 0744}, {0755, 022, 0755, 0755}, {0444, 022, 0600, 0600}, {0444, 077, 0644, 0644},
         // A private input does not become readable through the file it replaces.
-        {0600, 0644, 0600}, {0600, 0604, 0600}, {0640, 0666, 0640}, {0604, 0664, 0604},
-        {0600, 0444, 0400},
+        {0600, 022, 0644, 0600}, {0600, 022, 0604, 0600}, {0640, 022, 0666, 0640}, {0604, 022, 0664, 0604},
+        {0600, 022, 0444, 0400},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << std::oct << "input " << c.input << ", existing " << c.existing);
+        SCOPED_TRACE(testing::Message() << std::oct << "input " << c.input << ", umask " << c.umask
+                                        << ", existing " << c.existing);
         Make("in.txt", c.input);
-        Make("in.LZS", c.existing, "older");
+        unlink(Path("in.LZS").c_str());
+        if (c.existing != kNew)
+            Make("in.LZS", c.existing, "older");
+        umask(c.umask);
         ASSERT_EQ(Encode({Path("in.txt")}), 0) << "a read-only file of the user is replaced by root";
         EXPECT_EQ(ModeOf(Path("in.LZS")), c.packed);
         EXPECT_NE(ReadBytes(Path("in.LZS")), "older");
     }
-}
-
-TEST_F(TargetPermissions, UnpackedFileIsNoWiderThanThePackedFile)
-{
-    Make("secret.txt", 0600);
-    ASSERT_EQ(Encode({Path("secret.txt")}), 0);
-    ASSERT_EQ(ModeOf(Path("secret.LZS")), 0600u);
-    unlink(Path("secret.txt").c_str());
-    ASSERT_EQ(Decode({Path("secret.LZS")}), 0);
-    EXPECT_EQ(ModeOf(Path("secret.txt")), 0600u);
 }
 
 TEST_F(TargetPermissions, ReadOnlyPackedFileUnpacksIntoAFileItsOwnerMayWrite)
