@@ -63,12 +63,13 @@ bool SameFolder(const struct stat &a, const struct stat &b)
 // matters. A subfolder is walked with its parent closed, and the walk climbs
 // back by "..", which must be the folder it left, so that it needs a few
 // descriptors whatever the depth (a limit of 1024 open files would
-// otherwise end it 1024 folders down). Anything that cannot be looked at, for any
-// reason but its being gone since its folder was read, goes into the list
-// as it is, so that the batch reports it as a file that cannot be opened.
+// otherwise end it 1024 folders down). Anything that cannot be looked at,
+// for any reason but its being gone since its folder was read, goes into
+// the list as it is, so that the batch reports it as a file that cannot be
+// opened.
 class TreeWalk {
 public:
-    explicit TreeWalk(std::vector<std::string> &files) : files_(files) {}
+    explicit TreeWalk(WalkedInputs &found) : found_(found), files_(found.files) {}
 
     // Walks the folder open as fd, named path. On return fd is open on that
     // folder again, or -1 when the way back to it was lost.
@@ -80,31 +81,45 @@ public:
             files_.push_back(path);
             return;
         }
+        bool holds_a_file = false;
         for (size_t i = 0; i < names.size(); i++) {
             if (fd < 0) {
                 // The rest of this folder cannot be reached any more.
                 files_.push_back(path);
                 return;
             }
-            Visit(fd, self, Join(path, names[i]), names[i]);
+            if (Visit(fd, self, Join(path, names[i]), names[i]) && !holds_a_file) {
+                holds_a_file = true;
+                FileFacts facts;
+                facts.device = self.st_dev;
+                facts.inode = self.st_ino;
+                found_.folders.emplace_back(path, facts);
+            }
         }
     }
 
 private:
-    void Visit(int &fd, const struct stat &folder, const std::string &path, const std::string &name)
+    // Lists the entry, or walks it when it is a folder; true when it was a
+    // regular file of this folder.
+    bool Visit(int &fd, const struct stat &folder, const std::string &path, const std::string &name)
     {
         struct stat info;
         if (fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
             if (!IsGone(errno))
                 files_.push_back(path);
-            return;
+            return false;
         }
         if (S_ISREG(info.st_mode)) {
             files_.push_back(path);
-            return;
+            return true;
         }
-        if (!S_ISDIR(info.st_mode))
-            return;
+        if (S_ISDIR(info.st_mode))
+            Enter(fd, folder, path, name);
+        return false;
+    }
+
+    void Enter(int &fd, const struct stat &folder, const std::string &path, const std::string &name)
+    {
         int child = openat(fd, name.c_str(), kSubfolderFlags);
         if (child < 0) {
             if (!IsGone(errno))
@@ -151,15 +166,17 @@ private:
         return parent;
     }
 
+    WalkedInputs &found_;
     std::vector<std::string> &files_;
 };
 
 }  // namespace
 
-std::vector<std::string> FilesUnderFolders(const std::vector<std::string> &inputs)
+WalkedInputs FilesUnderFolders(const std::vector<std::string> &inputs)
 {
-    std::vector<std::string> files;
-    TreeWalk walk(files);
+    WalkedInputs found;
+    std::vector<std::string> &files = found.files;
+    TreeWalk walk(found);
     for (const std::string &input : inputs) {
         struct stat info;
         if (input.empty() || stat(input.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
@@ -175,5 +192,5 @@ std::vector<std::string> FilesUnderFolders(const std::vector<std::string> &input
         if (fd >= 0)
             close(fd);
     }
-    return files;
+    return found;
 }

@@ -2,8 +2,18 @@
 // regular file under it becomes an input of its own.
 #pragma once
 
+#include "FileAccess.h"
+
 #include <string>
+#include <utility>
 #include <vector>
+
+struct WalkedInputs {
+    std::vector<std::string> files;
+    // Each walked folder that holds one of the files, by the name the files'
+    // paths give it, and what it was when it was walked.
+    std::vector<std::pair<std::string, FileFacts>> folders;
+};
 
 // The inputs with each folder replaced by the regular files under it, in
 // name order, each folder's files and subfolders taken together, at any
@@ -13,4 +23,4 @@
 // entry that cannot be looked at for any reason but its being gone since
 // its folder was read, stay in the list as they are, so that the batch
 // reports each of them as a file that cannot be opened.
-std::vector<std::string> FilesUnderFolders(const std::vector<std::string> &inputs);
+WalkedInputs FilesUnderFolders(const std::vector<std::string> &inputs);

@@ -59,9 +59,22 @@ BatchOptions OptionsOf(const Command &command)
     return options;
 }
 
+// The inputs, each folder among them walked with -r. What the walk found is
+// what gets packed: a walked folder that another takes the place of before
+// its files are packed is not gone into, and its files cannot be opened.
+std::vector<std::string> InputsOf(const Command &command)
+{
+    if (!command.recursive)
+        return command.files;
+    WalkedInputs walked = FilesUnderFolders(command.files);
+    for (const auto &[folder, facts] : walked.folders)
+        SystemFileAccess().ExpectFolder(folder, facts);
+    return walked.files;
+}
+
 int RunJob(const Command &command)
 {
-    std::vector<std::string> files = command.recursive ? FilesUnderFolders(command.files) : command.files;
+    std::vector<std::string> files = InputsOf(command);
     ConsoleWindow window(files, command.quiet);
     BatchOptions options = OptionsOf(command);
     // The -C folder is opened once for the run, before any worker starts,

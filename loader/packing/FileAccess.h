@@ -38,6 +38,16 @@ public:
     }
     virtual void ReleaseFolder(const std::string &folder) { (void)folder; }
 
+    // From now on the folder of this name must be the one these facts
+    // describe (its device and inode): one that is found there in its place
+    // is not opened, as if the folder could not be. What a folder walk found
+    // is thus what is packed, whatever was put under its name since.
+    virtual void ExpectFolder(const std::string &folder, const FileFacts &facts)
+    {
+        (void)folder;
+        (void)facts;
+    }
+
     // Opens an existing regular file for reading only; kNoFile on failure.
     virtual FileHandle OpenExisting(const std::string &path) = 0;
 

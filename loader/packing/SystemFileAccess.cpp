@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -127,10 +128,16 @@ public:
         std::lock_guard<std::mutex> hold(lock_);
         Held &held = held_[FolderKey(folder)];
         if (held.count++ == 0) {
-            held.fd = OpenFolder(FolderKey(folder));
+            held.fd = OpenExpectedFolder(FolderKey(folder), ExpectedAt(FolderKey(folder)));
             held.error = errno;
         }
         return held.fd >= 0;
+    }
+
+    void ExpectFolder(const std::string &folder, const FileFacts &facts) override
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        expected_[FolderKey(folder)] = facts;
     }
 
     void ReleaseFolder(const std::string &folder) override
@@ -355,7 +362,39 @@ private:
                 return fcntl(found->second.fd, F_DUPFD_CLOEXEC, 0);
             }
         }
-        return OpenFolder(folder);
+        std::optional<FileFacts> expected;
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            expected = ExpectedAt(FolderKey(folder));
+        }
+        return OpenExpectedFolder(FolderKey(folder), expected);
+    }
+
+    // What the folder of this name must be, if anything. Called with the
+    // lock held.
+    std::optional<FileFacts> ExpectedAt(const std::string &key) const
+    {
+        auto found = expected_.find(key);
+        return found == expected_.end() ? std::nullopt : std::optional<FileFacts>(found->second);
+    }
+
+    // Opens the folder, and refuses another that stands where an expected
+    // one was.
+    static int OpenExpectedFolder(const std::string &key, const std::optional<FileFacts> &expected)
+    {
+        int fd = OpenFolder(key);
+        if (fd < 0 || !expected)
+            return fd;
+        struct stat info;
+        FileFacts found;
+        if (fstat(fd, &info) == 0) {
+            Describe(info, found);
+            if (found.SameFile(*expected))
+                return fd;
+        }
+        close(fd);
+        errno = ENOENT;
+        return -1;
     }
 
     // The temporary made under path, taken off the list when take is set.
@@ -389,6 +428,7 @@ private:
     std::mutex lock_;
     std::map<std::string, Temporary> temporaries_;
     std::map<std::string, Held> held_;
+    std::map<std::string, FileFacts> expected_;
 };
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -214,6 +216,97 @@ TEST(FolderWalk, EntryThatCannotBeLookedAtIsReported)
     Append(expected, CannotOpen((top / "blind" / "x.txt").string()));
     Append(expected, Written((top / "z.LZS").string()));
     EXPECT_EQ(encode.lines, expected);
+}
+
+// tessel-cli started with its standard output into a pipe that is full, so
+// that it stops at its first log line until the test reads the pipe.
+class HeldAtFirstLine {
+public:
+    explicit HeldAtFirstLine(const std::vector<std::string> &arguments)
+    {
+        int out[2];
+        EXPECT_EQ(pipe2(out, O_CLOEXEC), 0);
+        fcntl(out[1], F_SETPIPE_SZ, 4096);
+        fcntl(out[1], F_SETFL, O_NONBLOCK);
+        const std::string filler(4096, '#');
+        while (write(out[1], filler.data(), filler.size()) > 0) {
+        }
+        fcntl(out[1], F_SETFL, 0);
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            std::vector<char *> argv = {const_cast<char *>(TESSEL_CLI)};
+            for (const std::string &argument : arguments)
+                argv.push_back(const_cast<char *>(argument.c_str()));
+            argv.push_back(nullptr);
+            execv(TESSEL_CLI, argv.data());
+            _exit(127);
+        }
+        close(out[1]);
+        out_ = out[0];
+    }
+
+    // Lets it go on, and returns its exit status and what it printed after
+    // the filler.
+    std::pair<int, std::string> Finish()
+    {
+        std::string printed;
+        char piece[65536];
+        ssize_t got;
+        while ((got = read(out_, piece, sizeof piece)) > 0)
+            printed.append(piece, static_cast<size_t>(got));
+        close(out_);
+        int status = -1;
+        waitpid(pid_, &status, 0);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, printed.substr(printed.find_first_not_of('#'))};
+    }
+
+private:
+    pid_t pid_ = -1;
+    int out_ = -1;
+};
+
+// Waits until a file of this name is put in the folder.
+void AwaitRenameInto(int watch, const std::string &name)
+{
+    alignas(inotify_event) char events[4096];
+    for (;;) {
+        ssize_t got = read(watch, events, sizeof events);
+        ASSERT_GT(got, 0);
+        for (char *at = events; at < events + got;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(at);
+            if (event->len > 0 && name == event->name)
+                return;
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+}
+
+TEST(FolderWalk, FolderReplacedAfterTheWalkIsNotGoneInto)
+{
+    TempFolder work;
+    const fs::path top = work.Path() / "top";
+    fs::create_directories(top / "sub");
+    fs::create_directories(work.Path() / "elsewhere");
+    WriteBytes(top / "a.txt", TextData(2000, 1));
+    WriteBytes(top / "sub" / "b.txt", TextData(2000, 2));
+    WriteBytes(work.Path() / "elsewhere" / "b.txt", "not the user's");
+    int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(inotify_add_watch(watch, top.c_str(), IN_MOVED_TO), 0);
+
+    HeldAtFirstLine run({"-j", "1", "encode", "-r", top.string()});
+    // The walk is over once the first file is packed; the second waits for
+    // the first file's line to be read.
+    AwaitRenameInto(watch, "a.LZS");
+    close(watch);
+    fs::rename(top / "sub", top / "sub.moved");
+    fs::create_directory_symlink(work.Path() / "elsewhere", top / "sub");
+    auto [status, printed] = run.Finish();
+
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(printed, "WRITE_" + (top / "a.LZS").string() + " -> OK.\nError : " + (top / "sub" / "b.txt").string() +
+                           " can not be open.\n* skipping this file !\n");
+    EXPECT_EQ(TakeSnapshot(work.Path() / "elsewhere"), (Snapshot{{"b.txt", "not the user's"}}));
 }
 
 }  // namespace
