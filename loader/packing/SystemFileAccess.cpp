@@ -125,10 +125,11 @@ class PosixFileAccess final : public FileAccess {
 public:
     bool HoldFolder(const std::string &folder) override
     {
+        const std::string key = FolderKey(folder);
         std::lock_guard<std::mutex> hold(lock_);
-        Held &held = held_[FolderKey(folder)];
+        Held &held = held_[key];
         if (held.count++ == 0) {
-            held.fd = OpenExpectedFolder(FolderKey(folder), ExpectedAt(FolderKey(folder)));
+            held.fd = OpenExpectedFolder(key, ExpectedAt(key));
             held.error = errno;
         }
         return held.fd >= 0;
@@ -351,9 +352,11 @@ private:
     // held one, or the folder opened by its path when it is not held.
     int FolderDescriptor(const std::string &folder)
     {
+        const std::string key = FolderKey(folder);
+        std::optional<FileFacts> expected;
         {
             std::lock_guard<std::mutex> hold(lock_);
-            auto found = held_.find(FolderKey(folder));
+            auto found = held_.find(key);
             if (found != held_.end()) {
                 if (found->second.fd < 0) {
                     errno = found->second.error;
@@ -361,13 +364,9 @@ private:
                 }
                 return fcntl(found->second.fd, F_DUPFD_CLOEXEC, 0);
             }
+            expected = ExpectedAt(key);
         }
-        std::optional<FileFacts> expected;
-        {
-            std::lock_guard<std::mutex> hold(lock_);
-            expected = ExpectedAt(FolderKey(folder));
-        }
-        return OpenExpectedFolder(FolderKey(folder), expected);
+        return OpenExpectedFolder(key, expected);
     }
 
     // What the folder of this name must be, if anything. Called with the
