@@ -6,6 +6,7 @@
 // anywhere, inside a copy too. After each call the ring it leaves is
 // compared as well, through a call that reads it.
 #include "oracle_comparison.h"
+#include "test_rng.h"
 
 #include <gtest/gtest.h>
 
@@ -20,22 +21,6 @@ namespace {
 
 constexpr uint32_t kRingSize = 4096;
 constexpr uint32_t kStart = kRingSize - 18;
-
-class Rng {
-public:
-    explicit Rng(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 7) {}
-    uint32_t Next()
-    {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 7;
-        state_ ^= state_ << 17;
-        return static_cast<uint32_t>(state_ >> 16);
-    }
-    uint32_t Below(uint32_t n) { return Next() % n; }
-
-private:
-    uint64_t state_;
-};
 
 // Writes a stream item by item; a match is given by how far back it
 // reaches from the next output byte, and lands at that ring position.
