@@ -1,6 +1,9 @@
 // The codec side by side: LZSS.DLL through its exports, the plain reference
-// coder, and zlib at level 6, over the same files in one run.
+// coder, zlib at level 6 and zstd at level 3, over the same files in one
+// run, on two data sets: the corpus (or generated data) and a fixed set of
+// the system's own files.
 #include "bench_context.h"
+#include "system_set.h"
 
 #include "LZSS.h"
 #include "plain_lzss.h"
@@ -10,6 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <zlib.h>
+#ifdef TESSEL_BENCH_ZSTD
+#include <zstd.h>
+#endif
 
 namespace {
 
@@ -22,7 +28,7 @@ struct Totals {
 
 struct CodecUnderTest {
     const char *name;
-    // Packs src into dst (capacity src size + 4 or compressBound), returns the length; 0 = stored.
+    // Packs src into dst (capacity src size + 4 or the codec's bound), returns the length; 0 = stored.
     size_t (*encode)(std::vector<uint8_t> &dst, const std::vector<uint8_t> &src);
     // Unpacks a packed buffer into dst, sized for the original.
     void (*decode)(std::vector<uint8_t> &dst, const std::vector<uint8_t> &packed, size_t packed_len);
@@ -78,35 +84,71 @@ void ZlibDecode(std::vector<uint8_t> &dst, const std::vector<uint8_t> &packed, s
     uncompress(dst.data(), &len, packed.data(), packed_len);
 }
 
+#ifdef TESSEL_BENCH_ZSTD
+size_t ZstdEncode(std::vector<uint8_t> &dst, const std::vector<uint8_t> &src)
+{
+    dst.resize(ZSTD_compressBound(src.size()));
+    size_t len = ZSTD_compress(dst.data(), dst.size(), src.data(), src.size(), 3);
+    return ZSTD_isError(len) ? 0 : len;
+}
+
+void ZstdDecode(std::vector<uint8_t> &dst, const std::vector<uint8_t> &packed, size_t packed_len)
+{
+    ZSTD_decompress(dst.data(), dst.size(), packed.data(), packed_len);
+}
+#endif
+
+// The first two are compared with each other and with the targets below;
+// zstd, when there, comes last.
 const CodecUnderTest kCodecs[] = {
     {"LZSS.DLL", LibraryEncode, LibraryDecode},
     {"plain reference", OracleEncode, OracleDecode},
     {"zlib -6", ZlibEncode, ZlibDecode},
+#ifdef TESSEL_BENCH_ZSTD
+    {"zstd -3", ZstdEncode, ZstdDecode},
+#endif
 };
 constexpr int kCodecCount = sizeof kCodecs / sizeof *kCodecs;
+constexpr int kLibrary = 0, kPlain = 1;
+
+// One-thread targets for LZSS.DLL, on every data set.
+constexpr double kEncodeTarget = 3.0;  // times the plain reference
+constexpr double kDecodeTarget = 3.0;  // times the plain reference
+constexpr double kZstdTarget = 1.0;    // times zstd -3's decode
+
+struct DataSet {
+    DataSet(const char *set_name, const std::vector<BenchFile> &set_files)
+        : name(set_name), files(&set_files) {}
+    const char *name;
+    const std::vector<BenchFile> *files;
+    uint64_t bytes = 0;
+    Totals totals[kCodecCount];
+};
 
 // Times every codec on each file in turn, repeat by repeat, so that a
 // change in the machine's load touches all of them alike and the ratios hold.
-void MeasureSideBySide(const BenchContext &context, Totals (&totals)[kCodecCount])
+void MeasureSideBySide(int repeats, DataSet &set)
 {
+    Totals (&totals)[kCodecCount] = set.totals;
     std::vector<uint8_t> packed, unpacked;
-    for (const BenchFile &file : context.files) {
+    for (const BenchFile &file : *set.files) {
         const std::vector<uint8_t> &src = file.bytes;
+        set.bytes += src.size();
         double encode_best[kCodecCount], decode_best[kCodecCount];
         size_t len[kCodecCount] = {};
         std::vector<uint8_t> lzss_stream;
         for (int c = 0; c < kCodecCount; c++)
             encode_best[c] = decode_best[c] = 1e30;
-        for (int repeat = 0; repeat < context.repeats; repeat++) {
+        for (int repeat = 0; repeat < repeats; repeat++) {
             for (int c = 0; c < kCodecCount; c++) {
                 encode_best[c] = std::min(encode_best[c],
                                           BestSeconds(1, [&] { len[c] = kCodecs[c].encode(packed, src); }));
-                if (c < 2 && repeat == 0) {  // the library and the reference give the same streams
+                if (c <= kPlain && repeat == 0) {  // the library and the reference give the same streams
                     std::vector<uint8_t> stream(packed.begin(), packed.begin() + len[c]);
-                    if (c == 0)
+                    if (c == kLibrary)
                         lzss_stream = std::move(stream);
                     else if (stream != lzss_stream)
-                        totals[0].identical = totals[1].identical = false;
+                        totals[kLibrary].identical = totals[kPlain].identical = false;
                 }
                 if (len[c] == 0)
                     continue;  // stored as it is, as the packer would
@@ -130,6 +172,44 @@ void MeasureSideBySide(const BenchContext &context, Totals (&totals)[kCodecCount
     }
 }
 
+void PrintTable(const DataSet (&sets)[2])
+{
+    std::printf("%-16s", "");
+    for (const DataSet &set : sets)
+        std::printf(" | %-30s", set.name);
+    std::printf("\n%-16s", "codec");
+    for (int s = 0; s < 2; s++)
+        std::printf(" | %9s %9s %7s  ", "enc MB/s", "dec MB/s", "ratio");
+    std::printf(" round trip\n");
+    for (int c = 0; c < kCodecCount; c++) {
+        bool identical = true;
+        std::printf("%-16s", kCodecs[c].name);
+        for (const DataSet &set : sets) {
+            const Totals &t = set.totals[c];
+            double mb = set.bytes / 1e6;
+            std::printf(" | %9.1f %9.1f %7.3f  ", mb / t.encode_seconds, mb / t.decode_seconds,
+                        double(t.packed_bytes) / set.bytes);
+            identical = identical && t.identical;
+        }
+        std::printf(" %s\n", identical ? "identical" : "DIFFERS");
+    }
+}
+
+void PrintTargets(const DataSet &set)
+{
+    const Totals *t = set.totals;
+    std::printf("%s: LZSS.DLL on one thread against the plain reference: encode %.2fx (target %.1fx), "
+                "decode %.2fx (target %.1fx)",
+                set.name, t[kPlain].encode_seconds / t[kLibrary].encode_seconds, kEncodeTarget,
+                t[kPlain].decode_seconds / t[kLibrary].decode_seconds, kDecodeTarget);
+#ifdef TESSEL_BENCH_ZSTD
+    const int zstd = kCodecCount - 1;
+    std::printf("; decode %.2fx zstd -3's (target %.1fx)",
+                t[zstd].decode_seconds / t[kLibrary].decode_seconds, kZstdTarget);
+#endif
+    std::printf("; streams %s\n", t[kLibrary].identical && t[kPlain].identical ? "identical" : "DIFFER");
+}
+
 }  // namespace
 
 void RunCodecSection(const BenchContext &context)
@@ -137,24 +217,20 @@ void RunCodecSection(const BenchContext &context)
     // The encoder may spread a large input over several threads; this section
     // measures it on one, against the one-threaded reference.
     setenv("LZSS_THREADS", "1", 1);
-    uint64_t input_bytes = 0;
-    for (const BenchFile &file : context.files)
-        input_bytes += file.bytes.size();
-    double mb = input_bytes / 1e6;
+    const SystemSet system = ReadSystemSet();
+    DataSet sets[2] = {{"corpus", context.files}, {"system files", system.files}};
+    for (DataSet &set : sets)
+        MeasureSideBySide(context.repeats, set);
 
-    std::printf("\n== codec: %.1f MB in %zu files, best of %d, one thread (LZSS_THREADS=1) ==\n", mb,
-                context.files.size(), context.repeats);
-    std::printf("%-16s %10s %10s %8s %s\n", "codec", "enc MB/s", "dec MB/s", "ratio", "round trip");
-
-    Totals results[kCodecCount];
-    MeasureSideBySide(context, results);
-    for (int i = 0; i < kCodecCount; i++)
-        std::printf("%-16s %10.1f %10.1f %8.3f %s\n", kCodecs[i].name, mb / results[i].encode_seconds,
-                    mb / results[i].decode_seconds, double(results[i].packed_bytes) / input_bytes,
-                    results[i].identical ? "identical" : "DIFFERS");
-    std::printf("LZSS.DLL against the plain reference: encode on one thread %.2fx (target 3.0x), "
-                "decode %.2fx (target 2.5x), streams %s\n",
-                results[1].encode_seconds / results[0].encode_seconds,
-                results[1].decode_seconds / results[0].decode_seconds,
-                results[0].identical && results[1].identical ? "identical" : "DIFFER");
+    std::printf("\n== codec: best of %d, one thread (LZSS_THREADS=1) ==\n", context.repeats);
+    for (const DataSet &set : sets)
+        std::printf("%s: %.1f MB in %zu files\n", set.name, set.bytes / 1e6, set.files->size());
+    for (const std::string &path : system.missing)
+        std::printf("system files: %s is missing here, the set is smaller\n", path.c_str());
+#ifndef TESSEL_BENCH_ZSTD
+    std::printf("zstd -3: skipped, the build found no libzstd (Debian: libzstd-dev)\n");
+#endif
+    PrintTable(sets);
+    for (const DataSet &set : sets)
+        PrintTargets(set);
 }

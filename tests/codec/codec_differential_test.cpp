@@ -3,6 +3,7 @@
 // (the suffix finger, its misses, deep spines, equal strings, the ring's
 // wrap), comparing everything a caller can observe.
 #include "oracle_comparison.h"
+#include "test_rng.h"
 
 #include <gtest/gtest.h>
 
@@ -13,22 +14,6 @@
 using Bytes = std::vector<uint8_t>;
 
 namespace {
-
-class Rng {
-public:
-    explicit Rng(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 1) {}
-    uint32_t Next()
-    {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 7;
-        state_ ^= state_ << 17;
-        return static_cast<uint32_t>(state_ >> 16);
-    }
-    uint32_t Below(uint32_t n) { return n == 0 ? 0 : Next() % n; }
-
-private:
-    uint64_t state_;
-};
 
 enum class Kind { Noise, FewSymbols, Runs, TextLike, Spaces, Count };
 

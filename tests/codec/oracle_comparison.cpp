@@ -36,10 +36,16 @@ void OracleComparison::CompareDecode(const Bytes &stream)
 {
     const uint32_t n = static_cast<uint32_t>(stream.size());
     const size_t declared = n >= 4 ? lib.GetMaxDecoded(stream.data()) : 0;
-    Bytes lib_out(declared), oracle_out(declared);
+    // Guard bytes behind the declared length show a write past it even
+    // where no sanitizer watches.
+    constexpr size_t kGuard = 64;
+    constexpr uint8_t kGuardByte = 0xA5;
+    Bytes lib_out(declared + kGuard, kGuardByte), oracle_out(declared);
     uint32_t lib_len = 0xFFFFFFFF, oracle_len = 0xFFFFFFFF;
     uint32_t lib_result = lib.Decode(lib_out.data(), &lib_len, stream.data(), n);
     uint32_t oracle_result = oracle_.Decode(oracle_out.data(), &oracle_len, stream.data(), n);
+    EXPECT_EQ(Bytes(lib_out.begin() + long(declared), lib_out.end()), Bytes(kGuard, kGuardByte))
+        << "written past the declared length";
     ASSERT_EQ(lib_result, oracle_result);
     EXPECT_EQ(lib_len, oracle_len);
     EXPECT_EQ(lib.GetProgressCount(), oracle_.ProgressCount());
