@@ -8,12 +8,13 @@
 #include <stdint.h>
 
 #if defined(_WIN32)
-#  define WIN32_LEAN_AND_MEAN
-#  include <windows.h>
-typedef SRWLOCK job_lock;
-typedef CONDITION_VARIABLE job_signal;
+/* An SRWLOCK, a CONDITION_VARIABLE and a HANDLE are each one pointer. They
+ * are held as such here, so that windows.h and its thousands of names stay
+ * in worker_threads_win32.c. */
+typedef struct { void *ptr; } job_lock;
+typedef struct { void *ptr; } job_signal;
 struct worker_thread {
-    HANDLE handle;
+    void *handle;
     void (*run)(void *);
     void *arg;
 };

@@ -2,15 +2,27 @@
  * condition variables and the process's affinity mask. */
 #include "worker_threads.h"
 
-void InitLock(job_lock *lock) { InitializeSRWLock(lock); }
-void DestroyLock(job_lock *lock) { (void)lock; }
-void Lock(job_lock *lock) { AcquireSRWLockExclusive(lock); }
-void Unlock(job_lock *lock) { ReleaseSRWLockExclusive(lock); }
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
 
-void InitSignal(job_signal *signal) { InitializeConditionVariable(signal); }
+_Static_assert(sizeof(job_lock) == sizeof(SRWLOCK), "job_lock holds an SRWLOCK");
+_Static_assert(sizeof(job_signal) == sizeof(CONDITION_VARIABLE), "job_signal holds a CONDITION_VARIABLE");
+
+static PSRWLOCK srw(job_lock *lock) { return (PSRWLOCK)lock; }
+static PCONDITION_VARIABLE condition(job_signal *signal) { return (PCONDITION_VARIABLE)signal; }
+
+void InitLock(job_lock *lock) { InitializeSRWLock(srw(lock)); }
+void DestroyLock(job_lock *lock) { (void)lock; }
+void Lock(job_lock *lock) { AcquireSRWLockExclusive(srw(lock)); }
+void Unlock(job_lock *lock) { ReleaseSRWLockExclusive(srw(lock)); }
+
+void InitSignal(job_signal *signal) { InitializeConditionVariable(condition(signal)); }
 void DestroySignal(job_signal *signal) { (void)signal; }
-void WaitSignal(job_signal *signal, job_lock *lock) { SleepConditionVariableSRW(signal, lock, INFINITE, 0); }
-void BroadcastSignal(job_signal *signal) { WakeAllConditionVariable(signal); }
+void WaitSignal(job_signal *signal, job_lock *lock)
+{
+    SleepConditionVariableSRW(condition(signal), srw(lock), INFINITE, 0);
+}
+void BroadcastSignal(job_signal *signal) { WakeAllConditionVariable(condition(signal)); }
 
 static DWORD WINAPI thread_main(LPVOID arg)
 {
