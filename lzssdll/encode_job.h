@@ -42,8 +42,8 @@ struct encode_job {
     void *slot_memory;
     uint32_t slot_count;
     job_lock lock;
-    job_signal slot_free;     /* workers wait for a slot */
-    job_signal work_reported; /* the stitching thread waits for codes */
+    job_signal slot_free;         /* workers wait for a slot */
+    job_signal work_reported;     /* the stitching thread waits for codes */
     uint32_t next_segment;        /* the next one a worker takes */
     uint32_t released;            /* segments below it are done with */
     int stop;                     /* workers leave as soon as they see it */

@@ -45,16 +45,7 @@ FreshLibrary::FreshLibrary()
     if (module == nullptr)
         throw std::runtime_error("LoadLibraryA failed on " + copy_path_);
     handle_ = reinterpret_cast<void *>(module);
-    Bind(module, GetDLLinfo, "GetDLLinfo");
-    Bind(module, GetDLLversion, "GetDLLversion");
-    Bind(module, GetFunctionList, "GetFunctionList");
-    Bind(module, GetMaxEncoded, "GetMaxEncoded");
-    Bind(module, GetMaxDecoded, "GetMaxDecoded");
-    Bind(module, RegisterProgressEvent, "RegisterProgressEvent");
-    Bind(module, OnProgressEvent, "OnProgressEvent");
-    Bind(module, GetProgressCount, "GetProgressCount");
-    Bind(module, Encode, "Encode");
-    Bind(module, Decode, "Decode");
+    BindAll([module](auto &entry, const char *name) { Bind(module, entry, name); });
 }
 
 FreshLibrary::~FreshLibrary()
