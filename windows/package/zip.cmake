@@ -24,7 +24,7 @@ add_custom_command(OUTPUT ${zip_file}
           ${stage}/${zip_name}/licences/gcc-runtime-library.txt
   COMMAND ${CMAKE_COMMAND} -E rm -f ${zip_file}
   COMMAND ${CMAKE_COMMAND} -E chdir ${stage} ${CMAKE_COMMAND} -E tar cf ${zip_file} --format=zip ${zip_name}
-  DEPENDS lzss_windows_x86 lzss_windows_x64 ${texts} ${licences}
+  DEPENDS lzss_windows_x86 lzss_windows_x64 ${bin_x86}/LZSS.DLL ${bin_x64}/LZSS.DLL ${texts} ${licences}
   COMMENT "Packing ${zip_name}.zip"
   VERBATIM)
 add_custom_target(lzss_windows_zip ALL DEPENDS ${zip_file})
