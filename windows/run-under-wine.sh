@@ -17,6 +17,8 @@ export WINEDEBUG=-all
 # No Mono or Gecko installer dialogs at the first start, and no windows.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
+# Wine wants a home folder; CI may run without one.
+export HOME=${HOME:-$WINEPREFIX}
 
 skip() {
   echo "skipped: $1 (scripts/deps.sh installs it)"
