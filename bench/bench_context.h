@@ -50,3 +50,4 @@ void RunEngineSection(const BenchContext &context);
 void RunThreadsSection(const BenchContext &context);
 void RunWindowSection(const BenchContext &context);
 void RunBatchSection(const BenchContext &context);
+void RunWindowsSection(const BenchContext &context);

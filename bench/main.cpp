@@ -2,7 +2,7 @@
 // by side in one run and prints ratios, which stay meaningful on a busy
 // machine where absolute times do not.
 //
-//   tessel-bench [--repeats N] [--only codec|engine|threads|window|batch] [FOLDER]
+//   tessel-bench [--repeats N] [--only codec|engine|threads|window|batch|windows] [FOLDER]
 //
 // FOLDER defaults to ../shared/corpus when it exists; files are read from
 // it and its sub-folders. Without it, generated data is used.
@@ -138,6 +138,10 @@ int main(int argc, char **argv)
 #ifdef TESSEL_BENCH_BATCH
     if (only.empty() || only == "batch")
         RunBatchSection(context);
+#endif
+#ifdef TESSEL_BENCH_WINDOWS
+    if (only.empty() || only == "windows")
+        RunWindowsSection(context);
 #endif
     return 0;
 }

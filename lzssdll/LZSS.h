@@ -48,9 +48,9 @@
  *   LZSS_THREADS says (1: none but the caller's). The stream, its length,
  *   the progress counts and what the call leaves for the next are the same
  *   with any number of threads. The callback still runs on the calling
- *   thread, and the call returns only when its threads have ended; they
- *   block every signal. When threads or memory for them are short, the call
- *   codes on the calling thread alone.
+ *   thread, and the call returns only when its threads have ended; on
+ *   POSIX systems they block every signal. When threads or memory for them
+ *   are short, the call codes on the calling thread alone.
  *
  * Memory
  * ------

@@ -2,9 +2,7 @@
  * order, each into a free slot, and report to the stitching thread. */
 #include "encode_job.h"
 
-#include <signal.h>
 #include <stdlib.h>
-#include <string.h>
 
 static uint32_t longest_segment(const struct split_plan *plan)
 {
@@ -30,15 +28,27 @@ static void free_slot(struct segment_slot *slot)
     free(slot->checkpoints);
 }
 
+/* The slots start on a cache line. Not every C library has aligned_alloc,
+ * so one line more is taken and the slots begin at the first line boundary
+ * within it. */
+static struct segment_slot *allocate_slots(struct encode_job *job)
+{
+    job->slot_memory = calloc(1, job->slot_count * sizeof *job->slots + CACHE_LINE - 1);
+    if (job->slot_memory == NULL)
+        return NULL;
+    uintptr_t at = ((uintptr_t)job->slot_memory + CACHE_LINE - 1) & ~(uintptr_t)(CACHE_LINE - 1);
+    return (struct segment_slot *)at;
+}
+
 struct encode_job *CreateJob(const uint8_t *src, const struct split_plan *plan)
 {
     const uint32_t thread_count = plan->threads;
     struct encode_job *job = calloc(1, sizeof *job);
     if (job == NULL)
         return NULL;
-    pthread_mutex_init(&job->lock, NULL);
-    pthread_cond_init(&job->slot_free, NULL);
-    pthread_cond_init(&job->work_reported, NULL);
+    InitLock(&job->lock);
+    InitSignal(&job->slot_free);
+    InitSignal(&job->work_reported);
     job->src = src;
     job->plan = *plan;
     job->steps = ChooseContextSteps();
@@ -48,9 +58,7 @@ struct encode_job *CreateJob(const uint8_t *src, const struct split_plan *plan)
      * before are still being coded and written out. More slots did not
      * make it faster, only hold more memory. */
     job->slot_count = thread_count + 2 < plan->segment_count ? thread_count + 2 : plan->segment_count;
-    job->slots = aligned_alloc(CACHE_LINE, job->slot_count * sizeof *job->slots);
-    if (job->slots != NULL)
-        memset(job->slots, 0, job->slot_count * sizeof *job->slots);
+    job->slots = allocate_slots(job);
     job->threads = calloc(thread_count, sizeof *job->threads);
     if (job->slots == NULL || job->threads == NULL) {
         FreeJob(job);
@@ -71,10 +79,10 @@ void FreeJob(struct encode_job *job)
     if (job->slots != NULL)
         for (uint32_t i = 0; i < job->slot_count; i++)
             free_slot(&job->slots[i]);
-    pthread_mutex_destroy(&job->lock);
-    pthread_cond_destroy(&job->slot_free);
-    pthread_cond_destroy(&job->work_reported);
-    free(job->slots);
+    DestroyLock(&job->lock);
+    DestroySignal(&job->slot_free);
+    DestroySignal(&job->work_reported);
+    free(job->slot_memory);
     free(job->threads);
     free(job);
 }
@@ -82,13 +90,13 @@ void FreeJob(struct encode_job *job)
 int ReportWork(struct encode_job *job, struct segment_slot *slot, uint32_t codes,
                uint32_t checkpoints, int finished)
 {
-    pthread_mutex_lock(&job->lock);
+    Lock(&job->lock);
     slot->codes_ready = finished ? codes : codes & ~7u;
     slot->checkpoints_ready = checkpoints;
     slot->finished = finished;
     int stop = job->stop;
-    pthread_cond_broadcast(&job->work_reported);
-    pthread_mutex_unlock(&job->lock);
+    BroadcastSignal(&job->work_reported);
+    Unlock(&job->lock);
     return !stop;
 }
 
@@ -98,7 +106,7 @@ static struct segment_slot *take_segment(struct encode_job *job)
 {
     while (!job->stop && job->next_segment < job->plan.segment_count &&
            job->next_segment >= job->released + job->slot_count)
-        pthread_cond_wait(&job->slot_free, &job->lock);
+        WaitSignal(&job->slot_free, &job->lock);
     if (job->stop || job->next_segment >= job->plan.segment_count)
         return NULL;
     uint32_t k = job->next_segment++;
@@ -112,51 +120,32 @@ static struct segment_slot *take_segment(struct encode_job *job)
     return slot;
 }
 
-static void *work(void *arg)
+static void work(void *arg)
 {
     struct encode_job *job = arg;
-    pthread_mutex_lock(&job->lock);
+    Lock(&job->lock);
     for (;;) {
         struct segment_slot *slot = take_segment(job);
         if (slot == NULL)
             break;
-        pthread_mutex_unlock(&job->lock);
+        Unlock(&job->lock);
         RunSegment(job, slot);
-        pthread_mutex_lock(&job->lock);
+        Lock(&job->lock);
     }
-    pthread_mutex_unlock(&job->lock);
-    return NULL;
+    Unlock(&job->lock);
 }
-
-/* A worker needs little stack; the default would take megabytes of address
- * space per thread from processes that run under a limit. */
-#define WORKER_STACK_SIZE (512u << 10)
 
 uint32_t StartWorkers(struct encode_job *job)
 {
-    pthread_attr_t attr;
-    if (pthread_attr_init(&attr) != 0)
-        return 0;
-    pthread_attr_setstacksize(&attr, WORKER_STACK_SIZE);
-    sigset_t all, old;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &old);
-    uint32_t started = 0;
-    while (started < job->thread_count &&
-           pthread_create(&job->threads[started], &attr, work, job) == 0)
-        started++;
-    pthread_sigmask(SIG_SETMASK, &old, NULL);
-    pthread_attr_destroy(&attr);
-    job->thread_count = started;
-    return started;
+    job->thread_count = StartThreads(job->threads, job->thread_count, work, job);
+    return job->thread_count;
 }
 
 void StopWorkers(struct encode_job *job)
 {
-    pthread_mutex_lock(&job->lock);
+    Lock(&job->lock);
     job->stop = 1;
-    pthread_cond_broadcast(&job->slot_free);
-    pthread_mutex_unlock(&job->lock);
-    for (uint32_t i = 0; i < job->thread_count; i++)
-        pthread_join(job->threads[i], NULL);
+    BroadcastSignal(&job->slot_free);
+    Unlock(&job->lock);
+    JoinThreads(job->threads, job->thread_count);
 }

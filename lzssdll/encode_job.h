@@ -7,8 +7,8 @@
 #include "coder_context.h"
 #include "segment_codes.h"
 #include "split_plan.h"
+#include "worker_threads.h"
 
-#include <pthread.h>
 #include <stdint.h>
 
 #define NO_SEGMENT UINT32_MAX
@@ -38,15 +38,16 @@ struct encode_job {
     const uint8_t *src;
     struct split_plan plan;
     const struct context_steps *steps;
-    struct segment_slot *slots;
+    struct segment_slot *slots;   /* within slot_memory, on a cache line */
+    void *slot_memory;
     uint32_t slot_count;
-    pthread_mutex_t lock;
-    pthread_cond_t slot_free;     /* workers wait for a slot */
-    pthread_cond_t work_reported; /* the stitching thread waits for codes */
+    job_lock lock;
+    job_signal slot_free;         /* workers wait for a slot */
+    job_signal work_reported;     /* the stitching thread waits for codes */
     uint32_t next_segment;        /* the next one a worker takes */
     uint32_t released;            /* segments below it are done with */
     int stop;                     /* workers leave as soon as they see it */
-    pthread_t *threads;
+    struct worker_thread *threads;
     uint32_t thread_count;
 };
 

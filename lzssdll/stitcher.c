@@ -13,10 +13,10 @@ static void stop_speculating(struct stitcher *s)
 {
     s->speculating = 0;
     struct encode_job *job = s->job;
-    pthread_mutex_lock(&job->lock);
+    Lock(&job->lock);
     job->stop = 1;
-    pthread_cond_broadcast(&job->slot_free);
-    pthread_mutex_unlock(&job->lock);
+    BroadcastSignal(&job->slot_free);
+    Unlock(&job->lock);
 }
 
 /* The truth has left segment k: its slot may take a later segment. */
@@ -29,10 +29,10 @@ static void release_segment(struct stitcher *s, uint32_t k)
             stop_speculating(s);
     }
     struct encode_job *job = s->job;
-    pthread_mutex_lock(&job->lock);
+    Lock(&job->lock);
     job->released = k + 1;
-    pthread_cond_broadcast(&job->slot_free);
-    pthread_mutex_unlock(&job->lock);
+    BroadcastSignal(&job->slot_free);
+    Unlock(&job->lock);
 }
 
 /* Waits until the worker of segment k has published its checkpoint j;
@@ -41,11 +41,11 @@ static int wait_checkpoint(struct stitcher *s, uint32_t k, uint32_t j)
 {
     struct encode_job *job = s->job;
     struct segment_slot *slot = SlotOf(job, k);
-    pthread_mutex_lock(&job->lock);
+    Lock(&job->lock);
     while (slot->segment != k || (slot->checkpoints_ready <= j && !slot->finished))
-        pthread_cond_wait(&job->work_reported, &job->lock);
+        WaitSignal(&job->work_reported, &job->lock);
     int ready = slot->checkpoints_ready > j;
-    pthread_mutex_unlock(&job->lock);
+    Unlock(&job->lock);
     return ready;
 }
 
@@ -55,12 +55,12 @@ static uint32_t wait_codes(struct stitcher *s, uint32_t k, uint32_t have, int *f
 {
     struct encode_job *job = s->job;
     struct segment_slot *slot = SlotOf(job, k);
-    pthread_mutex_lock(&job->lock);
+    Lock(&job->lock);
     while (slot->segment != k || (slot->codes_ready <= have && !slot->finished))
-        pthread_cond_wait(&job->work_reported, &job->lock);
+        WaitSignal(&job->work_reported, &job->lock);
     uint32_t ready = slot->codes_ready;
     *finished = slot->finished;
-    pthread_mutex_unlock(&job->lock);
+    Unlock(&job->lock);
     return ready;
 }
 

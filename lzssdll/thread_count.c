@@ -1,7 +1,7 @@
-#define _GNU_SOURCE
 #include "thread_count.h"
 
-#include <sched.h>
+#include "worker_threads.h"
+
 #include <stdlib.h>
 
 static uint32_t threads_from_environment(void)
@@ -18,13 +18,8 @@ static uint32_t threads_from_environment(void)
 
 static uint32_t usable_cores(void)
 {
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) != 0)
-        return 1;
-    int count = CPU_COUNT(&set);
-    if (count < 1)
-        return 1;
-    return count > MAX_ENCODE_THREADS ? MAX_ENCODE_THREADS : (uint32_t)count;
+    uint32_t count = UsableCores();
+    return count > MAX_ENCODE_THREADS ? MAX_ENCODE_THREADS : count;
 }
 
 uint32_t EncodeThreadCount(void)

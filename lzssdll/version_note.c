@@ -2,17 +2,19 @@
  * `readelf -p .lzss.version LZSS.DLL` shows it: the string fields, the fixed
  * file and product versions, and the language (U.S. English) and code page
  * (1252) the strings are written in. */
+#include "version_fields.h"
+
 __attribute__((used, section(".lzss.version")))
 static const char version_record[] =
-    "FileVersion=1.0\0"
-    "FileDescription=Vorn's fast LZSS CODEC\0"
-    "InternalName=LZSS_CODEC\0"
-    "OriginalFilename=LZSS.DLL\0"
-    "ProductName=LZSS CODEC\0"
-    "ProductVersion=1.2.1.15\0"
-    "CompanyName=Tessel developers\0"
-    "LegalCopyright=Tessel developers\0"
-    "LegalTrademarks=\0"
-    "FixedFileVersion=1.2.1.15\0"
-    "FixedProductVersion=1.2.1.15\0"
-    "Translation=0x0409 0x04E4\0";
+    "FileVersion=" LZSS_FILE_VERSION_TEXT "\0"
+    "FileDescription=" LZSS_FILE_DESCRIPTION "\0"
+    "InternalName=" LZSS_INTERNAL_NAME "\0"
+    "OriginalFilename=" LZSS_ORIGINAL_FILENAME "\0"
+    "ProductName=" LZSS_PRODUCT_NAME "\0"
+    "ProductVersion=" LZSS_PRODUCT_VERSION_TEXT "\0"
+    "CompanyName=" LZSS_COMPANY_NAME "\0"
+    "LegalCopyright=" LZSS_LEGAL_COPYRIGHT "\0"
+    "LegalTrademarks=" LZSS_LEGAL_TRADEMARKS "\0"
+    "FixedFileVersion=" LZSS_FIXED_VERSION_TEXT "\0"
+    "FixedProductVersion=" LZSS_FIXED_VERSION_TEXT "\0"
+    "Translation=" LZSS_TRANSLATION_TEXT "\0";

@@ -11,6 +11,10 @@ PACKAGES=(
   desktop-file-utils shared-mime-info libxml2-utils dpkg-dev file
   appstream bash-completion
   xvfb openbox
+  googletest
+  gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix binutils-mingw-w64-i686
+  gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  wine wine64 wine32:i386
 )
 
 missing=()
@@ -22,5 +26,10 @@ done
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 export DEBIAN_FRONTEND=noninteractive
+# wine32, for the 32-bit Windows build's tests, is a package of the i386
+# architecture.
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  "${as_root[@]}" dpkg --add-architecture i386
+fi
 "${as_root[@]}" apt-get update -qq
 "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

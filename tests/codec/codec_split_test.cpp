@@ -13,9 +13,11 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 #include <vector>
 
 namespace {
@@ -104,6 +106,7 @@ TEST_P(SplitEncode, DefaultPlanOnALargeInput)
     CompareWhatIsLeft();
 }
 
+#ifndef _WIN32  // a child process under an address space limit
 // Progress counts of an Encode in a child whose memory is nearly used up:
 // kept in static storage, as an allocation could fail there.
 int32_t (*child_count)(void);
@@ -168,6 +171,8 @@ TEST_P(SplitEncode, ShortMemoryOrThreadsGiveTheSameResult)
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     }
 }
+
+#endif
 
 INSTANTIATE_TEST_SUITE_P(Threads, SplitEncode, ::testing::Values(1, 2, 3, 8),
                          [](const auto &info) { return std::to_string(info.param); });

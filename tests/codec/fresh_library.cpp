@@ -30,16 +30,7 @@ FreshLibrary::FreshLibrary()
     handle_ = dlopen(copy_path_.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle_ == nullptr)
         throw std::runtime_error(dlerror());
-    Bind(handle_, GetDLLinfo, "GetDLLinfo");
-    Bind(handle_, GetDLLversion, "GetDLLversion");
-    Bind(handle_, GetFunctionList, "GetFunctionList");
-    Bind(handle_, GetMaxEncoded, "GetMaxEncoded");
-    Bind(handle_, GetMaxDecoded, "GetMaxDecoded");
-    Bind(handle_, RegisterProgressEvent, "RegisterProgressEvent");
-    Bind(handle_, OnProgressEvent, "OnProgressEvent");
-    Bind(handle_, GetProgressCount, "GetProgressCount");
-    Bind(handle_, Encode, "Encode");
-    Bind(handle_, Decode, "Decode");
+    BindAll([this](auto &entry, const char *name) { Bind(handle_, entry, name); });
 }
 
 FreshLibrary::~FreshLibrary()

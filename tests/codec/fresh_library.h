@@ -25,6 +25,23 @@ struct FreshLibrary {
     decltype(&::Decode) Decode;
 
 private:
+    // Binds every entry point through bind(entry, name), which looks the
+    // name up in the loaded copy; one list for every platform's loader.
+    template <class Bind>
+    void BindAll(Bind &&bind)
+    {
+        bind(GetDLLinfo, "GetDLLinfo");
+        bind(GetDLLversion, "GetDLLversion");
+        bind(GetFunctionList, "GetFunctionList");
+        bind(GetMaxEncoded, "GetMaxEncoded");
+        bind(GetMaxDecoded, "GetMaxDecoded");
+        bind(RegisterProgressEvent, "RegisterProgressEvent");
+        bind(OnProgressEvent, "OnProgressEvent");
+        bind(GetProgressCount, "GetProgressCount");
+        bind(Encode, "Encode");
+        bind(Decode, "Decode");
+    }
+
     std::string copy_path_;
     void *handle_ = nullptr;
 };

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds LZSS.DLL for Windows, x86 and x64, with the cross compilers' toolchain
+# files in cmake/toolchains/, and packs both with LZSS.h, how to call it and
+# the licence notes into BUILD_DIR/LZSS-1.2.1-windows.zip (default BUILD_DIR:
+# build-windows). Installs what it needs first. `ctest --test-dir BUILD_DIR`
+# then runs their tests under Wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+build_dir=${BUILD_DIR:-build-windows}
+cmake -S windows -B "$build_dir" -G Ninja >/dev/null
+cmake --build "$build_dir" --parallel
+echo "$build_dir/LZSS-1.2.1-windows.zip"

@@ -1,0 +1,30 @@
+# LZSS-<version>-windows.zip: both builds of LZSS.DLL, the header, how to
+# call it and the licence notes, in one folder:
+#   LZSS-<version>-windows/x86/LZSS.DLL, x64/LZSS.DLL, LZSS.h, CALLING.txt,
+#   LICENCE-NOTES.txt, licences/ (the MinGW-w64 runtime's and GCC's terms,
+#   as the cross compilers' Debian packages give them).
+set(zip_name LZSS-1.2.1-windows)
+set(zip_file ${CMAKE_CURRENT_BINARY_DIR}/${zip_name}.zip)
+set(stage ${CMAKE_CURRENT_BINARY_DIR}/zip-stage)
+set(texts ${TESSEL_ROOT}/lzssdll/LZSS.h ${CMAKE_CURRENT_LIST_DIR}/CALLING.txt
+    ${CMAKE_CURRENT_LIST_DIR}/LICENCE-NOTES.txt)
+set(licences
+    /usr/share/doc/mingw-w64-common/copyright
+    /usr/share/doc/gcc-mingw-w64-base/copyright)
+add_custom_command(OUTPUT ${zip_file}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}/${zip_name}/x86 ${stage}/${zip_name}/x64
+          ${stage}/${zip_name}/licences
+  COMMAND ${CMAKE_COMMAND} -E copy ${bin_x86}/LZSS.DLL ${stage}/${zip_name}/x86/LZSS.DLL
+  COMMAND ${CMAKE_COMMAND} -E copy ${bin_x64}/LZSS.DLL ${stage}/${zip_name}/x64/LZSS.DLL
+  COMMAND ${CMAKE_COMMAND} -E copy ${texts} ${stage}/${zip_name}/
+  COMMAND ${CMAKE_COMMAND} -E copy /usr/share/doc/mingw-w64-common/copyright
+          ${stage}/${zip_name}/licences/mingw-w64-runtime.txt
+  COMMAND ${CMAKE_COMMAND} -E copy /usr/share/doc/gcc-mingw-w64-base/copyright
+          ${stage}/${zip_name}/licences/gcc-runtime-library.txt
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${zip_file}
+  COMMAND ${CMAKE_COMMAND} -E chdir ${stage} ${CMAKE_COMMAND} -E tar cf ${zip_file} --format=zip ${zip_name}
+  DEPENDS lzss_windows_x86 lzss_windows_x64 ${bin_x86}/LZSS.DLL ${bin_x64}/LZSS.DLL ${texts} ${licences}
+  COMMENT "Packing ${zip_name}.zip"
+  VERBATIM)
+add_custom_target(lzss_windows_zip ALL DEPENDS ${zip_file})
