@@ -255,6 +255,86 @@ TEST_F(ParallelBatch, FilesThatInteractGiveTheResultOfOneAtATime)
     }
 }
 
+// A file refused before it reaches the codec leaves the ring as the coded
+// file before it left it: the short file after it must be coded against
+// that ring, whichever process the refused file was given to.
+TEST_F(ParallelBatch, ShortFileAfterARefusedOneIsCodedAsOneAtATimeCodesIt)
+{
+    // What is listed between the coded file and the short one, and after
+    // the short one.
+    struct Listed {
+        std::vector<std::string> between;
+        std::vector<std::string> after;
+    };
+    struct Refusal {
+        const char *what;
+        std::vector<std::string> options;
+        std::function<Listed(const fs::path &)> make;  // makes the refused file in the folder
+    };
+    const std::vector<Refusal> refusals = {
+        {"a name with a \\", {}, [](const fs::path &at) {
+             WriteBytes(at / "b\\c.txt", NoiseData(100, 3));
+             return Listed{{at / "b\\c.txt"}, {}};
+         }},
+        {"a size past the codec's limit", {}, [](const fs::path &at) {
+             WriteBytes(at / "huge.bin", "");
+             fs::resize_file(at / "huge.bin", static_cast<uintmax_t>(INT32_MAX) - 3);
+             return Listed{{at / "huge.bin"}, {}};
+         }},
+        {"a target kept by -n", {"-n"}, [](const fs::path &at) {
+             WriteBytes(at / "kept.txt", NoiseData(100, 3));
+             WriteBytes(at / "kept.LZS", "old");
+             return Listed{{at / "kept.txt"}, {}};
+         }},
+        {"a missing file", {}, [](const fs::path &at) { return Listed{{at / "missing.txt"}, {}}; }},
+        {"a folder", {}, [](const fs::path &at) {
+             fs::create_directory(at / "folder.txt");
+             return Listed{{at / "folder.txt"}, {}};
+         }},
+        {"a name longer than the name field", {}, [](const fs::path &at) {
+             return Listed{{at / std::string(300, 'n')}, {}};
+         }},
+        {"a target that is a later input", {}, [](const fs::path &at) {
+             WriteBytes(at / "later.txt", NoiseData(100, 3));
+             WriteBytes(at / "later.LZS", "old");
+             return Listed{{at / "later.txt"}, {at / "later.LZS"}};
+         }},
+    };
+    // The coded predecessor and the short file: over "ab ", so that what the
+    // predecessor leaves in the ring changes the short file's matches.
+    const Bytes predecessor = Scatter(130, 9), short_file = "bbbabbaabbabbbababb";
+    for (const Refusal &refusal : refusals) {
+        SCOPED_TRACE(refusal.what);
+        auto run = [&](int jobs) {
+            fs::path at = temp_.Path() / "refusal";
+            fs::remove_all(at);
+            fs::create_directory(at);
+            WriteBytes(at / "first.bin", NoiseData(200, 1));
+            WriteBytes(at / "before.txt", predecessor);
+            WriteBytes(at / "short.txt", short_file);
+            std::vector<std::string> command{"-j", std::to_string(jobs)};
+            command.insert(command.end(), refusal.options.begin(), refusal.options.end());
+            command.insert(command.end(), {"encode", at / "first.bin", at / "before.txt"});
+            Listed listed = refusal.make(at);
+            command.insert(command.end(), listed.between.begin(), listed.between.end());
+            command.push_back(at / "short.txt");
+            command.insert(command.end(), listed.after.begin(), listed.after.end());
+            Result result;
+            result.run = RunCli(command);
+            result.files["short.LZS"] = ReadBytes(at / "short.LZS");
+            return result;
+        };
+        Result alone = run(1);
+        EXPECT_EQ(alone.run.status, 1) << alone.run.Describe();
+        for (int jobs : {2, 8}) {
+            Result parallel = run(jobs);
+            EXPECT_EQ(parallel.run.status, alone.run.status) << "-j " << jobs;
+            EXPECT_EQ(parallel.run.lines, alone.run.lines) << "-j " << jobs;
+            EXPECT_EQ(parallel.files, alone.files) << "-j " << jobs;
+        }
+    }
+}
+
 TEST_F(ParallelBatch, JobsMustBeAPositiveNumber)
 {
     for (const char *jobs : {"0", "-3", "many", "4x", ""}) {
