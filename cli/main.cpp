@@ -6,6 +6,7 @@
 #include "FolderWalk.h"
 #include "InspectCommands.h"
 #include "InterruptCleanup.h"
+#include "KillSwitch.h"
 #include "LZSSDLL.h"
 #include "PackingJobs.h"
 #include "ParallelBatch.h"
@@ -65,8 +66,8 @@ int RunJob(const Command &command)
     BatchOptions options = OptionsOf(command);
     const bool encode = command.verb == "encode";
     auto run_batch = [&](PackWindow &on) {
-        return encode ? CountedEncodeBatch(on, CodecEntries, SystemFileAccess(), options)
-                      : CountedDecodeBatch(on, CodecEntries, SystemFileAccess(), options);
+        return encode ? CountedEncodeBatch(on, CodecEntries, FilesOfThisProcess(), options)
+                      : CountedDecodeBatch(on, CodecEntries, FilesOfThisProcess(), options);
     };
     ParallelBatch parallel{encode ? BatchKind::Encode : BatchKind::Decode, command.jobs,
                            {options.output_folder, options.keep_existing}};

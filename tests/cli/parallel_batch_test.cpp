@@ -335,6 +335,115 @@ TEST_F(ParallelBatch, ShortFileAfterARefusedOneIsCodedAsOneAtATimeCodesIt)
     }
 }
 
+// Sets an environment variable for the programs a test starts.
+class ScopedVariable {
+public:
+    ScopedVariable(const char *name, const std::string &value) : name_(name) { setenv(name, value.c_str(), 1); }
+    ~ScopedVariable() { unsetenv(name_); }
+
+private:
+    const char *name_;
+};
+
+// A worker killed while it writes a file: every file done is printed in list
+// order, the worker's unfinished files are reported, the other files are
+// done as -j 1 does them, the exit status is 1, and no temporary is left.
+TEST_F(ParallelBatch, LostWorkerIsReportedAndTheBatchGoesOn)
+{
+    fs::path at = temp_.Path() / "lost";
+    fs::create_directory(at);
+    std::vector<std::string> inputs;
+    for (uint32_t k = 0; k < 8; k++) {
+        std::string name = at / ("part" + std::to_string(k) + ".txt");
+        WriteBytes(name, TextData(200000 + 1000 * k, k));
+        inputs.push_back(name);
+        // A short file after the one that is killed is in the same run.
+        if (k == 3) {
+            WriteBytes(at / "short.txt", "aaaaaaaaaaaaaaaaaaaaaaaaaaaa");
+            inputs.push_back(at / "short.txt");
+        }
+    }
+    auto packed = [](const std::string &input) { return input.substr(0, input.find_last_of('.')) + ".LZS"; };
+    auto lost = [&](const std::string &file, const char *verb) {
+        return std::vector<std::string>{"Error : " + file + " was not " + verb + ": its worker process ended !",
+                                        "* skipping this file !"};
+    };
+    auto temporaries = [&] {
+        std::vector<std::string> left;
+        for (const auto &entry : fs::directory_iterator(at))
+            if (entry.path().filename().string().rfind(".tessel-", 0) == 0)
+                left.push_back(entry.path().filename());
+        return left;
+    };
+
+    {
+        // Alone, the process killed leaves its temporary: the kill comes
+        // while the file is being written.
+        ScopedVariable kill("TESSEL_TEST_KILL_WRITING", "part0.LZS");
+        CliRun alone = RunCli({"-j", "1", "encode", inputs[0]});
+        EXPECT_EQ(alone.signal, SIGKILL) << alone.Describe();
+        ASSERT_EQ(temporaries().size(), 1u);
+        fs::remove(at / temporaries()[0]);
+    }
+
+    CliRun whole = RunCli(EncodeArguments(inputs));
+    ASSERT_EQ(whole.status, 0) << whole.Describe();
+    Snapshot expected = TakeSnapshot(at);
+    for (const std::string &input : inputs)
+        fs::remove(packed(input));
+
+    // Another process's temporary is none of the lost worker's.
+    const std::string others = ".tessel-00000001deadbeef.tmp";
+    WriteBytes(at / others, "in use");
+    std::vector<std::string> encode_lines;
+    {
+        ScopedVariable kill("TESSEL_TEST_KILL_WRITING", "part3.LZS");
+        std::vector<std::string> arguments{"-j", "4"};
+        for (const std::string &argument : EncodeArguments(inputs))
+            arguments.push_back(argument);
+        CliRun encode = RunCli(arguments);
+        EXPECT_TRUE(encode.exited);
+        EXPECT_EQ(encode.status, 1) << encode.Describe();
+        for (const std::string &input : inputs) {
+            std::vector<std::string> lines{"WRITE_" + packed(input) + " -> OK."};
+            if (input == inputs[3] || input == inputs[4])
+                lines = lost(input, "packed");
+            encode_lines.insert(encode_lines.end(), lines.begin(), lines.end());
+        }
+        EXPECT_EQ(encode.lines, encode_lines);
+        EXPECT_EQ(temporaries(), std::vector<std::string>{others});
+        fs::remove(at / others);
+        expected.erase("part3.LZS");
+        expected.erase("short.LZS");
+        EXPECT_EQ(Differences(expected, TakeSnapshot(at)), "");
+        EXPECT_EQ(Differences(TakeSnapshot(at), expected), "");
+    }
+
+    // Decode the packed files that were written, in place of their sources.
+    std::vector<std::string> packed_files;
+    for (const std::string &input : inputs)
+        if (fs::exists(packed(input))) {
+            packed_files.push_back(packed(input));
+            fs::remove(input);
+        }
+    ScopedVariable kill("TESSEL_TEST_KILL_WRITING", "part5.txt");
+    std::vector<std::string> arguments{"-j", "3"};
+    for (const std::string &argument : DecodeArguments(packed_files))
+        arguments.push_back(argument);
+    CliRun decode = RunCli(arguments);
+    EXPECT_EQ(decode.status, 1) << decode.Describe();
+    std::vector<std::string> decode_lines;
+    for (const std::string &file : packed_files) {
+        std::vector<std::string> lines{"WRITE_" + file.substr(0, file.size() - 4) + ".txt -> OK."};
+        if (file == packed(inputs[6]))
+            lines = lost(file, "unpacked");
+        decode_lines.insert(decode_lines.end(), lines.begin(), lines.end());
+    }
+    EXPECT_EQ(decode.lines, decode_lines);
+    EXPECT_EQ(temporaries(), std::vector<std::string>());
+    EXPECT_FALSE(fs::exists(inputs[6]));
+}
+
 TEST_F(ParallelBatch, JobsMustBeAPositiveNumber)
 {
     for (const char *jobs : {"0", "-3", "many", "4x", ""}) {
