@@ -1,10 +1,13 @@
 // The window operations of a worker process: like ListWindow, but the log
-// lines of each file are handed on as soon as the file is done, so that
-// what a worker finished is known even if it does not finish its run.
+// lines are handed on as each file is done, or with every_line as soon as
+// they are logged, so that what a worker finished is known even if it does
+// not finish its run. A packed file unpacks into several files: their
+// lines go at once.
 #pragma once
 
 #include "ListWindow.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -12,21 +15,33 @@
 
 class FileByFileWindow final : public ListWindow {
 public:
-    using FileDone = std::function<void(std::vector<std::string> lines)>;
+    // The lines logged since the last call, and how many listed files
+    // they finish (0 or 1).
+    using HandOn = std::function<void(std::vector<std::string> lines, uint32_t files)>;
 
-    FileByFileWindow(std::vector<std::string> items, FileDone file_done)
-        : ListWindow(std::move(items)), file_done_(std::move(file_done))
+    FileByFileWindow(std::vector<std::string> items, bool every_line, HandOn hand_on)
+        : ListWindow(std::move(items)), every_line_(every_line), hand_on_(std::move(hand_on))
     {
+    }
+
+    void AddLog(const std::string &text) override
+    {
+        ListWindow::AddLog(text);
+        if (every_line_)
+            HandOnLines(0);
     }
 
     // The batch clears the selection when it is done with an item.
-    void ClearSelection() override
+    void ClearSelection() override { HandOnLines(1); }
+
+private:
+    void HandOnLines(uint32_t files)
     {
         std::vector<std::string> lines;
         lines.swap(log);
-        file_done_(std::move(lines));
+        hand_on_(std::move(lines), files);
     }
 
-private:
-    FileDone file_done_;
+    const bool every_line_;
+    HandOn hand_on_;
 };

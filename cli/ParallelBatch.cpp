@@ -88,12 +88,14 @@ int RunParallelBatch(const ParallelBatch &batch, const std::vector<std::string> 
         GiveThreadShare(worker, workers);
     };
     work.run = [&](uint32_t run, const SendPart &send) {
-        FileByFileWindow kept(FilesOf(files, runs[run].first, runs[run].end), [&](std::vector<std::string> lines) {
+        auto hand_on = [&](std::vector<std::string> lines, uint32_t files_done) {
             RunReport part;
-            part.files = 1;
+            part.files = files_done;
             part.lines = std::move(lines);
             send(part);
-        });
+        };
+        FileByFileWindow kept(FilesOf(files, runs[run].first, runs[run].end), batch.kind == BatchKind::Decode,
+                              hand_on);
         RunReport last;
         last.failures = run_batch(kept);
         last.lines = std::move(kept.log);

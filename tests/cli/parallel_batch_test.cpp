@@ -419,14 +419,29 @@ TEST_F(ParallelBatch, LostWorkerIsReportedAndTheBatchGoesOn)
         EXPECT_EQ(Differences(TakeSnapshot(at), expected), "");
     }
 
-    // Decode the packed files that were written, in place of their sources.
+    // Decode the packed files that were written, in place of their sources,
+    // and a merged file whose second record is killed: the first one, done,
+    // is printed before the merged file is reported.
     std::vector<std::string> packed_files;
     for (const std::string &input : inputs)
         if (fs::exists(packed(input))) {
             packed_files.push_back(packed(input));
             fs::remove(input);
         }
-    ScopedVariable kill("TESSEL_TEST_KILL_WRITING", "part5.txt");
+    std::vector<std::string> merged_inputs;
+    for (const char *name : {"m0.txt", "m1.txt", "m2.txt"}) {
+        WriteBytes(at / name, TextData(200000, 20));
+        merged_inputs.push_back(at / name);
+    }
+    const std::string merged = at / "merged.lmf";
+    std::vector<std::string> merging{"encode", "--merge", merged};
+    merging.insert(merging.end(), merged_inputs.begin(), merged_inputs.end());
+    ASSERT_EQ(RunCli(merging).status, 0);
+    for (const std::string &input : merged_inputs)
+        fs::remove(input);
+    packed_files.insert(packed_files.begin() + 3, merged);
+
+    ScopedVariable kill("TESSEL_TEST_KILL_WRITING", "m1.txt");
     std::vector<std::string> arguments{"-j", "3"};
     for (const std::string &argument : DecodeArguments(packed_files))
         arguments.push_back(argument);
@@ -435,13 +450,17 @@ TEST_F(ParallelBatch, LostWorkerIsReportedAndTheBatchGoesOn)
     std::vector<std::string> decode_lines;
     for (const std::string &file : packed_files) {
         std::vector<std::string> lines{"WRITE_" + file.substr(0, file.size() - 4) + ".txt -> OK."};
-        if (file == packed(inputs[6]))
+        if (file == merged) {
             lines = lost(file, "unpacked");
+            lines.insert(lines.begin(), "WRITE_" + merged_inputs[0] + " -> OK.");
+        }
         decode_lines.insert(decode_lines.end(), lines.begin(), lines.end());
     }
     EXPECT_EQ(decode.lines, decode_lines);
     EXPECT_EQ(temporaries(), std::vector<std::string>());
-    EXPECT_FALSE(fs::exists(inputs[6]));
+    EXPECT_TRUE(fs::exists(merged_inputs[0]));
+    EXPECT_FALSE(fs::exists(merged_inputs[1]));
+    EXPECT_FALSE(fs::exists(merged_inputs[2]));
 }
 
 TEST_F(ParallelBatch, JobsMustBeAPositiveNumber)
