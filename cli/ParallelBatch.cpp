@@ -1,7 +1,7 @@
 #include "ParallelBatch.h"
 
-#include "LZSSDLL.h"
 #include "FileByFileWindow.h"
+#include "LZSSDLL.h"
 #include "LostWorker.h"
 #include "StreamBounds.h"
 #include "WorkerPool.h"
