@@ -31,8 +31,21 @@ public:
             HandOnLines(0);
     }
 
-    // The batch clears the selection when it is done with an item.
-    void ClearSelection() override { HandOnLines(1); }
+    void SelectItem(int index) override { selected_ = index; }
+
+    // The batch clears the selection when it is done with an item. The
+    // last item's lines are kept for the run's last part, which follows at
+    // once: one message fewer for each run.
+    void ClearSelection() override
+    {
+        if (selected_ + 1 == ItemCount())
+            last_item_done_ = true;
+        else
+            HandOnLines(1);
+    }
+
+    // The files done whose lines are still in log: 1 once the last item is.
+    uint32_t FilesKept() const { return last_item_done_ ? 1 : 0; }
 
 private:
     void HandOnLines(uint32_t files)
@@ -44,4 +57,6 @@ private:
 
     const bool every_line_;
     HandOn hand_on_;
+    int selected_ = -1;
+    bool last_item_done_ = false;
 };

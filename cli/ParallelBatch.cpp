@@ -98,6 +98,7 @@ int RunParallelBatch(const ParallelBatch &batch, const std::vector<std::string> 
                               hand_on);
         RunReport last;
         last.failures = run_batch(kept);
+        last.files = kept.FilesKept();
         last.lines = std::move(kept.log);
         return last;
     };
