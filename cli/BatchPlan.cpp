@@ -19,12 +19,14 @@ namespace {
 constexpr size_t kStreamStart = 64;
 
 // True when the engine will certainly read the file whole and hand the codec
-// at least kSelfContainedInput bytes of it.
+// at least kSelfContainedInput bytes of it: none of the refusals it makes
+// before coding applies. A file refused before coding leaves the ring as
+// the call before it left it, for the short files after it.
 bool EncodesOnItsOwn(const std::string &input, const BatchPlanOptions &options)
 {
     struct stat info;
-    if (NamePart(input).size() > kNameFieldSize || stat(input.c_str(), &info) != 0 ||
-        !S_ISREG(info.st_mode) || info.st_size < kSelfContainedInput || info.st_size > INT32_MAX)
+    if (NameHasBackslash(input) || NamePart(input).size() > kNameFieldSize || stat(input.c_str(), &info) != 0 ||
+        !S_ISREG(info.st_mode) || info.st_size < kSelfContainedInput || info.st_size > kLargestInput)
         return false;
     if (options.keep_existing && lstat(PackedName(input).c_str(), &info) == 0)
         return false;

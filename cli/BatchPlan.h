@@ -22,7 +22,9 @@ struct FileRun {
 // The runs of the batch in the order of the list; empty when its files
 // interact, so that it must run one at a time. An encode run starts at a
 // file whose stream and ring cannot depend on the files before it; the
-// shorter files after it stay in its run.
+// files after it that are shorter, or that the engine refuses before they
+// reach the codec, stay in its run: a short file is coded against the ring
+// that the last codec call before it in the list left.
 std::vector<FileRun> PlanEncodeRuns(const std::vector<std::string> &files, const BatchPlanOptions &options);
 
 struct DecodePlan {

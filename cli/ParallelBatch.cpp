@@ -1,17 +1,16 @@
 #include "ParallelBatch.h"
 
+#include "FileByFileWindow.h"
 #include "LZSSDLL.h"
-#include "ListWindow.h"
+#include "LostWorker.h"
 #include "StreamBounds.h"
 #include "WorkerPool.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <sched.h>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 namespace {
 
@@ -55,22 +54,9 @@ void GiveThreadShare(int worker, int workers)
     setenv("LZSS_THREADS", std::to_string(share < 1 ? 1 : share).c_str(), 1);
 }
 
-std::vector<std::string> FilesOf(const std::vector<std::string> &files, const FileRun &run)
+std::vector<std::string> FilesOf(const std::vector<std::string> &files, size_t first, size_t end)
 {
-    return std::vector<std::string>(files.begin() + static_cast<long>(run.first),
-                                    files.begin() + static_cast<long>(run.end));
-}
-
-// Ends this process as the worker ended: by its signal, or with status 2.
-[[noreturn]] void EndLikeLostWorker(int status)
-{
-    std::fflush(stdout);
-    if (WIFSIGNALED(status)) {
-        std::signal(WTERMSIG(status), SIG_DFL);
-        std::raise(WTERMSIG(status));
-    }
-    std::fputs("tessel-cli: a worker process ended before its files were done\n", stderr);
-    std::exit(2);
+    return std::vector<std::string>(files.begin() + static_cast<long>(first), files.begin() + static_cast<long>(end));
 }
 
 }  // namespace
@@ -101,23 +87,36 @@ int RunParallelBatch(const ParallelBatch &batch, const std::vector<std::string> 
         CodecEntries.RegisterProgressEvent(nullptr);
         GiveThreadShare(worker, workers);
     };
-    work.run = [&](uint32_t run) {
-        ListWindow kept(FilesOf(files, runs[run]));
-        RunReport report;
-        report.run = run;
-        report.failures = run_batch(kept);
-        report.lines = std::move(kept.log);
-        return report;
+    work.run = [&](uint32_t run, const SendPart &send) {
+        auto hand_on = [&](std::vector<std::string> lines, uint32_t files_done) {
+            RunReport part;
+            part.files = files_done;
+            part.lines = std::move(lines);
+            send(part);
+        };
+        FileByFileWindow kept(FilesOf(files, runs[run].first, runs[run].end), batch.kind == BatchKind::Decode,
+                              hand_on);
+        RunReport last;
+        last.failures = run_batch(kept);
+        last.files = kept.FilesKept();
+        last.lines = std::move(kept.log);
+        return last;
     };
-    work.deliver = [&](const RunReport &report) {
-        for (const std::string &line : report.lines)
+    size_t files_done = 0;
+    work.deliver = [&](const RunReport &part) {
+        for (const std::string &line : part.lines)
             log.AddLog(line);
-        failed += report.failures;
-        log.ShowFilesDone(runs[report.run].end, files.size());
+        failed += part.failures;
+        files_done += part.files;
+        log.ShowFilesDone(files_done, files.size());
+    };
+    work.lost = [&](uint32_t run, uint32_t files_done_in_run, pid_t pid) {
+        UnfinishedFiles unfinished{batch.kind == BatchKind::Encode,
+                                   FilesOf(files, runs[run].first + files_done_in_run, runs[run].end),
+                                   batch.plan.output_folder};
+        return ReportLostFiles(unfinished, pid);
     };
     PoolOutcome outcome = RunOnWorkers(static_cast<uint32_t>(runs.size()), workers, work);
     log.ClearSelection();
-    if (outcome.end == PoolOutcome::WorkerLost)
-        EndLikeLostWorker(outcome.lost_status);
     return outcome.end == PoolOutcome::Done ? failed : -1;
 }

@@ -23,7 +23,8 @@ struct ParallelBatch {
 // Runs the batch on workers, each of which does run_batch over the files of
 // its runs. Returns how many files failed, or -1 when the batch is to be run
 // one at a time: one job or one run only, files that interact, or no worker
-// to be had. A lost worker ends this process the way it ended.
+// to be had. The files a worker that ended had not finished are reported as
+// failed, its temporary files removed, and the batch goes on without it.
 int RunParallelBatch(const ParallelBatch &batch, const std::vector<std::string> &files, ConsoleWindow &log,
                      const std::function<int(PackWindow &)> &run_batch);
 

@@ -48,6 +48,8 @@ std::string PackReport(const RunReport &report)
 {
     std::string body;
     PutNumber(body, report.run);
+    PutNumber(body, report.files);
+    PutNumber(body, report.complete ? 1 : 0);
     PutNumber(body, static_cast<uint32_t>(report.failures));
     PutNumber(body, static_cast<uint32_t>(report.lines.size()));
     for (const std::string &line : report.lines) {
@@ -66,8 +68,9 @@ std::optional<RunReport> TakeReport(std::string &received, bool &malformed)
         return std::nullopt;
     Reader body(received, sizeof size, sizeof size + size);
     RunReport report;
-    uint32_t failures = 0, count = 0;
-    bool whole = body.Number(report.run) && body.Number(failures) && body.Number(count);
+    uint32_t complete = 0, failures = 0, count = 0;
+    bool whole = body.Number(report.run) && body.Number(report.files) && body.Number(complete) &&
+                 complete <= 1 && body.Number(failures) && body.Number(count);
     for (uint32_t i = 0; whole && i < count; i++) {
         report.lines.emplace_back();
         whole = body.Text(report.lines.back());
@@ -77,6 +80,7 @@ std::optional<RunReport> TakeReport(std::string &received, bool &malformed)
         malformed = true;
         return std::nullopt;
     }
+    report.complete = complete == 1;
     report.failures = static_cast<int32_t>(failures);
     return report;
 }

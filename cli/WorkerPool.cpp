@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <deque>
 #include <optional>
 #include <poll.h>
 #include <string>
@@ -16,12 +17,12 @@ namespace {
 
 // Runs handed to a worker ahead of the one it works on, so that it never
 // waits for the parent between two small files.
-constexpr int kRunsAhead = 2;
+constexpr size_t kRunsAhead = 2;
 
 struct Worker {
     pid_t pid = -1;
     int socket = -1;
-    int outstanding = 0;
+    std::deque<uint32_t> runs;  // handed to it, in order; it works on the first
     bool told_all = false;
     bool ended = false;
     std::string received;
@@ -64,9 +65,16 @@ bool ReceiveRun(int socket, uint32_t &run)
     work.prepare(index);
     uint32_t run = 0;
     while (ReceiveRun(socket, run)) {
-        std::string message = PackReport(work.run(run));
-        if (!SendAll(socket, message.data(), message.size()))
-            _exit(1);
+        SendPart send = [&](const RunReport &part) {
+            RunReport numbered = part;
+            numbered.run = run;
+            std::string message = PackReport(numbered);
+            if (!SendAll(socket, message.data(), message.size()))
+                _exit(1);
+        };
+        RunReport last = work.run(run, send);
+        last.complete = true;
+        send(last);
     }
     _exit(0);
 }
@@ -84,7 +92,8 @@ bool StartWorker(std::vector<Worker> &workers, const PoolWork &work)
     if (pid == 0) {
         close(sockets[0]);
         for (const Worker &other : workers)
-            close(other.socket);
+            if (other.socket >= 0)
+                close(other.socket);
         if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != parent)
             _exit(1);
         ServeRuns(sockets[1], static_cast<int>(workers.size()), work);
@@ -101,9 +110,20 @@ bool StartWorker(std::vector<Worker> &workers, const PoolWork &work)
     return true;
 }
 
+void Reap(pid_t pid)
+{
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
 class Pool {
 public:
-    Pool(uint32_t run_count, const PoolWork &work) : work_(work), reports_(run_count) {}
+    Pool(uint32_t run_count, const PoolWork &work)
+        : work_(work), parts_(run_count), complete_(run_count, false), files_done_(run_count, 0)
+    {
+        for (uint32_t run = 0; run < run_count; run++)
+            pending_.push_back(run);
+    }
 
     bool Start(int worker_count)
     {
@@ -114,118 +134,192 @@ public:
 
     PoolOutcome Run()
     {
-        while (delivered_ < reports_.size()) {
-            if (!HandOutRuns() || !ReceiveReports())
-                return GiveUp();
+        while (delivered_ < parts_.size()) {
+            HandOutRuns();
+            ReceiveReports();
+            DeliverInOrder();
         }
         EndWorkers();
-        return {PoolOutcome::Done, 0};
+        return {PoolOutcome::Done};
     }
 
 private:
-    bool HandOutRuns()
+    void HandOutRuns()
     {
-        for (Worker &worker : workers_) {
-            if (worker.ended)
+        if (!pending_.empty() && !AnyWorkerTakesRuns())
+            Replace();
+        for (size_t i = 0; i < workers_.size(); i++) {
+            Worker &worker = workers_[i];
+            if (worker.ended || worker.told_all)
                 continue;
-            while (worker.outstanding < kRunsAhead && next_run_ < reports_.size()) {
-                if (!SendAll(worker.socket, &next_run_, sizeof next_run_))
-                    return Lost(worker);
-                next_run_++;
-                worker.outstanding++;
+            while (worker.runs.size() < kRunsAhead && !pending_.empty() && !worker.ended) {
+                uint32_t run = pending_.front();
+                if (!SendAll(worker.socket, &run, sizeof run)) {
+                    Lose(worker);
+                    break;
+                }
+                pending_.pop_front();
+                worker.runs.push_back(run);
             }
-            if (next_run_ == reports_.size() && !worker.told_all) {
+            if (pending_.empty() && !worker.ended && !worker.told_all) {
                 shutdown(worker.socket, SHUT_WR);
                 worker.told_all = true;
             }
         }
-        return true;
     }
 
-    bool ReceiveReports()
+    bool AnyWorkerTakesRuns() const
+    {
+        for (const Worker &worker : workers_)
+            if (!worker.ended && !worker.told_all)
+                return true;
+        return false;
+    }
+
+    // Runs a lost worker had not begun wait, and no worker can take them: a
+    // new one does, or when none can be started, they are given up.
+    void Replace()
+    {
+        if (StartWorker(workers_, work_))
+            return;
+        for (uint32_t run : pending_)
+            Finish(run, work_.lost(run, 0, -1));
+        pending_.clear();
+    }
+
+    void ReceiveReports()
     {
         std::vector<pollfd> waiting;
-        for (const Worker &worker : workers_)
-            waiting.push_back({worker.ended ? -1 : worker.socket, POLLIN, 0});
-        if (poll(waiting.data(), waiting.size(), -1) < 0)
-            return errno == EINTR;
+        std::vector<size_t> index;
+        for (size_t i = 0; i < workers_.size(); i++) {
+            if (!workers_[i].ended) {
+                waiting.push_back({workers_[i].socket, POLLIN, 0});
+                index.push_back(i);
+            }
+        }
+        if (waiting.empty() || poll(waiting.data(), waiting.size(), -1) < 0)
+            return;
         for (size_t i = 0; i < waiting.size(); i++)
-            if (waiting[i].revents != 0 && !Receive(workers_[i]))
-                return false;
-        DeliverInOrder();
-        return true;
+            if (waiting[i].revents != 0)
+                Receive(workers_[index[i]]);
     }
 
-    bool Receive(Worker &worker)
+    void Receive(Worker &worker)
     {
         char piece[65536];
         ssize_t got = recv(worker.socket, piece, sizeof piece, 0);
-        if (got < 0)
-            return errno == EINTR || Lost(worker);
+        if (got < 0) {
+            if (errno != EINTR)
+                Lose(worker);
+            return;
+        }
         if (got == 0) {
-            worker.ended = true;
-            return worker.outstanding == 0 || Lost(worker);
+            if (worker.runs.empty())
+                End(worker);
+            else
+                Lose(worker);
+            return;
         }
         worker.received.append(piece, static_cast<size_t>(got));
+        if (!TakeParts(worker))
+            Lose(worker, false);
+    }
+
+    // Files the parts received whole; false when the worker sent what it
+    // could not have: a malformed message, or one for a run it does not
+    // work on.
+    bool TakeParts(Worker &worker)
+    {
         bool malformed = false;
-        while (std::optional<RunReport> report = TakeReport(worker.received, malformed)) {
-            if (report->run >= reports_.size() || report->run < delivered_ || reports_[report->run] ||
-                worker.outstanding == 0)
-                return Lost(worker);
-            worker.outstanding--;
-            reports_[report->run] = std::move(*report);
+        while (std::optional<RunReport> part = TakeReport(worker.received, malformed)) {
+            if (worker.runs.empty() || part->run != worker.runs.front())
+                return false;
+            uint32_t run = part->run;
+            files_done_[run] += part->files;
+            if (part->complete)
+                worker.runs.pop_front();
+            Finish(run, std::move(*part));
         }
-        return !malformed || Lost(worker);
+        return !malformed;
+    }
+
+    void Finish(uint32_t run, RunReport part)
+    {
+        part.run = run;
+        if (part.complete)
+            complete_[run] = true;
+        parts_[run].push_back(std::move(part));
     }
 
     void DeliverInOrder()
     {
-        while (delivered_ < reports_.size() && reports_[delivered_]) {
-            work_.deliver(*reports_[delivered_]);
-            reports_[delivered_].reset();
+        while (delivered_ < parts_.size()) {
+            for (const RunReport &part : parts_[delivered_])
+                work_.deliver(part);
+            parts_[delivered_].clear();
+            if (!complete_[delivered_])
+                break;
             delivered_++;
         }
     }
 
-    bool Lost(Worker &worker)
+    void End(Worker &worker)
     {
-        lost_ = &worker;
-        return false;
+        close(worker.socket);
+        worker.socket = -1;
+        worker.ended = true;
+        Reap(worker.pid);
     }
 
-    PoolOutcome GiveUp()
+    // The worker is ended for good. What it sent before it ended still
+    // counts, unless it sent what it could not have (trusted false); the
+    // run it was on is reported as lost from its first unfinished file, and
+    // the runs behind it go back to be handed out.
+    void Lose(Worker &worker, bool trusted = true)
     {
-        int lost_status = 0;
-        for (Worker &worker : workers_) {
-            if (&worker != lost_)
-                kill(worker.pid, SIGTERM);
+        kill(worker.pid, SIGKILL);
+        siginfo_t info;
+        while (waitid(P_PID, static_cast<id_t>(worker.pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
         }
-        for (Worker &worker : workers_) {
-            int status = 0;
-            close(worker.socket);
-            while (waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
-            }
-            if (&worker == lost_)
-                lost_status = status;
+        if (trusted)
+            DrainParts(worker);
+        if (!worker.runs.empty()) {
+            uint32_t run = worker.runs.front();
+            worker.runs.pop_front();
+            RunReport last = work_.lost(run, files_done_[run], worker.pid);
+            last.complete = true;
+            Finish(run, std::move(last));
+            pending_.insert(pending_.begin(), worker.runs.begin(), worker.runs.end());
+            worker.runs.clear();
         }
-        return {PoolOutcome::WorkerLost, lost_status};
+        End(worker);
+    }
+
+    // Takes what a dead worker left in its socket.
+    void DrainParts(Worker &worker)
+    {
+        char piece[65536];
+        for (ssize_t got; (got = recv(worker.socket, piece, sizeof piece, MSG_DONTWAIT)) > 0;) {
+            worker.received.append(piece, static_cast<size_t>(got));
+            if (!TakeParts(worker))
+                break;
+        }
     }
 
     void EndWorkers()
     {
-        for (Worker &worker : workers_) {
-            close(worker.socket);
-            while (waitpid(worker.pid, nullptr, 0) < 0 && errno == EINTR) {
-            }
-        }
+        for (Worker &worker : workers_)
+            if (!worker.ended)
+                End(worker);
     }
 
     const PoolWork &work_;
     std::vector<Worker> workers_;
-    std::vector<std::optional<RunReport>> reports_;
-    uint32_t next_run_ = 0;
+    std::deque<uint32_t> pending_;
+    std::vector<std::vector<RunReport>> parts_;
+    std::vector<bool> complete_;
+    std::vector<uint32_t> files_done_;
     size_t delivered_ = 0;
-    Worker *lost_ = nullptr;
 };
 
 }  // namespace
@@ -234,6 +328,6 @@ PoolOutcome RunOnWorkers(uint32_t run_count, int worker_count, const PoolWork &w
 {
     Pool pool(run_count, work);
     if (!pool.Start(worker_count))
-        return {PoolOutcome::NoWorker, 0};
+        return {PoolOutcome::NoWorker};
     return pool.Run();
 }

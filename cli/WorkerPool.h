@@ -1,23 +1,35 @@
 // Numbered runs of work done by worker processes forked from this one. Each
 // worker takes run numbers over a socket, does the work and sends back its
-// report; the reports are handed over in the order of the run numbers, each
-// as soon as it and all before it are there. A worker ends with its parent.
+// report in parts, one as each file is done; the parts are handed over in
+// the order of the run numbers, each as soon as it and all before it are
+// there. A worker that ends before its runs are done is reported through
+// `lost` for the run it was working on, and the runs it had not begun go
+// to the other workers. A worker ends with its parent.
 #pragma once
 
 #include "RunReport.h"
 
 #include <cstdint>
 #include <functional>
+#include <sys/types.h>
 
 struct PoolOutcome {
-    enum End { Done, NoWorker, WorkerLost } end = Done;
-    int lost_status = 0;  // the wait status of a worker that ended before its runs were done
+    enum End { Done, NoWorker } end = Done;
 };
+
+using SendPart = std::function<void(const RunReport &)>;
 
 struct PoolWork {
     std::function<void(int worker)> prepare;  // once in each worker, before its first run
-    std::function<RunReport(uint32_t run)> run;
+    // In a worker: does the run, sending a part of its report through send
+    // as each of its files is done, and returns the last part.
+    std::function<RunReport(uint32_t run, const SendPart &send)> run;
     std::function<void(const RunReport &)> deliver;  // in the parent, in the order of the runs
+    // In the parent: the last part of a run whose worker pid ended after
+    // files_done of its files, while that process is dead but not yet
+    // waited for (its id cannot be taken by another process yet); pid is -1
+    // for a run no worker could be found for.
+    std::function<RunReport(uint32_t run, uint32_t files_done, pid_t pid)> lost;
 };
 
 // Nothing has been run when no worker could be started.

@@ -7,6 +7,7 @@
 #include "HeldFolder.h"
 #include "InspectCommands.h"
 #include "InterruptCleanup.h"
+#include "KillSwitch.h"
 #include "LZSSDLL.h"
 #include "PackingJobs.h"
 #include "ParallelBatch.h"
@@ -84,8 +85,8 @@ int RunJob(const Command &command)
         output_folder.Hold(options.output_folder);
     const bool encode = command.verb == "encode";
     auto run_batch = [&](PackWindow &on) {
-        return encode ? CountedEncodeBatch(on, CodecEntries, SystemFileAccess(), options)
-                      : CountedDecodeBatch(on, CodecEntries, SystemFileAccess(), options);
+        return encode ? CountedEncodeBatch(on, CodecEntries, FilesOfThisProcess(), options)
+                      : CountedDecodeBatch(on, CodecEntries, FilesOfThisProcess(), options);
     };
     ParallelBatch parallel{encode ? BatchKind::Encode : BatchKind::Decode, command.jobs,
                            {options.output_folder, options.keep_existing}};

@@ -11,14 +11,18 @@ include(${CMAKE_CURRENT_LIST_DIR}/install_dirs.cmake)
 set(TESSEL_SCREENSHOT_URL "https://raw.githubusercontent.com/tessel/Tessel/main/docs"
   CACHE STRING "Web folder holding docs/main-window.png and docs/log-window.png")
 
-# The installed programs find LZSS.DLL through a run path relative to their
-# own folder, so the installed tree works wherever the prefix puts it.
+# The installed programs open LZSS.DLL by a path relative to their own
+# folder, so the installed tree works wherever the prefix puts it. The
+# binding (loader/LZSSDLL.cpp) is told that path.
 set(tessel_full_codecdir ${TESSEL_INSTALL_CODECDIR})
 if(NOT IS_ABSOLUTE ${tessel_full_codecdir})
   set(tessel_full_codecdir ${CMAKE_INSTALL_PREFIX}/${tessel_full_codecdir})
 endif()
 file(RELATIVE_PATH tessel_bin_to_codec ${CMAKE_INSTALL_FULL_BINDIR} ${tessel_full_codecdir})
 set(TESSEL_CODEC_RPATH "$ORIGIN/${tessel_bin_to_codec}")
+if(TARGET tessel_engine)
+  target_compile_definitions(tessel_engine PRIVATE TESSEL_CODEC_FROM_PROGRAM="${tessel_bin_to_codec}")
+endif()
 
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE
@@ -38,7 +42,8 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/${TESSEL_APP_ID}.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 
 # Gives a program one run path for the build tree and the install: its own
-# folder, then the private library folder. CMake would otherwise rewrite the
+# folder, then the private library folder (LZSS.DLL itself is opened by its
+# full path, see loader/LZSSDLL.cpp). CMake would otherwise rewrite the
 # run path when it installs, and for that it leaves an empty entry at the end
 # of the build tree's run path, which the loader reads as the working folder:
 # a program run there would load a LZSS.DLL, or any library it needs, from

@@ -4,8 +4,9 @@ include(GNUInstallDirs)
 
 set(TESSEL_APP_ID io.github.tessel.Tessel)
 
-# LZSS.DLL is loaded by file name through the programs' run path, never
-# through the system's library search, so it lives in a private folder. On a
+# LZSS.DLL is opened by its path relative to the programs' own folder,
+# never through the system's library search, so it lives in a private
+# folder. On a
 # multiarch system that folder sits in the architecture's library folder
 # (lib/x86_64-linux-gnu/tessel), where Debian keeps private libraries and
 # where the package needs no ldconfig call for it.

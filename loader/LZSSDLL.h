@@ -1,5 +1,6 @@
-// The binding to the codec library: LZSS.DLL is loaded by its file name at
-// run time and nine of its functions are looked up by name.
+// The binding to the codec library: LZSS.DLL is loaded at run time from the
+// program's own folder, or from the private folder the install puts it in,
+// and nine of its functions are looked up by name.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +25,8 @@ struct TCodecEntries {
 extern TCodecEntries CodecEntries;
 
 // Loads "LZSS.DLL" and binds the nine entries. Returns false, with every
-// entry null, when the library cannot be loaded or lacks any of the names.
+// entry null, when the library is in neither folder, cannot be loaded or
+// lacks any of the names.
 bool LoadCodec();
 
 // Unloads the library, if one is loaded. Always returns true.

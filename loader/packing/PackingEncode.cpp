@@ -4,6 +4,7 @@
 
 #include "PackLog.h"
 #include "PackNames.h"
+#include "StreamBounds.h"
 
 #include <cstring>
 #include <new>
@@ -11,10 +12,6 @@
 #include <vector>
 
 namespace {
-
-// The codec's sizes are 32-bit: the largest input whose encoded bound
-// (input + 4) still fits one.
-constexpr int64_t kLargestInput = INT32_MAX - 4;
 
 // What an input whose size reads as 0 is read in.
 constexpr size_t kUnsizedChunk = 64 << 10;

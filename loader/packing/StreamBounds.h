@@ -8,6 +8,10 @@
 
 constexpr uint32_t kStreamPrefixSize = 4;
 
+// The codec's sizes are 32-bit: the largest input whose encoded bound
+// (input + 4) still fits one. A larger input is refused before it is read.
+constexpr int64_t kLargestInput = INT32_MAX - 4;
+
 // The most bytes a stream of stream_size bytes, prefix included, can expand to.
 constexpr uint64_t MaxExpansion(uint32_t stream_size)
 {

@@ -7,6 +7,7 @@
 #include "InterruptCleanup.h"
 #include "PackingJobs.h"
 #include "TargetPermissions.h"
+#include "TemporaryName.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -83,14 +84,12 @@ int OpenFolder(const std::string &folder)
     return at;
 }
 
-std::string TemporaryName()
+std::string NewTemporaryName()
 {
     static std::mutex lock;
-    static std::mt19937_64 random{std::random_device{}()};
+    static std::mt19937 random{std::random_device{}()};
     std::lock_guard<std::mutex> hold(lock);
-    char name[32];
-    std::snprintf(name, sizeof name, ".tessel-%016llx.tmp", static_cast<unsigned long long>(random()));
-    return name;
+    return TemporaryName(getpid(), static_cast<uint32_t>(random()));
 }
 
 void Describe(const struct stat &info, FileFacts &facts)
@@ -191,7 +190,7 @@ public:
             for (int attempt = 0; attempt < 16; attempt++) {
                 // Noted before it is made, so that no interruption can come
                 // between its making and its note.
-                Temporary made{kNoFile, folder_fd, TemporaryName()};
+                Temporary made{kNoFile, folder_fd, NewTemporaryName()};
                 made.note = NoteTemporary(folder_fd, made.name.c_str());
                 made.file = openat(folder_fd, made.name.c_str(),
                                    O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);

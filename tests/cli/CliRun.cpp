@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <spawn.h>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,11 +29,33 @@ int ExitStatus(pid_t pid)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// This process's environment with the entries added, in place of any of
+// the same name.
+std::vector<char *> EnvironmentWith(const std::vector<std::string> &added)
+{
+    auto replaced = [&](const char *entry) {
+        for (const std::string &put : added)
+            if (std::string_view(entry).starts_with(put.substr(0, put.find('=') + 1)))
+                return true;
+        return false;
+    };
+    std::vector<char *> environment;
+    for (const std::string &entry : added)
+        environment.push_back(const_cast<char *>(entry.c_str()));
+    for (char **entry = environ; *entry != nullptr; entry++)
+        if (!replaced(*entry))
+            environment.push_back(*entry);
+    environment.push_back(nullptr);
+    return environment;
+}
+
 }  // namespace
 
-Outcome Cli::Start(const std::string &program, const std::vector<std::string> &args, StandardOut out) const
+Outcome Cli::Start(const std::string &program, const std::vector<std::string> &args, StandardOut out,
+                   const std::vector<std::string> &environment) const
 {
     std::vector<char *> argv = ArgumentVector(program, args);
+    std::vector<char *> envp = EnvironmentWith(environment);
     std::string out_path = Path(".stdout"), err_path = Path(".stderr");
     int pipe_ends[2] = {-1, -1};
     posix_spawn_file_actions_t actions;
@@ -49,7 +72,7 @@ Outcome Cli::Start(const std::string &program, const std::vector<std::string> &a
     posix_spawn_file_actions_addchdir_np(&actions, folder_.Path().c_str());
     Outcome run;
     pid_t pid;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0)
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0)
         run.status = ExitStatus(pid);
     posix_spawn_file_actions_destroy(&actions);
     if (pipe_ends[1] >= 0)

@@ -32,8 +32,9 @@ protected:
     std::string Path(const std::string &name) const { return folder_ / name; }
 
     // Runs program with args in the test folder; standard error is caught.
+    // Entries of the form NAME=VALUE are added to its environment.
     Outcome Start(const std::string &program, const std::vector<std::string> &args,
-                  StandardOut out = StandardOut::File) const;
+                  StandardOut out = StandardOut::File, const std::vector<std::string> &environment = {}) const;
 
     Outcome Tessel(const std::vector<std::string> &args, StandardOut out = StandardOut::File) const
     {

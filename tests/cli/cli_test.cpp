@@ -137,6 +137,30 @@ TEST_F(Cli, LibraryMissingOrIncompleteGivesTheStartUpLinesAndStatusTwo)
     }
 }
 
+// An empty entry in LD_LIBRARY_PATH names the working folder: a LZSS.DLL
+// planted there must never be loaded, with or without one beside the program.
+TEST_F(Cli, LibraryIsNeverTakenFromTheWorkingFolder)
+{
+    WriteBytes(Path("a.txt"), TextData(1000));
+    fs::copy_file(PLANTED_CODEC, Path("LZSS.DLL"));
+    fs::create_directory(Path("alone"));
+    fs::copy_file(TESSEL_CLI, Path("alone/tessel-cli"));
+    fs::create_directory(Path("shipped"));
+    fs::copy_file(TESSEL_CLI, Path("shipped/tessel-cli"));
+    fs::copy_file(fs::path(TESSEL_CLI).parent_path() / "LZSS.DLL", Path("shipped/LZSS.DLL"));
+    const std::vector<std::string> slip{"LD_LIBRARY_PATH=:/nonexistent/lib"};
+
+    Outcome alone = Start(Path("alone/tessel-cli"), {"encode", "a.txt"}, StandardOut::File, slip);
+    EXPECT_EQ(alone.status, 2);
+    EXPECT_EQ(alone.err, kMissingCodec);
+    EXPECT_FALSE(fs::exists(Path("a.LZS")));
+
+    Outcome shipped = Start(Path("shipped/tessel-cli"), {"encode", "a.txt"}, StandardOut::File, slip);
+    EXPECT_EQ(shipped.status, 0) << shipped.err;
+    EXPECT_EQ(shipped.out, "WRITE_a.LZS -> OK.\n");
+    EXPECT_FALSE(fs::exists(Path("LZSS.DLL-was-loaded"))) << "the planted library's constructor ran";
+}
+
 // A stored name comes from the packed file: its control bytes must not reach
 // a terminal as commands, yet go unchanged into a pipe or a file.
 TEST_F(Cli, ControlBytesOfStoredNamesReachNoTerminal)

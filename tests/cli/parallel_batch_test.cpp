@@ -255,6 +255,214 @@ TEST_F(ParallelBatch, FilesThatInteractGiveTheResultOfOneAtATime)
     }
 }
 
+// A file refused before it reaches the codec leaves the ring as the coded
+// file before it left it: the short file after it must be coded against
+// that ring, whichever process the refused file was given to.
+TEST_F(ParallelBatch, ShortFileAfterARefusedOneIsCodedAsOneAtATimeCodesIt)
+{
+    // What is listed between the coded file and the short one, and after
+    // the short one.
+    struct Listed {
+        std::vector<std::string> between;
+        std::vector<std::string> after;
+    };
+    struct Refusal {
+        const char *what;
+        std::vector<std::string> options;
+        std::function<Listed(const fs::path &)> make;  // makes the refused file in the folder
+    };
+    const std::vector<Refusal> refusals = {
+        {"a name with a \\", {}, [](const fs::path &at) {
+             WriteBytes(at / "b\\c.txt", NoiseData(100, 3));
+             return Listed{{at / "b\\c.txt"}, {}};
+         }},
+        {"a size past the codec's limit", {}, [](const fs::path &at) {
+             WriteBytes(at / "huge.bin", "");
+             fs::resize_file(at / "huge.bin", static_cast<uintmax_t>(INT32_MAX) - 3);
+             return Listed{{at / "huge.bin"}, {}};
+         }},
+        {"a target kept by -n", {"-n"}, [](const fs::path &at) {
+             WriteBytes(at / "kept.txt", NoiseData(100, 3));
+             WriteBytes(at / "kept.LZS", "old");
+             return Listed{{at / "kept.txt"}, {}};
+         }},
+        {"a missing file", {}, [](const fs::path &at) { return Listed{{at / "missing.txt"}, {}}; }},
+        {"a folder", {}, [](const fs::path &at) {
+             fs::create_directory(at / "folder.txt");
+             return Listed{{at / "folder.txt"}, {}};
+         }},
+        {"a name longer than the name field", {}, [](const fs::path &at) {
+             return Listed{{at / std::string(300, 'n')}, {}};
+         }},
+        {"a target that is a later input", {}, [](const fs::path &at) {
+             WriteBytes(at / "later.txt", NoiseData(100, 3));
+             WriteBytes(at / "later.LZS", "old");
+             return Listed{{at / "later.txt"}, {at / "later.LZS"}};
+         }},
+    };
+    // The coded predecessor and the short file: over "ab ", so that what the
+    // predecessor leaves in the ring changes the short file's matches.
+    const Bytes predecessor = Scatter(130, 9), short_file = "bbbabbaabbabbbababb";
+    for (const Refusal &refusal : refusals) {
+        SCOPED_TRACE(refusal.what);
+        auto run = [&](int jobs) {
+            fs::path at = temp_.Path() / "refusal";
+            fs::remove_all(at);
+            fs::create_directory(at);
+            WriteBytes(at / "first.bin", NoiseData(200, 1));
+            WriteBytes(at / "before.txt", predecessor);
+            WriteBytes(at / "short.txt", short_file);
+            std::vector<std::string> command{"-j", std::to_string(jobs)};
+            command.insert(command.end(), refusal.options.begin(), refusal.options.end());
+            command.insert(command.end(), {"encode", at / "first.bin", at / "before.txt"});
+            Listed listed = refusal.make(at);
+            command.insert(command.end(), listed.between.begin(), listed.between.end());
+            command.push_back(at / "short.txt");
+            command.insert(command.end(), listed.after.begin(), listed.after.end());
+            Result result;
+            result.run = RunCli(command);
+            result.files["short.LZS"] = ReadBytes(at / "short.LZS");
+            return result;
+        };
+        Result alone = run(1);
+        EXPECT_EQ(alone.run.status, 1) << alone.run.Describe();
+        for (int jobs : {2, 8}) {
+            Result parallel = run(jobs);
+            EXPECT_EQ(parallel.run.status, alone.run.status) << "-j " << jobs;
+            EXPECT_EQ(parallel.run.lines, alone.run.lines) << "-j " << jobs;
+            EXPECT_EQ(parallel.files, alone.files) << "-j " << jobs;
+        }
+    }
+}
+
+// Sets an environment variable for the programs a test starts.
+class ScopedVariable {
+public:
+    ScopedVariable(const char *name, const std::string &value) : name_(name) { setenv(name, value.c_str(), 1); }
+    ~ScopedVariable() { unsetenv(name_); }
+
+private:
+    const char *name_;
+};
+
+// A worker killed while it writes a file: every file done is printed in list
+// order, the worker's unfinished files are reported, the other files are
+// done as -j 1 does them, the exit status is 1, and no temporary is left.
+TEST_F(ParallelBatch, LostWorkerIsReportedAndTheBatchGoesOn)
+{
+    fs::path at = temp_.Path() / "lost";
+    fs::create_directory(at);
+    std::vector<std::string> inputs;
+    for (uint32_t k = 0; k < 8; k++) {
+        std::string name = at / ("part" + std::to_string(k) + ".txt");
+        WriteBytes(name, TextData(200000 + 1000 * k, k));
+        inputs.push_back(name);
+        // A short file after the one that is killed is in the same run.
+        if (k == 3) {
+            WriteBytes(at / "short.txt", "aaaaaaaaaaaaaaaaaaaaaaaaaaaa");
+            inputs.push_back(at / "short.txt");
+        }
+    }
+    auto packed = [](const std::string &input) { return input.substr(0, input.find_last_of('.')) + ".LZS"; };
+    auto lost = [&](const std::string &file, const char *verb) {
+        return std::vector<std::string>{"Error : " + file + " was not " + verb + ": its worker process ended !",
+                                        "* skipping this file !"};
+    };
+    auto temporaries = [&] {
+        std::vector<std::string> left;
+        for (const auto &entry : fs::directory_iterator(at))
+            if (entry.path().filename().string().rfind(".tessel-", 0) == 0)
+                left.push_back(entry.path().filename());
+        return left;
+    };
+
+    {
+        // Alone, the process killed leaves its temporary: the kill comes
+        // while the file is being written.
+        ScopedVariable kill("TESSEL_TEST_KILL_WRITING", "part0.LZS");
+        CliRun alone = RunCli({"-j", "1", "encode", inputs[0]});
+        EXPECT_EQ(alone.signal, SIGKILL) << alone.Describe();
+        ASSERT_EQ(temporaries().size(), 1u);
+        fs::remove(at / temporaries()[0]);
+    }
+
+    CliRun whole = RunCli(EncodeArguments(inputs));
+    ASSERT_EQ(whole.status, 0) << whole.Describe();
+    Snapshot expected = TakeSnapshot(at);
+    for (const std::string &input : inputs)
+        fs::remove(packed(input));
+
+    // Another process's temporary is none of the lost worker's.
+    const std::string others = ".tessel-00000001deadbeef.tmp";
+    WriteBytes(at / others, "in use");
+    std::vector<std::string> encode_lines;
+    {
+        ScopedVariable kill("TESSEL_TEST_KILL_WRITING", "part3.LZS");
+        std::vector<std::string> arguments{"-j", "4"};
+        for (const std::string &argument : EncodeArguments(inputs))
+            arguments.push_back(argument);
+        CliRun encode = RunCli(arguments);
+        EXPECT_TRUE(encode.exited);
+        EXPECT_EQ(encode.status, 1) << encode.Describe();
+        for (const std::string &input : inputs) {
+            std::vector<std::string> lines{"WRITE_" + packed(input) + " -> OK."};
+            if (input == inputs[3] || input == inputs[4])
+                lines = lost(input, "packed");
+            encode_lines.insert(encode_lines.end(), lines.begin(), lines.end());
+        }
+        EXPECT_EQ(encode.lines, encode_lines);
+        EXPECT_EQ(temporaries(), std::vector<std::string>{others});
+        fs::remove(at / others);
+        expected.erase("part3.LZS");
+        expected.erase("short.LZS");
+        EXPECT_EQ(Differences(expected, TakeSnapshot(at)), "");
+        EXPECT_EQ(Differences(TakeSnapshot(at), expected), "");
+    }
+
+    // Decode the packed files that were written, in place of their sources,
+    // and a merged file whose second record is killed: the first one, done,
+    // is printed before the merged file is reported.
+    std::vector<std::string> packed_files;
+    for (const std::string &input : inputs)
+        if (fs::exists(packed(input))) {
+            packed_files.push_back(packed(input));
+            fs::remove(input);
+        }
+    std::vector<std::string> merged_inputs;
+    for (const char *name : {"m0.txt", "m1.txt", "m2.txt"}) {
+        WriteBytes(at / name, TextData(200000, 20));
+        merged_inputs.push_back(at / name);
+    }
+    const std::string merged = at / "merged.lmf";
+    std::vector<std::string> merging{"encode", "--merge", merged};
+    merging.insert(merging.end(), merged_inputs.begin(), merged_inputs.end());
+    ASSERT_EQ(RunCli(merging).status, 0);
+    for (const std::string &input : merged_inputs)
+        fs::remove(input);
+    packed_files.insert(packed_files.begin() + 3, merged);
+
+    ScopedVariable kill("TESSEL_TEST_KILL_WRITING", "m1.txt");
+    std::vector<std::string> arguments{"-j", "3"};
+    for (const std::string &argument : DecodeArguments(packed_files))
+        arguments.push_back(argument);
+    CliRun decode = RunCli(arguments);
+    EXPECT_EQ(decode.status, 1) << decode.Describe();
+    std::vector<std::string> decode_lines;
+    for (const std::string &file : packed_files) {
+        std::vector<std::string> lines{"WRITE_" + file.substr(0, file.size() - 4) + ".txt -> OK."};
+        if (file == merged) {
+            lines = lost(file, "unpacked");
+            lines.insert(lines.begin(), "WRITE_" + merged_inputs[0] + " -> OK.");
+        }
+        decode_lines.insert(decode_lines.end(), lines.begin(), lines.end());
+    }
+    EXPECT_EQ(decode.lines, decode_lines);
+    EXPECT_EQ(temporaries(), std::vector<std::string>());
+    EXPECT_TRUE(fs::exists(merged_inputs[0]));
+    EXPECT_FALSE(fs::exists(merged_inputs[1]));
+    EXPECT_FALSE(fs::exists(merged_inputs[2]));
+}
+
 TEST_F(ParallelBatch, JobsMustBeAPositiveNumber)
 {
     for (const char *jobs : {"0", "-3", "many", "4x", ""}) {

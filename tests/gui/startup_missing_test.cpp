@@ -12,12 +12,20 @@
 #include <QStatusBar>
 #include <QTest>
 
+#include <filesystem>
+
 namespace {
 
 using StartUpWithoutLibrary = WindowTest;
 
+// The working folder holds a planted LZSS.DLL that leaves this mark when it
+// is loaded, and LD_LIBRARY_PATH names that folder by an empty entry.
+const char kPlantedLibraryMark[] = "LZSS.DLL-was-loaded";
+
 TEST_F(StartUpWithoutLibrary, ReportsTheMissingLibraryAndSwitchesPackingOff)
 {
+    ASSERT_TRUE(std::filesystem::exists("LZSS.DLL")) << "the planted library is missing";
+    std::filesystem::remove(kPlantedLibraryMark);
     main_window.SetOpenWithPaths({"/tmp/one.txt"});
     // The log window it shows takes the activation over at once.
     main_window.show();
@@ -34,6 +42,7 @@ TEST_F(StartUpWithoutLibrary, ReportsTheMissingLibraryAndSwitchesPackingOff)
     EXPECT_FALSE(main_window.BtnDoEncode->isEnabled());
     EXPECT_FALSE(main_window.BtnDoDecode->isEnabled());
     EXPECT_EQ(CodecEntries.Encode, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(kPlantedLibraryMark)) << "a LZSS.DLL of the working folder was loaded";
 
     // Neither open-with paths nor drops are taken.
     EXPECT_EQ(main_window.ItemCount(), 0);
