@@ -2,7 +2,7 @@
 // by side in one run and prints ratios, which stay meaningful on a busy
 // machine where absolute times do not.
 //
-//   tessel-bench [--repeats N] [--only codec|engine|threads|window|batch] [FOLDER]
+//   tessel-bench [--repeats N] [--only codec|engine|threads|window|batch|e2e] [--e2e-mib N] [FOLDER]
 //
 // FOLDER defaults to ../shared/corpus when it exists; files are read from
 // it and its sub-folders. Without it, generated data is used.
@@ -108,6 +108,8 @@ int main(int argc, char **argv)
             context.repeats = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--only") && i + 1 < argc)
             only = argv[++i];
+        else if (!std::strcmp(argv[i], "--e2e-mib") && i + 1 < argc)
+            context.e2e_mib = std::strtoul(argv[++i], nullptr, 10);
         else
             folder = argv[i];
     }
@@ -138,6 +140,10 @@ int main(int argc, char **argv)
 #ifdef TESSEL_BENCH_BATCH
     if (only.empty() || only == "batch")
         RunBatchSection(context);
+#endif
+#ifdef TESSEL_BENCH_E2E
+    if (only.empty() || only == "e2e")
+        RunEndToEndSection(context);
 #endif
     return 0;
 }
