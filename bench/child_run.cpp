@@ -5,6 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+double CpuSecondsOf(const struct rusage &usage)
+{
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 ChildRun RunChild(const std::vector<std::string> &args)
 {
     return RunChildInto(args, "/dev/null");
@@ -30,8 +36,7 @@ ChildRun RunChildInto(const std::vector<std::string> &args, const std::string &o
     if (pid > 0 && wait4(pid, &status, 0, &usage) == pid) {
         run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
         run.peak_kib = usage.ru_maxrss;
-        run.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+        run.cpu_seconds = CpuSecondsOf(usage);
     }
     return run;
 }

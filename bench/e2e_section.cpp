@@ -129,12 +129,6 @@ std::string FindProgram(const std::string &name)
     return "";
 }
 
-double CpuSecondsOf(const struct rusage &usage)
-{
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
 struct Timed {
     bool ok = false;
     double seconds = 0;
