@@ -50,5 +50,5 @@ void RunCodecSection(const BenchContext &context);
 void RunEngineSection(const BenchContext &context);
 void RunThreadsSection(const BenchContext &context);
 void RunWindowSection(const BenchContext &context);
-void RunBatchSection(const BenchContext &context);
 void RunEndToEndSection(const BenchContext &context);
+void RunBatchSection(const BenchContext &context);

@@ -2,10 +2,13 @@
 // by side in one run and prints ratios, which stay meaningful on a busy
 // machine where absolute times do not.
 //
-//   tessel-bench [--repeats N] [--only codec|engine|threads|window|batch|e2e] [--e2e-mib N] [FOLDER]
+//   tessel-bench [--repeats N] [--only codec|engine|threads|window|batch] [FOLDER]
 //
 // FOLDER defaults to ../shared/corpus when it exists; files are read from
 // it and its sub-folders. Without it, generated data is used.
+//
+// --only e2e runs the end-to-end section alone; --e2e-mib N makes its input
+// N MiB instead of 1 GiB.
 #include "bench_context.h"
 
 #include <algorithm>
@@ -137,13 +140,13 @@ int main(int argc, char **argv)
     if (only.empty() || only == "window")
         RunWindowSection(context);
 #endif
-#ifdef TESSEL_BENCH_BATCH
-    if (only.empty() || only == "batch")
-        RunBatchSection(context);
-#endif
 #ifdef TESSEL_BENCH_E2E
     if (only.empty() || only == "e2e")
         RunEndToEndSection(context);
+#endif
+#ifdef TESSEL_BENCH_BATCH
+    if (only.empty() || only == "batch")
+        RunBatchSection(context);
 #endif
     return 0;
 }

@@ -7,9 +7,9 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config clang
   libgtest-dev libgmock-dev
   qt6-base-dev libgl-dev fonts-dejavu-core
-  zlib1g-dev zstd
+  zlib1g-dev
   desktop-file-utils shared-mime-info libxml2-utils dpkg-dev file
-  appstream bash-completion
+  appstream bash-completion zstd
   xvfb openbox
 )
 

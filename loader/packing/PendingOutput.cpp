@@ -3,10 +3,10 @@
 bool PendingOutput::Create(const std::string &target)
 {
     Abandon();
+    map_whole_ = true;
     file_ = files_.CreateBeside(target, temp_path_);
     target_ = target;
     source_permissions_ = 0666;
-    map_whole_ = true;
     return IsOpen();
 }
 

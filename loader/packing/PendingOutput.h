@@ -48,10 +48,10 @@ public:
 private:
     FileAccess &files_;
     FileHandle file_ = kNoFile;
-    std::string temp_path_;
-    std::string target_;
-    unsigned source_permissions_ = 0666;
     uint8_t *map_ = nullptr;
     size_t map_size_ = 0;
     bool map_whole_ = true;  // every byte of the maps so far reached the output
+    std::string temp_path_;
+    std::string target_;
+    unsigned source_permissions_ = 0666;
 };

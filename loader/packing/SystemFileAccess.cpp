@@ -348,9 +348,9 @@ private:
         close(temporary.folder_fd);
     }
 
+    std::map<void *, int> guards_;  // of the maps made by MapForWriting
     std::mutex lock_;
     std::map<std::string, Temporary> temporaries_;
-    std::map<void *, int> guards_;  // of the maps made by MapForWriting
 };
 
 }  // namespace

@@ -101,8 +101,6 @@ public:
     {
         return !Fails(FileOp::Replace) && system_.Replace(from, to);
     }
-    void Remove(const std::string &path) override { system_.Remove(path); }
-
     bool Skip(FileHandle file, int64_t size) override { return system_.Skip(file, size); }
     bool ReadsAtOffsets() const override { return system_.ReadsAtOffsets(); }
     bool ReadAt(FileHandle file, void *buffer, size_t size, int64_t offset) override
@@ -124,6 +122,7 @@ public:
         bool whole = system_.Unmap(map, size);
         return !Fails(FileOp::Unmap) && whole;
     }
+    void Remove(const std::string &path) override { system_.Remove(path); }
 
     int Calls(FileOp op) const
     {
@@ -142,7 +141,7 @@ private:
     }
 
     FileAccess &system_ = SystemFileAccess();
+    mutable std::mutex lock_;
     std::set<Fault> faults_;
     std::map<FileOp, int> calls_;
-    mutable std::mutex lock_;
 };
