@@ -327,6 +327,8 @@ public:
     }
 
 private:
+    std::map<void *, int> guards_;  // of the maps made by MapForWriting, under lock_
+
     // The temporary made under path, taken off the list when take is set.
     bool FindTemporary(const std::string &path, Temporary &temporary, bool take = false)
     {
@@ -348,7 +350,6 @@ private:
         close(temporary.folder_fd);
     }
 
-    std::map<void *, int> guards_;  // of the maps made by MapForWriting
     std::mutex lock_;
     std::map<std::string, Temporary> temporaries_;
 };
