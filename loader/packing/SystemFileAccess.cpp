@@ -329,7 +329,6 @@ public:
 private:
     std::map<void *, int> guards_;  // of the maps made by MapForWriting, under lock_
 
-    // Temporaries.
 private:
     // The temporary made under path, taken off the list when take is set.
     bool FindTemporary(const std::string &path, Temporary &temporary, bool take = false)
