@@ -52,6 +52,18 @@ protected:
         ExpectOutcome(c.outcome, Describe(c), window, failures, input, target, written, folder_before);
     }
 
+    // Encodes input over a target that stood before, the file layer failing
+    // as set, and checks the outcome.
+    void EncodeAndExpect(FaultyFiles &files, Outcome outcome, const std::string &what, const std::string &input,
+                         const std::string &target, const Bytes &packed)
+    {
+        WriteBytes(target, "stood before");
+        Lines before = FolderEntries(folder_);
+        FakeWindow window({input});
+        int failures = CountedEncodeBatch(window, CodecEntries, files);
+        ExpectOutcome(outcome, what, window, failures, input, target, packed, before);
+    }
+
     void ExpectOutcome(Outcome outcome, const std::string &what, const FakeWindow &window, int failures,
                        const std::string &input, const std::string &target, const Bytes &written,
                        const Lines &folder_before)
@@ -87,12 +99,8 @@ TEST_F(FileFailure, EncodeToFile)
     WriteBytes(input, text);
     Bytes packed = MakeRecord({.name = "in.txt", .payload = Compress(text)});
     for (const FaultCase &c : cases) {
-        WriteBytes(target, "stood before");
-        Lines before = FolderEntries(folder_);
         FaultyFiles files(c.op, c.nth);
-        FakeWindow window({input});
-        int failures = CountedEncodeBatch(window, CodecEntries, files);
-        ExpectOutcome(c, window, failures, input, target, packed, before);
+        EncodeAndExpect(files, c.outcome, Describe(c), input, target, packed);
         EXPECT_EQ(ReadBytes(input), text) << Describe(c);
     }
 }
@@ -151,12 +159,8 @@ TEST_F(FileFailure, EncodeToFileOfALargeInputReadInPieces)
     WriteBytes(input, text);
     Bytes packed = MakeRecord({.name = "in.txt", .payload = Compress(text)});
     for (const LargeCase &c : cases) {
-        WriteBytes(target, "stood before");
-        Lines before = FolderEntries(folder_);
         FaultyFiles files(c.faults);
-        FakeWindow window({input});
-        int failures = CountedEncodeBatch(window, CodecEntries, files);
-        ExpectOutcome(c.outcome, c.what, window, failures, input, target, packed, before);
+        EncodeAndExpect(files, c.outcome, c.what, input, target, packed);
     }
 }
 
