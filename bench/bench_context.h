@@ -16,6 +16,7 @@ struct BenchContext {
     std::vector<BenchFile> files;  // the corpus, or generated data
     std::string bin_dir;           // folder of the programs and LZSS.DLL
     int repeats = 3;               // each measurement keeps the best of these
+    size_t e2e_mib = 1024;         // the end-to-end section's input, in MiB
 };
 
 // Seconds taken by fn, the best of repeats runs.
@@ -49,5 +50,6 @@ void RunCodecSection(const BenchContext &context);
 void RunEngineSection(const BenchContext &context);
 void RunThreadsSection(const BenchContext &context);
 void RunWindowSection(const BenchContext &context);
+void RunEndToEndSection(const BenchContext &context);
 void RunBatchSection(const BenchContext &context);
 void RunWindowsSection(const BenchContext &context);

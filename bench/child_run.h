@@ -2,14 +2,22 @@
 #pragma once
 
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 struct ChildRun {
     bool ok = false;  // it ended with status 0
     long peak_kib = 0;
+    double cpu_seconds = 0;  // user and system time
 };
 
 // Runs the program with its output thrown away. The peak resident size is
 // the child's, from wait4; it starts from what this process holds at the
 // fork, so that no big buffer must be held then.
 ChildRun RunChild(const std::vector<std::string> &args);
+
+// User and system time together.
+double CpuSecondsOf(const struct rusage &usage);
+
+// The same with its output going to the file at output_path.
+ChildRun RunChildInto(const std::vector<std::string> &args, const std::string &output_path);

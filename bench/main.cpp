@@ -6,6 +6,9 @@
 //
 // FOLDER defaults to ../shared/corpus when it exists; files are read from
 // it and its sub-folders. Without it, generated data is used.
+//
+// --only e2e runs the end-to-end section alone; --e2e-mib N makes its input
+// N MiB instead of 1 GiB.
 #include "bench_context.h"
 
 #include <algorithm>
@@ -108,6 +111,8 @@ int main(int argc, char **argv)
             context.repeats = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--only") && i + 1 < argc)
             only = argv[++i];
+        else if (!std::strcmp(argv[i], "--e2e-mib") && i + 1 < argc)
+            context.e2e_mib = std::strtoul(argv[++i], nullptr, 10);
         else
             folder = argv[i];
     }
@@ -134,6 +139,10 @@ int main(int argc, char **argv)
 #ifdef TESSEL_BENCH_WINDOW
     if (only.empty() || only == "window")
         RunWindowSection(context);
+#endif
+#ifdef TESSEL_BENCH_E2E
+    if (only.empty() || only == "e2e")
+        RunEndToEndSection(context);
 #endif
 #ifdef TESSEL_BENCH_BATCH
     if (only.empty() || only == "batch")

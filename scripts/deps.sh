@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-base-dev libgl-dev fonts-dejavu-core
   zlib1g-dev libzstd-dev
   desktop-file-utils shared-mime-info libxml2-utils dpkg-dev file
-  appstream bash-completion
+  appstream bash-completion zstd
   xvfb openbox
   googletest
   gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix binutils-mingw-w64-i686

@@ -107,4 +107,18 @@ public:
     virtual bool Replace(const std::string &from, const std::string &to) = 0;
 
     virtual void Remove(const std::string &path) = 0;
+
+    // Large transfers. An implementation that says ReadsAtOffsets reads
+    // exactly size bytes from offset with ReadAt, without moving the file's
+    // position, and may be called from several threads at once.
+    virtual bool ReadsAtOffsets() const { return false; }
+    virtual bool ReadAt(FileHandle, void *, size_t, int64_t) { return false; }
+
+    // Gives a file made by CreateBeside the size size, its room reserved on
+    // the disk, and maps it for writing: nullptr when that cannot be done,
+    // and the file is then empty again. A page that cannot be written after
+    // all does not end the process; Unmap then tells of it. Unmap is true
+    // when everything written into the map went to the file.
+    virtual uint8_t *MapForWriting(FileHandle, size_t) { return nullptr; }
+    virtual bool Unmap(uint8_t *, size_t) { return false; }
 };

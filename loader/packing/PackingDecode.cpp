@@ -6,7 +6,16 @@
 #include "HeldFolder.h"
 #include "PackLog.h"
 #include "PackNames.h"
+#include "PagesAhead.h"
 #include "StreamBounds.h"
+
+namespace {
+
+// Outputs from this size on are decoded in place; below it a map costs more
+// than the copy it saves.
+constexpr uint32_t kInPlaceFrom = 1 << 20;
+
+}  // namespace
 
 // Where a record of the packed file goes: into the chosen output folder, or
 // else beside the packed file.
@@ -48,25 +57,79 @@ bool PackingEngine::ReportWalkFailure(WalkStep step, const std::string &packed, 
     return true;
 }
 
-// Expands the compressed payload in InBuf into OutBuf. A stream that cannot
-// hold the size it declares, and one that decodes to any other size, fail.
+// A compressed record is decoded straight into its output file where its
+// size is worth a map and the file layer can make one: its bytes are then
+// written once, not into a buffer and copied from there. Else it is decoded
+// into OutBuf and written from there.
+bool PackingEngine::RestoreRecord(const std::string &packed, const std::string &output,
+                                  unsigned packed_permissions)
+{
+    if (Header.Compressed == 0)
+        return WriteContents(output, packed_permissions);
+    if (!StreamAccepted())
+        return false;
+    PendingOutput file(files_);
+    if (uint8_t *contents = CreateInPlace(file, output, codec_.GetMaxDecoded(InBuf.Data())))
+        return DecodeInPlace(file, contents, output, packed_permissions);
+    return DecodePayload(packed) && WriteContents(output, packed_permissions);
+}
+
+// A stream that cannot hold the size it declares fails before anything is
+// allocated for it.
+bool PackingEngine::StreamAccepted()
+{
+    if (StreamIsPlausible(InBuf.Data(), static_cast<uint32_t>(InSize)))
+        return true;
+    window_.SetState(PackLog::kDecoding);
+    Fail(PackLog::kDecodeFailed);
+    return false;
+}
+
+// The output of a record that decodes to size bytes, made and mapped for
+// the codec to fill. nullptr leaves the record to be written the plain
+// way, which then also tells why its target cannot be made.
+uint8_t *PackingEngine::CreateInPlace(PendingOutput &file, const std::string &output, uint32_t size)
+{
+    if (size < kInPlaceFrom || (batch_ != nullptr && !batch_->MayReplace(output, batch_item_)) ||
+        !file.Create(output))
+        return nullptr;
+    uint8_t *contents = file.Map(size);
+    if (contents == nullptr)
+        file.Abandon();
+    return contents;
+}
+
+// A record that does not decode leaves nothing: its output goes with file.
+bool PackingEngine::DecodeInPlace(PendingOutput &file, uint8_t *contents, const std::string &output,
+                                  unsigned packed_permissions)
+{
+    if (!RunDecode(contents, DeclaredSize(InBuf.Data())))
+        return false;
+    window_.SetState(PackLog::kFileWriting);
+    return CommitOutput(file, output, packed_permissions);
+}
+
 bool PackingEngine::DecodePayload(const std::string &packed)
 {
-    uint32_t stream_size = static_cast<uint32_t>(InSize);
-    if (!StreamIsPlausible(InBuf.Data(), stream_size)) {
-        window_.SetState(PackLog::kDecoding);
-        Fail(PackLog::kDecodeFailed);
-        return false;
-    }
     uint32_t declared = codec_.GetMaxDecoded(InBuf.Data());
     if (!OutBuf.Allocate(static_cast<size_t>(declared) + 1)) {
         FailAndSkip(PackLog::NoMemory(packed));
         return false;
     }
+    return RunDecode(OutBuf.Data(), declared);
+}
+
+// Expands the compressed payload in InBuf into the declared bytes at into;
+// a stream that decodes to any other size fails.
+bool PackingEngine::RunDecode(uint8_t *into, uint32_t declared)
+{
     window_.SetState(PackLog::kDecoding);
     OutSize = 0;
     window_.SetGauge1Max(InSize);
-    codec_.Decode(OutBuf.Data(), &OutSize, InBuf.Data(), stream_size);
+    {
+        PagesAhead pages(into, declared);
+        codec_.Decode(into, &OutSize, InBuf.Data(), static_cast<uint32_t>(InSize));
+    }
     if (OutSize == 0 || OutSize != declared) {
         Fail(PackLog::kDecodeFailed);
         return false;
@@ -83,8 +146,17 @@ bool PackingEngine::WriteContents(const std::string &output, unsigned packed_per
     PendingOutput file(files_);
     if (!OpenTarget(file, output))
         return false;
+    if (!file.Write(contents, size)) {
+        FailAndSkip(PackLog::CannotWrite(output));
+        return false;
+    }
+    return CommitOutput(file, output, packed_permissions);
+}
+
+bool PackingEngine::CommitOutput(PendingOutput &file, const std::string &output, unsigned packed_permissions)
+{
     file.AddSource(packed_permissions);
-    if (!file.Write(contents, size) || !file.Commit()) {
+    if (!file.Commit()) {
         FailAndSkip(PackLog::CannotWrite(output));
         return false;
     }
@@ -119,9 +191,7 @@ void PackingEngine::DecodeFile(const std::string &packed)
         if (Header.Compressed == 0)
             window_.SetGauge1Max(InSize);
         // A record kept as existing is no reason to stop: the next may be new.
-        bool record_done = SkippedAsExisting(output) ||
-                           ((Header.Compressed == 0 || DecodePayload(packed)) &&
-                            WriteContents(output, walk.Permissions()));
+        bool record_done = SkippedAsExisting(output) || RestoreRecord(packed, output, walk.Permissions());
         going_on = record_done && !walk.AtEnd();
         ReleaseBuffers();
     }

@@ -4,6 +4,7 @@
 
 #include "PackLog.h"
 #include "PackNames.h"
+#include "PieceRead.h"
 #include "StreamBounds.h"
 
 #include <cstring>
@@ -128,7 +129,7 @@ bool PackingEngine::LoadInput(const std::string &input)
     else {
         InSize = static_cast<int32_t>(size);
         if (AllocateBuffers(input)) {
-            loaded = files_.Read(file, InBuf.Data(), static_cast<size_t>(InSize));
+            loaded = ReadInPieces(files_, file, InBuf.Data(), static_cast<size_t>(InSize), 0);
             if (!loaded) {
                 ReleaseBuffers();
                 FailAndSkip(PackLog::CannotRead(input));

@@ -53,8 +53,15 @@ private:
 
     // Decoding
     bool ReportWalkFailure(WalkStep step, const std::string &packed, const RecordWalk &walk);
+    bool RestoreRecord(const std::string &packed, const std::string &output, unsigned packed_permissions);
+    bool StreamAccepted();
+    uint8_t *CreateInPlace(PendingOutput &file, const std::string &output, uint32_t size);
+    bool DecodeInPlace(PendingOutput &file, uint8_t *contents, const std::string &output,
+                       unsigned packed_permissions);
     bool DecodePayload(const std::string &packed);
+    bool RunDecode(uint8_t *into, uint32_t declared);
     bool WriteContents(const std::string &output, unsigned packed_permissions);
+    bool CommitOutput(PendingOutput &file, const std::string &output, unsigned packed_permissions);
 
     std::string OutputFor(const std::string &packed, const std::string &name) const;
     std::string OutputFolderFor(const std::string &packed) const;

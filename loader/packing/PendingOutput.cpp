@@ -3,10 +3,29 @@
 bool PendingOutput::Create(const std::string &target)
 {
     Abandon();
+    map_whole_ = true;
     file_ = files_.CreateBeside(target, temp_path_);
     target_ = target;
     source_permissions_ = 0777;
     return IsOpen();
+}
+
+uint8_t *PendingOutput::Map(size_t size)
+{
+    if (!IsOpen() || map_ != nullptr)
+        return nullptr;
+    map_ = files_.MapForWriting(file_, size);
+    map_size_ = map_ != nullptr ? size : 0;
+    return map_;
+}
+
+bool PendingOutput::Unmap()
+{
+    if (map_ != nullptr)
+        map_whole_ = files_.Unmap(map_, map_size_) && map_whole_;
+    map_ = nullptr;
+    map_size_ = 0;
+    return map_whole_;
 }
 
 bool PendingOutput::Write(const void *data, size_t size)
@@ -23,7 +42,8 @@ bool PendingOutput::Commit()
 {
     if (!IsOpen())
         return false;
-    bool ready = files_.PrepareReplace(file_, target_, source_permissions_);
+    bool whole = Unmap();
+    bool ready = whole && files_.PrepareReplace(file_, target_, source_permissions_);
     bool closed = files_.Close(file_);
     file_ = kNoFile;
     if (ready && closed && files_.Replace(temp_path_, target_))
@@ -36,6 +56,7 @@ void PendingOutput::Abandon()
 {
     if (!IsOpen())
         return;
+    Unmap();
     files_.Close(file_);
     file_ = kNoFile;
     files_.Remove(temp_path_);

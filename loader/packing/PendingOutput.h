@@ -7,6 +7,8 @@
 
 #include "FileAccess.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 class PendingOutput {
@@ -25,6 +27,15 @@ public:
     // owner's bits aside).
     void AddSource(unsigned permissions) { source_permissions_ &= permissions; }
 
+    // Gives the output size bytes and maps them, for a caller that fills
+    // them in place instead of writing them; nullptr when the file layer
+    // cannot, the output then still open and empty. The map ends at
+    // Commit, at Abandon, or before at Unmap.
+    uint8_t *Map(size_t size);
+
+    // Ends the map; false when a byte of it did not reach the output.
+    bool Unmap();
+
     // Cuts the output back to its first size bytes.
     bool Truncate(int64_t size);
 
@@ -38,6 +49,9 @@ public:
 private:
     FileAccess &files_;
     FileHandle file_ = kNoFile;
+    uint8_t *map_ = nullptr;
+    size_t map_size_ = 0;
+    bool map_whole_ = true;  // every byte of the maps so far reached the output
     std::string temp_path_;
     std::string target_;
     unsigned source_permissions_ = 0777;

@@ -1,6 +1,7 @@
 #include "RecordWalk.h"
 
 #include "PackNames.h"
+#include "PieceRead.h"
 
 #include <cstring>
 
@@ -44,7 +45,7 @@ WalkStep RecordWalk::ReadPayload(const TPackHeader &header, ByteBuffer &payload)
         return WalkStep::ReadFailed;
     if (!payload.Allocate(static_cast<size_t>(size) + 1))
         return WalkStep::OutOfMemory;
-    if (!files_.Read(file_, payload.Data(), static_cast<size_t>(size)))
+    if (!ReadInPieces(files_, file_, payload.Data(), static_cast<size_t>(size), PayloadOffset()))
         return WalkStep::ReadFailed;
     MoveToNextHeader(size);
     return WalkStep::Ready;

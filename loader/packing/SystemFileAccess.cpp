@@ -5,6 +5,7 @@
 // to fit the limits of a name, not the longer name of its temporary file.
 #include "FileAccess.h"
 #include "InterruptCleanup.h"
+#include "MapGuard.h"
 #include "PackingJobs.h"
 #include "TargetPermissions.h"
 #include "TemporaryName.h"
@@ -17,6 +18,7 @@
 #include <mutex>
 #include <optional>
 #include <random>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -345,6 +347,64 @@ public:
         unlinkat(temporary.folder_fd, temporary.name.c_str(), 0);
         Release(temporary);
     }
+
+    bool ReadsAtOffsets() const override { return true; }
+
+    bool ReadAt(FileHandle file, void *buffer, size_t size, int64_t offset) override
+    {
+        auto *at = static_cast<char *>(buffer);
+        while (size > 0) {
+            ssize_t got = pread(file, at, size < kMaxTransfer ? size : kMaxTransfer, static_cast<off_t>(offset));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return false;
+            at += got;
+            offset += got;
+            size -= static_cast<size_t>(got);
+        }
+        return true;
+    }
+
+    // The room is taken with fallocate(), so that no page of the map is
+    // left without a place on the disk; a file system without it is
+    // written the plain way.
+    uint8_t *MapForWriting(FileHandle file, size_t size) override
+    {
+        if (size == 0 || fallocate(file, 0, 0, static_cast<off_t>(size)) != 0) {
+            Truncate(file, 0);
+            return nullptr;
+        }
+        void *map = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, file, 0);
+        int guard = map == MAP_FAILED ? -1 : GuardMap(map, size);
+        if (guard < 0) {
+            if (map != MAP_FAILED)
+                munmap(map, size);
+            Truncate(file, 0);
+            return nullptr;
+        }
+        std::lock_guard<std::mutex> hold(lock_);
+        guards_[map] = guard;
+        return static_cast<uint8_t *>(map);
+    }
+
+    bool Unmap(uint8_t *map, size_t size) override
+    {
+        int guard = -1;
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            auto found = guards_.find(map);
+            if (found == guards_.end())
+                return false;
+            guard = found->second;
+            guards_.erase(found);
+        }
+        bool whole = EndGuard(guard);
+        return munmap(map, size) == 0 && whole;
+    }
+
+private:
+    std::map<void *, int> guards_;  // of the maps made by MapForWriting, under lock_
 
 private:
     // A descriptor of the folder of the caller's own to close: a copy of the

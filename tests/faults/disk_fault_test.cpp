@@ -231,6 +231,26 @@ TEST(FileSizeLimit, AFailedWriteLeavesTheOutputsOwnSourceAlone)
     EXPECT_EQ(Differences(expected, TakeSnapshot(work.Path())), "");
 }
 
+// A record that unpacks to 3 MiB past a limit of 1 MiB: its room cannot be
+// taken for the write in place, nor is it written the plain way.
+TEST(FileSizeLimit, ALargeRecordPastTheLimitKeepsTheOldFile)
+{
+    TempFolder work;
+    WriteBytes(work / "big.txt", TextData(3 << 20, 8));
+    ASSERT_EQ(RunCli({"encode", work / "big.txt"}).status, 0);
+    WriteBytes(work / "big.txt", "old big");
+    Snapshot expected = TakeSnapshot(work.Path());
+    for (bool ignore_sigxfsz : {true, false}) {
+        CliLimits limits;
+        limits.file_size = 1 << 20;
+        limits.ignore_sigxfsz = ignore_sigxfsz;
+        CliRun run = RunCli({"decode", work / "big.LZS"}, limits);
+        EXPECT_EQ(run.lines, CannotWrite(work / "big.txt")) << run.Describe();
+        EXPECT_EQ(run.status, 1) << run.Describe();
+        EXPECT_EQ(Differences(expected, TakeSnapshot(work.Path())), "");
+    }
+}
+
 // From nothing at all, through the edges of a header and of each record,
 // to more than every output needs.
 INSTANTIATE_TEST_SUITE_P(FileSizeLimits, DiskFaultTest,

@@ -159,6 +159,30 @@ TEST_F(TmpfsFullTest, DecodeOnAFullDiskKeepsOldFiles)
     EXPECT_EQ(Differences(before, TakeSnapshot(disk_.Path())), "");
 }
 
+// A record that unpacks to 3 MiB is written in place, its room taken
+// before the codec fills it: on a disk without that room the record fails
+// as any write does and the old file stays; with the room it is written.
+TEST_F(TmpfsFullTest, ALargeRecordOnAFullDiskKeepsTheOldFile)
+{
+    Mount("size=3m");
+    Bytes text = TextData(3 << 20, 7);
+    TempFolder elsewhere;
+    WriteBytes(elsewhere / "big.txt", text);
+    ASSERT_EQ(RunCli({"encode", elsewhere / "big.txt"}).status, 0);
+    WriteBytes(On("big.LZS"), ReadBytes(elsewhere / "big.LZS"));
+    WriteBytes(On("big.txt"), "old big");
+    Snapshot before = TakeSnapshot(disk_.Path());
+    CliRun full = RunCli({"decode", On("big.LZS")});
+    EXPECT_EQ(full.lines, CannotWrite(On("big.txt"))) << full.Describe();
+    EXPECT_EQ(full.status, 1) << full.Describe();
+    EXPECT_EQ(Differences(before, TakeSnapshot(disk_.Path())), "");
+
+    ASSERT_EQ(mount(nullptr, disk_.Path().c_str(), nullptr, MS_REMOUNT, "size=8m"), 0);
+    CliRun roomy = RunCli({"decode", On("big.LZS")});
+    EXPECT_EQ(roomy.lines, Written(On("big.txt"))) << roomy.Describe();
+    EXPECT_EQ(ReadBytes(On("big.txt")), text);
+}
+
 // No inode left: no output can even be created. Each file is reported as
 // one that cannot be opened for writing, the merged file as not created,
 // and nothing changes.

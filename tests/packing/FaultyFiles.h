@@ -6,12 +6,16 @@
 #include "PackingJobs.h"
 
 #include <map>
+#include <mutex>
 #include <set>
 #include <optional>
 #include <string>
 #include <vector>
 
-enum class FileOp { OpenExisting, CreateBeside, Read, Write, Size, Truncate, Close, Replace, ReadSome, PrepareReplace };
+enum class FileOp {
+    OpenExisting, CreateBeside, Read, Write, Size, Truncate, Close, Replace, ReadSome, PrepareReplace,
+    ReadAt, MapForWriting, Unmap
+};
 
 class FaultyFiles final : public FileAccess {
 public:
@@ -30,6 +34,10 @@ public:
 
     // Every Size call succeeds with this value instead.
     std::optional<int64_t> reported_size;
+
+    // Every file mapped by MapForWriting is cut to 0 bytes at once, so that
+    // each write into the map faults.
+    bool cut_maps = false;
 
     // The permission bits of the file at each successful Write call.
     std::vector<unsigned> modes_written;
@@ -104,6 +112,27 @@ public:
     {
         return !Fails(FileOp::Replace) && system_.Replace(from, to);
     }
+    bool Skip(FileHandle file, int64_t size) override { return system_.Skip(file, size); }
+    bool ReadsAtOffsets() const override { return system_.ReadsAtOffsets(); }
+    bool ReadAt(FileHandle file, void *buffer, size_t size, int64_t offset) override
+    {
+        return !Fails(FileOp::ReadAt) && system_.ReadAt(file, buffer, size, offset);
+    }
+    uint8_t *MapForWriting(FileHandle file, size_t size) override
+    {
+        if (Fails(FileOp::MapForWriting))
+            return nullptr;
+        uint8_t *map = system_.MapForWriting(file, size);
+        if (map != nullptr && cut_maps)
+            system_.Truncate(file, 0);
+        return map;
+    }
+    bool Unmap(uint8_t *map, size_t size) override
+    {
+        // The map goes either way, as munmap(2) unmaps it.
+        bool whole = system_.Unmap(map, size);
+        return !Fails(FileOp::Unmap) && whole;
+    }
     void Remove(const std::string &path) override { system_.Remove(path); }
 
     // The folders held and released, in order.
@@ -112,18 +141,22 @@ public:
 
     int Calls(FileOp op) const
     {
+        std::lock_guard<std::mutex> hold(lock_);
         auto found = calls_.find(op);
         return found == calls_.end() ? 0 : found->second;
     }
 
 private:
+    // Large reads call ReadAt from several threads at once.
     bool Fails(FileOp op)
     {
+        std::lock_guard<std::mutex> hold(lock_);
         int nth = ++calls_[op];
         return faults_.count({op, nth}) != 0;
     }
 
     FileAccess &system_ = SystemFileAccess();
+    mutable std::mutex lock_;
     std::set<Fault> faults_;
     std::map<FileOp, int> calls_;
     std::vector<std::string> held_;

@@ -6,11 +6,13 @@
 #include "PackingJobs.h"
 #include "PackingTestSupport.h"
 
+#include <set>
+
 namespace {
 
 using Lines = std::vector<std::string>;
 
-enum class Outcome { Written, CannotOpenInput, CannotReadInput, CannotOpenTarget, CannotWriteTarget };
+enum class Outcome { Written, CannotOpenInput, CannotReadInput, CannotOpenTarget, CannotWriteTarget, NotDecoded };
 
 struct FaultCase {
     FileOp op;
@@ -36,6 +38,8 @@ Lines ExpectedLines(Outcome outcome, const std::string &input, const std::string
         return {"Error : " + target + " can not be open.", "* skipping this file !"};
     case Outcome::CannotWriteTarget:
         return {"Error : " + target + " can not be write !", "* skipping this file !"};
+    case Outcome::NotDecoded:
+        return {"Error : decompression failed."};
     }
     return {};
 }
@@ -45,13 +49,32 @@ protected:
     void ExpectOutcome(const FaultCase &c, const FakeWindow &window, int failures, const std::string &input,
                        const std::string &target, const Bytes &written, const Lines &folder_before)
     {
-        EXPECT_EQ(window.logs, ExpectedLines(c.outcome, input, target)) << Describe(c);
-        EXPECT_EQ(failures, c.outcome == Outcome::Written ? 0 : 1) << Describe(c);
-        if (c.outcome == Outcome::Written)
-            EXPECT_EQ(ReadBytes(target), written) << Describe(c);
+        ExpectOutcome(c.outcome, Describe(c), window, failures, input, target, written, folder_before);
+    }
+
+    // Encodes input over a target that stood before, the file layer failing
+    // as set, and checks the outcome.
+    void EncodeAndExpect(FaultyFiles &files, Outcome outcome, const std::string &what, const std::string &input,
+                         const std::string &target, const Bytes &packed)
+    {
+        WriteBytes(target, "stood before");
+        Lines before = FolderEntries(folder_);
+        FakeWindow window({input});
+        int failures = CountedEncodeBatch(window, CodecEntries, files);
+        ExpectOutcome(outcome, what, window, failures, input, target, packed, before);
+    }
+
+    void ExpectOutcome(Outcome outcome, const std::string &what, const FakeWindow &window, int failures,
+                       const std::string &input, const std::string &target, const Bytes &written,
+                       const Lines &folder_before)
+    {
+        EXPECT_EQ(window.logs, ExpectedLines(outcome, input, target)) << what;
+        EXPECT_EQ(failures, outcome == Outcome::Written ? 0 : 1) << what;
+        if (outcome == Outcome::Written)
+            EXPECT_EQ(ReadBytes(target), written) << what;
         else
-            EXPECT_EQ(ReadBytes(target), "stood before") << Describe(c);
-        EXPECT_EQ(FolderEntries(folder_), folder_before) << Describe(c);
+            EXPECT_EQ(ReadBytes(target), "stood before") << what;
+        EXPECT_EQ(FolderEntries(folder_), folder_before) << what;
     }
 };
 
@@ -76,12 +99,8 @@ TEST_F(FileFailure, EncodeToFile)
     WriteBytes(input, text);
     Bytes packed = MakeRecord({.name = "in.txt", .payload = Compress(text)});
     for (const FaultCase &c : cases) {
-        WriteBytes(target, "stood before");
-        Lines before = FolderEntries(folder_);
         FaultyFiles files(c.op, c.nth);
-        FakeWindow window({input});
-        int failures = CountedEncodeBatch(window, CodecEntries, files);
-        ExpectOutcome(c, window, failures, input, target, packed, before);
+        EncodeAndExpect(files, c.outcome, Describe(c), input, target, packed);
         EXPECT_EQ(ReadBytes(input), text) << Describe(c);
     }
 }
@@ -113,6 +132,72 @@ TEST_F(FileFailure, DecodeFile)
         FakeWindow window({packed});
         int failures = CountedDecodeBatch(window, CodecEntries, files);
         ExpectOutcome(c, window, failures, packed, target, text, before);
+    }
+}
+
+// Large files take other ways: an input or payload of 8 MiB and more is
+// read in pieces by several threads, and a record that decodes to 1 MiB or
+// more is decoded into its mapped output file.
+struct LargeCase {
+    const char *what;
+    std::set<FaultyFiles::Fault> faults;
+    Outcome outcome;
+    bool cut_maps = false;
+};
+
+TEST_F(FileFailure, EncodeToFileOfALargeInputReadInPieces)
+{
+    // Its 9 MiB are read in three pieces.
+    const LargeCase cases[] = {
+        {"no fault", {}, Outcome::Written},
+        {"first piece", {{FileOp::ReadAt, 1}}, Outcome::CannotReadInput},
+        {"last piece", {{FileOp::ReadAt, 3}}, Outcome::CannotReadInput},
+        {"payload write", {{FileOp::Write, 2}}, Outcome::CannotWriteTarget},
+    };
+    Bytes text = TextData(9 << 20);
+    std::string input = Path("in.txt"), target = Path("in.LZS");
+    WriteBytes(input, text);
+    Bytes packed = MakeRecord({.name = "in.txt", .payload = Compress(text)});
+    for (const LargeCase &c : cases) {
+        FaultyFiles files(c.faults);
+        EncodeAndExpect(files, c.outcome, c.what, input, target, packed);
+    }
+}
+
+TEST_F(FileFailure, DecodeFileOfALargeRecord)
+{
+    Bytes text = TextData(3 << 20), noise = NoiseData(9 << 20);
+    Bytes stream = Compress(text);
+    Bytes cut_stream = stream.substr(0, stream.size() - 100);
+    struct RecordCase {
+        LargeCase fault;
+        const Bytes &payload;
+        uint8_t compressed;
+        const Bytes &contents;
+    };
+    const RecordCase cases[] = {
+        {{"decoded in place", {}, Outcome::Written}, stream, 1, text},
+        {{"no map: written", {{FileOp::MapForWriting, 1}}, Outcome::Written}, stream, 1, text},
+        {{"first create", {{FileOp::CreateBeside, 1}}, Outcome::Written}, stream, 1, text},
+        {{"both creates", {{FileOp::CreateBeside, 1}, {FileOp::CreateBeside, 2}}, Outcome::CannotOpenTarget},
+         stream, 1, text},
+        {{"map lost", {{FileOp::Unmap, 1}}, Outcome::CannotWriteTarget}, stream, 1, text},
+        {{"file cut under the map", {}, Outcome::CannotWriteTarget, true}, stream, 1, text},
+        {{"preparation", {{FileOp::PrepareReplace, 1}}, Outcome::CannotWriteTarget}, stream, 1, text},
+        {{"stream cut short", {}, Outcome::NotDecoded}, cut_stream, 1, text},
+        {{"raw, in pieces", {}, Outcome::Written}, noise, 0, noise},
+        {{"raw, a piece", {{FileOp::ReadAt, 2}}, Outcome::CannotReadInput}, noise, 0, noise},
+    };
+    std::string packed = Path("p.LZS"), target = Path("out.txt");
+    for (const RecordCase &c : cases) {
+        WriteBytes(packed, MakeRecord({.name = "out.txt", .payload = c.payload, .compressed = c.compressed}));
+        WriteBytes(target, "stood before");
+        Lines before = FolderEntries(folder_);
+        FaultyFiles files(c.fault.faults);
+        files.cut_maps = c.fault.cut_maps;
+        FakeWindow window({packed});
+        int failures = CountedDecodeBatch(window, CodecEntries, files);
+        ExpectOutcome(c.fault.outcome, c.fault.what, window, failures, packed, target, c.contents, before);
     }
 }
 

@@ -1,0 +1,47 @@
+#include "PieceRead.h"
+
+#include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr size_t kPiece = size_t{4} << 20;
+
+// Reads below this size go in one piece.
+constexpr size_t kSplitFrom = 2 * kPiece;
+
+// More threads than this gain nothing: the pages come no faster.
+constexpr unsigned kMostReaders = 8;
+
+}  // namespace
+
+bool ReadInPieces(FileAccess &files, FileHandle file, uint8_t *buffer, size_t size, int64_t offset)
+{
+    if (size < kSplitFrom || !files.ReadsAtOffsets())
+        return files.Read(file, buffer, size);
+    const size_t pieces = (size + kPiece - 1) / kPiece;
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    auto read_pieces = [&] {
+        for (size_t piece; !failed.load(std::memory_order_relaxed) && (piece = next++) < pieces;) {
+            size_t at = piece * kPiece;
+            if (!files.ReadAt(file, buffer + at, std::min(kPiece, size - at), offset + static_cast<int64_t>(at)))
+                failed = true;
+        }
+    };
+    unsigned readers = std::min<size_t>({kMostReaders, std::max(1u, std::thread::hardware_concurrency()), pieces});
+    std::vector<std::thread> helpers;
+    try {
+        while (helpers.size() + 1 < readers)
+            helpers.emplace_back(read_pieces);
+    } catch (const std::system_error &) {
+        // The threads there are, this one included, read every piece.
+    }
+    read_pieces();
+    for (std::thread &helper : helpers)
+        helper.join();
+    return !failed && files.Skip(file, static_cast<int64_t>(size));
+}
