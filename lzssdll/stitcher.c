@@ -83,7 +83,7 @@ static void check_truth(struct stitcher *s)
     if (wait_checkpoint(s, k, j) &&
         CompareTrees(&s->truth.trees, &SlotOf(s->job, k)->checkpoints[j]) == 0) {
         v->proven = 1;
-        v->proven_from = s->truth.at;
+        v->proven_at = s->truth.at;
     }
 }
 
@@ -132,7 +132,8 @@ static int put_code(struct stitcher *s, const struct code *code)
 }
 
 /* Whether a code of the worker of code_at's segment starts at code_at,
- * with trees proven there; the cursor then points at it. */
+ * past the point where its trees were proven; the cursor then points at
+ * it. */
 static int worker_code_here(struct stitcher *s)
 {
     while (s->code_at >= segment_end(s, s->code_segment)) {
@@ -140,7 +141,7 @@ static int worker_code_here(struct stitcher *s)
         s->cursor = (struct code_cursor){ 0, 0, SegmentStart(&s->job->plan, s->code_segment) };
     }
     const struct segment_verdict *v = &s->verdicts[s->code_segment];
-    if (!s->speculating || !v->proven || s->code_at < v->proven_from)
+    if (!s->speculating || !v->proven || s->code_at <= v->proven_at)
         return 0;
     const struct segment_codes *codes = &SlotOf(s->job, s->code_segment)->codes;
     while (s->cursor.at < s->code_at) {

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <random>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -85,6 +87,59 @@ TEST_P(SplitEncode, SmallSegmentsGiveThePlainCodersStreams)
                 return;
         }
     }
+}
+
+// Without warm-up, and sometimes with one, a worker's trees equal the true
+// ones right after the string at a checkpoint has entered them, while the
+// match that insert found (in trees that were not compared) differs: inside
+// a run of one byte the trees hold a single node either way. The code at
+// the checkpoint itself is then not the worker's to give.
+TEST_P(SplitEncode, TreesEqualAfterACheckpointProveOnlyTheCodesAfterIt)
+{
+    const struct {
+        const char *name;
+        std::string data;
+        const char *split;
+    } cases[] = {
+        {"zeros", std::string(153788, '\0'), "35,2978,0,1234"},
+        {"spaces", std::string(40000, ' '), "35,1000,0,1"},
+        {"text between runs", std::string(9000, 'x') + TextData(9000, 16) + std::string(9000, 'y'),
+         "35,1200,0,8"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ", LZSS_SPLIT=" + c.split);
+        setenv("LZSS_SPLIT", c.split, 1);
+        CompareEncode(AsBytes(c.data));
+        CompareWhatIsLeft();
+    }
+}
+
+// Split settings drawn at random (the same ones every run) over data whose
+// trees converge fast, slowly or never.
+TEST_P(SplitEncode, RandomSettingsGiveThePlainCodersStreams)
+{
+    const std::string data[] = {
+        std::string(30000, '\0'),
+        std::string(20000, ' ') + TextData(10000, 17),
+        RunsData(30000, 18),
+        TextData(30000, 19),
+        TwoSymbolData(20000, 20) + std::string(10000, 'a'),
+    };
+    std::mt19937 random(21);
+    auto below = [&random](uint32_t n) { return uint32_t(random() % n); };
+    for (int i = 0; i < 60; i++) {
+        const uint32_t warm_ups[] = {0, 1 + below(17), 1 + below(4200), below(30000)};
+        const std::string split = "35," + std::to_string(36 + below(5000)) + "," +
+                                  std::to_string(warm_ups[below(4)]) + "," +
+                                  std::to_string(1 + below(3000));
+        const std::string &input = data[below(std::size(data))];
+        SCOPED_TRACE("setting " + std::to_string(i) + ", LZSS_SPLIT=" + split);
+        setenv("LZSS_SPLIT", split.c_str(), 1);
+        CompareEncode(AsBytes(input));
+        if (HasFailure())
+            return;
+    }
+    CompareWhatIsLeft();
 }
 
 TEST_P(SplitEncode, InputsAroundTheSmallestSplitInput)
