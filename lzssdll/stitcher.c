@@ -1,5 +1,7 @@
 #include "stitcher.h"
 
+#include "group_copy.h"
+
 /* Segments in a row whose workers' trees never matched, after which the
  * data is taken not to let trees converge and the rest is coded here. */
 #define UNPROVEN_LIMIT 3
@@ -123,6 +125,13 @@ static void report_progress(struct stitcher *s)
     }
 }
 
+/* The furthest input offset the codes may reach before the next progress
+ * notification is due. */
+static uint32_t quiet_until(const struct stitcher *s)
+{
+    return s->printcount > MAX_MATCH ? s->printcount - MAX_MATCH : 0;
+}
+
 static int put_code(struct stitcher *s, const struct code *code)
 {
     if (code->literal)
@@ -166,6 +175,10 @@ static int adopt_rest_of_segment(struct stitcher *s)
         int finished;
         uint32_t ready = wait_codes(s, k, s->cursor.index, &finished);
         while (s->cursor.index < ready) {
+            CopyWholeGroups(&s->out, &slot->codes, &s->cursor, ready, quiet_until(s));
+            s->code_at = s->cursor.at;
+            if (s->cursor.index == ready)
+                break;
             struct code code;
             ReadCode(&slot->codes, &s->cursor, &code);
             if (!put_code(s, &code))
