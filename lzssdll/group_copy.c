@@ -12,18 +12,16 @@ static inline uint8_t flag_byte(const uint8_t *literal_bits, uint32_t i)
     return (uint8_t)(literal_bits[byte] >> shift | literal_bits[byte + 1] << (8 - shift));
 }
 
-/* Input bytes that a group's items cover. */
+/* Input bytes that a group's items cover. Literals and matches alternate
+ * at random, so the walk over them takes no branch on the kind. */
 static inline uint32_t group_input_length(const uint8_t *items, uint8_t flags)
 {
-    uint32_t length = 0;
+    uint32_t length = 0, item = 0;
     for (int k = 0; k < 8; k++) {
-        if (flags >> k & 1) {
-            length += 1;
-            items += 1;
-        } else {
-            length += (items[1] & 0x0Fu) + MIN_MATCH;
-            items += 2;
-        }
+        uint32_t literal = flags >> k & 1;
+        uint32_t match_length = (items[item + 1] & 0x0Fu) + MIN_MATCH;
+        length += literal ? 1 : match_length;
+        item += 2 - literal;
     }
     return length;
 }

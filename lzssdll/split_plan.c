@@ -11,14 +11,16 @@
  * at most of them and at a checkpoint a few hundred KiB on at the others;
  * with the stitching thread coding that stretch alone, 512 KiB was the
  * faster of the two. The warm-up costs about as much as coding its bytes,
- * so segments are a few times longer (4 MiB was fastest, with two or more
- * per worker so that unequal ones even out), and below about 4 MiB the
- * split does not pay. */
-#define MIN_SPLIT_INPUT (4u << 20)
+ * and less than 512 KiB of it gains no time: its trees are then seldom
+ * the true ones. So a segment is at least as long as its warm-up, and an
+ * input of 2 MiB (four segments) is the smallest that gains from threads.
+ * Each thread takes an equal share in one round, up to segments of 4 MiB;
+ * larger inputs take as many rounds as that needs (longer segments hold
+ * more memory and leave a longer tail to the stitching thread). */
+#define MIN_SPLIT_INPUT (2u << 20)
 #define WARM_UP (512u << 10)
-#define MIN_SEGMENT (1u << 20)
+#define MIN_SEGMENT WARM_UP
 #define MAX_SEGMENT (4u << 20)
-#define SEGMENTS_PER_THREAD 2
 #define CHECKPOINT_STEP (16u << 10)
 
 /* Segments long enough that no code can reach past the next one. */
@@ -44,14 +46,19 @@ static void read_settings_override(struct split_settings *s)
     s->checkpoint_step = step == 0 ? 1 : (uint32_t)step;
 }
 
-static uint32_t segment_size_for(uint32_t src_len, uint32_t threads)
+/* One segment per thread in each round, as many rounds as it takes to keep
+ * segments within MAX_SEGMENT, and no more threads than segments of
+ * MIN_SEGMENT fit in. */
+static uint32_t segment_count_for(uint32_t src_len, uint32_t threads)
 {
-    uint64_t size = src_len / (SEGMENTS_PER_THREAD * (uint64_t)threads);
-    if (size < MIN_SEGMENT)
-        size = MIN_SEGMENT;
-    if (size > MAX_SEGMENT)
-        size = MAX_SEGMENT;
-    return (uint32_t)size;
+    uint32_t most = src_len / MIN_SEGMENT;
+    if (threads > most)
+        threads = most;
+    if (threads < 2)
+        return threads;
+    uint64_t per_round = (uint64_t)threads * MAX_SEGMENT;
+    uint64_t rounds = (src_len + per_round - 1) / per_round;
+    return (uint32_t)(rounds * threads);
 }
 
 int PlanSplit(struct split_plan *plan, uint32_t src_len)
@@ -63,9 +70,8 @@ int PlanSplit(struct split_plan *plan, uint32_t src_len)
     uint32_t threads = EncodeThreadCount();
     if (threads < 2)
         return 0;
-    uint32_t segment = s.segment != 0 ? s.segment : segment_size_for(src_len, threads);
     plan->src_len = src_len;
-    plan->segment_count = src_len / segment;
+    plan->segment_count = s.segment != 0 ? src_len / s.segment : segment_count_for(src_len, threads);
     plan->threads = threads < plan->segment_count ? threads : plan->segment_count;
     plan->warm_up = s.warm_up;
     plan->checkpoint_step = s.checkpoint_step;

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -157,6 +159,48 @@ TEST_P(SplitEncode, DefaultPlanOnALargeInput)
     std::string data = TextData(3 << 20, 13) + RunsData(1 << 20, 13) + NoiseData(1 << 19, 13);
     CompareEncode(AsBytes(data));
     CompareWhatIsLeft();
+}
+
+// The default plan at the smallest input it splits, and on either side.
+TEST_P(SplitEncode, DefaultPlanAroundTwoMiB)
+{
+    const std::string data = TextData(3 << 19, 22) + RunsData(1 << 20, 22);
+    for (size_t size : {(size_t{2} << 20) - 1, size_t{2} << 20, (size_t{2} << 20) + 4097}) {
+        SCOPED_TRACE("size " + std::to_string(size));
+        CompareEncode(AsBytes(data.substr(0, size)));
+        CompareWhatIsLeft();
+    }
+}
+
+// Threads of this process, as /proc lists them, at the callback's busiest.
+size_t most_threads;
+void CountThreads()
+{
+    size_t count = 0;
+    std::error_code error;
+    for (auto it = std::filesystem::directory_iterator("/proc/self/task", error);
+         !error && it != std::filesystem::directory_iterator(); it.increment(error))
+        count++;
+    most_threads = std::max(most_threads, count);
+}
+
+TEST_P(SplitEncode, InputsFromTwoMiBRunOnSeveralThreads)
+{
+    lib.RegisterProgressEvent(CountThreads);
+    auto threads_while_encoding = [this](size_t size) {
+        const Bytes src = AsBytes(TextData(size, 23));
+        Bytes dst(size + 4);
+        uint32_t len = 0;
+        most_threads = 0;
+        lib.Encode(dst.data(), &len, src.data(), uint32_t(size));
+        return most_threads;
+    };
+    const size_t alone = threads_while_encoding((size_t{2} << 20) - 1);
+    const size_t split = threads_while_encoding(size_t{2} << 20);
+    if (GetParam() == 1)
+        EXPECT_EQ(split, alone);
+    else
+        EXPECT_GT(split, alone);
 }
 
 // Progress counts of an Encode in a child whose memory is nearly used up:
