@@ -10,10 +10,12 @@
 #include <stdint.h>
 
 /* Writes the codes from the cursor on, eight to a group, while the writer
- * stands at the start of a group, eight more codes lie below `ready`, the
- * group fits within the stream's limit and the input offset after it stays
- * at or below `until`. Leaves the cursor after the last code written; the
- * codes around a group's other edges are the caller's to write one by one. */
+ * stands at the start of a group, the group fits within the stream's limit,
+ * and the group ends before the start of a chunk of eight codes that lies
+ * below `ready` (its first code published) and starts at or before input
+ * offset `until`. The input offsets come from the chunks' starts, so the
+ * codes are not walked one by one. Leaves the cursor after the last code
+ * written; the codes around the edges are the caller's to write one by one. */
 void CopyWholeGroups(struct stream_writer *w, const struct segment_codes *codes,
                      struct code_cursor *cursor, uint32_t ready, uint32_t until);
 

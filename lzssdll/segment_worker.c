@@ -56,9 +56,9 @@ static void code_segment(struct segment_run *run)
         int32_t position;
         uint32_t length = ContextCode(c, &position);
         if (length == 1)
-            RecordLiteral(&run->codes, src[at]);
+            RecordLiteral(&run->codes, at, src[at]);
         else
-            RecordMatch(&run->codes, position, length);
+            RecordMatch(&run->codes, at, position, length);
         if (run->codes.count % REPORT_CODES == 0 && !report(run, 0))
             return;
 
