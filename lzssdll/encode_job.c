@@ -86,10 +86,22 @@ int ReportWork(struct encode_job *job, struct segment_slot *slot, uint32_t codes
     slot->codes_ready = finished ? codes : codes & ~7u;
     slot->checkpoints_ready = checkpoints;
     slot->finished = finished;
-    int stop = job->stop;
+    /* The stitching thread is done with a released segment. */
+    int stop = job->stop || job->released > slot->segment;
     pthread_cond_broadcast(&job->work_reported);
+    if (finished)
+        pthread_cond_broadcast(&job->slot_free);
     pthread_mutex_unlock(&job->lock);
     return !stop;
+}
+
+/* A slot takes its next segment only when the stitching thread has
+ * released the one before and that one's worker has left it. */
+static int slot_is_free(const struct encode_job *job, uint32_t k)
+{
+    const struct segment_slot *slot = &job->slots[k % job->slot_count];
+    return k < job->released + job->slot_count &&
+           (slot->segment == NO_SEGMENT || slot->finished);
 }
 
 /* Takes the next segment into its slot once the slot is free; NULL when
@@ -97,7 +109,7 @@ int ReportWork(struct encode_job *job, struct segment_slot *slot, uint32_t codes
 static struct segment_slot *take_segment(struct encode_job *job)
 {
     while (!job->stop && job->next_segment < job->plan.segment_count &&
-           job->next_segment >= job->released + job->slot_count)
+           !slot_is_free(job, job->next_segment))
         pthread_cond_wait(&job->slot_free, &job->lock);
     if (job->stop || job->next_segment >= job->plan.segment_count)
         return NULL;
