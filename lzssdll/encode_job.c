@@ -59,7 +59,7 @@ struct encode_job *CreateJob(const uint8_t *src, const struct split_plan *plan)
     uint32_t max_length = longest_segment(plan);
     uint32_t checkpoints = CheckpointCount(plan, max_length);
     for (uint32_t i = 0; i < job->slot_count; i++)
-        if (!allocate_slot(&job->slots[i], max_length, checkpoints)) {
+        if (!allocate_slot(&job->slots[i], max_length + plan->overrun, checkpoints)) {
             FreeJob(job);
             return NULL;
         }
@@ -80,11 +80,12 @@ void FreeJob(struct encode_job *job)
 }
 
 int ReportWork(struct encode_job *job, struct segment_slot *slot, uint32_t codes,
-               uint32_t checkpoints, int finished)
+               uint32_t checkpoints, uint32_t handover_at, int finished)
 {
     pthread_mutex_lock(&job->lock);
     slot->codes_ready = finished ? codes : codes & ~7u;
     slot->checkpoints_ready = checkpoints;
+    slot->handover_at = handover_at;
     slot->finished = finished;
     /* The stitching thread is done with a released segment. */
     int stop = job->stop || job->released > slot->segment;
@@ -93,6 +94,21 @@ int ReportWork(struct encode_job *job, struct segment_slot *slot, uint32_t codes
         pthread_cond_broadcast(&job->slot_free);
     pthread_mutex_unlock(&job->lock);
     return !stop;
+}
+
+/* The comparison runs under the lock: the next slot's checkpoints stay as
+ * they are only while its segment is not released. */
+int MatchesNextCheckpoint(struct encode_job *job, uint32_t k, uint32_t j,
+                          const struct match_trees *trees)
+{
+    struct segment_slot *next = SlotOf(job, k + 1);
+    pthread_mutex_lock(&job->lock);
+    while (!job->stop && next->segment == k + 1 && next->checkpoints_ready <= j && !next->finished)
+        pthread_cond_wait(&job->work_reported, &job->lock);
+    int equal = !job->stop && next->segment == k + 1 && next->checkpoints_ready > j &&
+                CompareTrees(trees, &next->checkpoints[j]) == 0;
+    pthread_mutex_unlock(&job->lock);
+    return equal;
 }
 
 /* A slot takes its next segment only when the stitching thread has
@@ -120,6 +136,7 @@ static struct segment_slot *take_segment(struct encode_job *job)
     slot->end = SegmentStart(&job->plan, k + 1);
     slot->codes_ready = 0;
     slot->checkpoints_ready = 0;
+    slot->handover_at = NO_HANDOVER;
     slot->finished = 0;
     return slot;
 }
@@ -168,6 +185,7 @@ void StopWorkers(struct encode_job *job)
     pthread_mutex_lock(&job->lock);
     job->stop = 1;
     pthread_cond_broadcast(&job->slot_free);
+    pthread_cond_broadcast(&job->work_reported);
     pthread_mutex_unlock(&job->lock);
     for (uint32_t i = 0; i < job->thread_count; i++)
         pthread_join(job->threads[i], NULL);

@@ -22,6 +22,9 @@
 #define MIN_SEGMENT WARM_UP
 #define MAX_SEGMENT (4u << 20)
 #define CHECKPOINT_STEP (16u << 10)
+/* A worker codes on into the next segment as far as it warms up before its
+ * own: where the next worker's trees have not become the true ones by then,
+ * they seldom do soon after. */
 
 /* Segments long enough that no code can reach past the next one. */
 #define SHORTEST_SEGMENT (2 * MAX_MATCH)
@@ -74,6 +77,7 @@ int PlanSplit(struct split_plan *plan, uint32_t src_len)
     plan->segment_count = s.segment != 0 ? src_len / s.segment : segment_count_for(src_len, threads);
     plan->threads = threads < plan->segment_count ? threads : plan->segment_count;
     plan->warm_up = s.warm_up;
+    plan->overrun = s.warm_up < src_len ? s.warm_up : src_len;
     plan->checkpoint_step = s.checkpoint_step;
     return plan->segment_count >= 2;
 }
