@@ -109,6 +109,10 @@ static void code_segment(struct segment_run *run)
                o.start + CheckpointOffset(plan, o.next) < limit) {
             uint32_t checkpoint = o.start + CheckpointOffset(plan, o.next);
             advance(c, checkpoint, checkpoint == to);
+            /* What is recorded goes out before the wait, for the worker
+             * before, which may be waiting on this one's checkpoints. */
+            if (!report(run, 0))
+                return;
             if (MatchesNextCheckpoint(run->job, slot->segment, o.next, &c->trees)) {
                 run->handover_at = checkpoint;
                 if (limit - checkpoint > HANDOVER_MARGIN)
