@@ -7,24 +7,32 @@
 #include <stdlib.h>
 
 /* A tree started empty 1 MiB early has equalled the true one at every
- * segment start measured on text and binaries, one started 512 KiB early
- * at most of them and at a checkpoint a few hundred KiB on at the others;
- * with the stitching thread coding that stretch alone, 512 KiB was the
- * faster of the two. The warm-up costs about as much as coding its bytes,
- * and less than 512 KiB of it gains no time: its trees are then seldom
- * the true ones. So a segment is at least as long as its warm-up, and an
- * input of 2 MiB (four segments) is the smallest that gains from threads.
- * Each thread takes an equal share in one round, up to segments of 4 MiB;
- * larger inputs take as many rounds as that needs (longer segments hold
- * more memory and leave a longer tail to the stitching thread). */
+ * segment start measured on text and binaries; one started 512 KiB early
+ * at most of them, one started 256 KiB early at fewer, and at a checkpoint
+ * up to some 500 KiB on at the rest. The worker before codes on into the
+ * segment up to there (the overrun, at most OVERRUN_PER_WARM_UP times the
+ * warm-up), so that stretch is coded in parallel too, and the stitching
+ * thread codes alone only where neither has proven the trees. Warm-up and
+ * overrun cost about as much as coding their bytes: where segments take
+ * several rounds, the threads' throughput counts, and 256 KiB of warm-up
+ * made the least of both on corpus and system files (at 512 KiB half
+ * again as much, at 192 KiB more was left to the stitching thread). In one
+ * round, the slowest segment sets the time, so the longer warm-up, which
+ * lets fewer wait for a long overrun, wins. A segment shorter than 512 KiB
+ * gains no time, so an input of 2 MiB (four segments) is the smallest that
+ * is split. Each thread takes an equal share in one round, up to segments
+ * of 4 MiB; larger inputs take as many rounds as that needs (longer
+ * segments hold more memory and leave a longer tail to the stitching
+ * thread). */
 #define MIN_SPLIT_INPUT (2u << 20)
-#define WARM_UP (512u << 10)
-#define MIN_SEGMENT WARM_UP
+#define ONE_ROUND_WARM_UP (512u << 10)
+#define ROUNDS_WARM_UP (256u << 10)
+#define OVERRUN_PER_WARM_UP 2
+#define MIN_SEGMENT (512u << 10)
 #define MAX_SEGMENT (4u << 20)
 #define CHECKPOINT_STEP (16u << 10)
-/* A worker codes on into the next segment as far as it warms up before its
- * own: where the next worker's trees have not become the true ones by then,
- * they seldom do soon after. */
+/* The warm-up follows from the plan unless the override gives one. */
+#define PLANNED_WARM_UP UINT32_MAX
 
 /* Segments long enough that no code can reach past the next one. */
 #define SHORTEST_SEGMENT (2 * MAX_MATCH)
@@ -66,7 +74,7 @@ static uint32_t segment_count_for(uint32_t src_len, uint32_t threads)
 
 int PlanSplit(struct split_plan *plan, uint32_t src_len)
 {
-    struct split_settings s = { MIN_SPLIT_INPUT, 0, WARM_UP, CHECKPOINT_STEP };
+    struct split_settings s = { MIN_SPLIT_INPUT, 0, PLANNED_WARM_UP, CHECKPOINT_STEP };
     read_settings_override(&s);
     if (src_len < s.min_input)
         return 0;
@@ -76,21 +84,37 @@ int PlanSplit(struct split_plan *plan, uint32_t src_len)
     plan->src_len = src_len;
     plan->segment_count = s.segment != 0 ? src_len / s.segment : segment_count_for(src_len, threads);
     plan->threads = threads < plan->segment_count ? threads : plan->segment_count;
-    plan->warm_up = s.warm_up;
-    plan->overrun = s.warm_up < src_len ? s.warm_up : src_len;
+    plan->warm_up = s.warm_up != PLANNED_WARM_UP ? s.warm_up
+                    : plan->segment_count <= threads ? ONE_ROUND_WARM_UP
+                                                     : ROUNDS_WARM_UP;
+    uint64_t overrun = (uint64_t)plan->warm_up * OVERRUN_PER_WARM_UP;
+    plan->overrun = overrun < src_len ? (uint32_t)overrun : src_len;
     plan->checkpoint_step = s.checkpoint_step;
     return plan->segment_count >= 2;
 }
 
+/* Checkpoints lie one step apart for the first LINEAR_CHECKPOINTS steps,
+ * where a worker's trees mostly become the true ones, so that the proof
+ * comes soon after they do; further on at doubling distances. */
+#define LINEAR_CHECKPOINTS 32
+#define MOST_CHECKPOINTS (LINEAR_CHECKPOINTS + 33)
+
+static uint64_t checkpoint_offset(const struct split_plan *plan, uint32_t j)
+{
+    if (j <= LINEAR_CHECKPOINTS)
+        return (uint64_t)plan->checkpoint_step * j;
+    return (uint64_t)plan->checkpoint_step * LINEAR_CHECKPOINTS << (j - LINEAR_CHECKPOINTS);
+}
+
 uint32_t CheckpointOffset(const struct split_plan *plan, uint32_t j)
 {
-    return j == 0 ? 0 : (uint32_t)((uint64_t)plan->checkpoint_step << (j - 1));
+    return (uint32_t)checkpoint_offset(plan, j);
 }
 
 uint32_t CheckpointCount(const struct split_plan *plan, uint32_t segment_length)
 {
     uint32_t j = 1;
-    while (j < 33 && (uint64_t)plan->checkpoint_step << (j - 1) < segment_length)
+    while (j < MOST_CHECKPOINTS && checkpoint_offset(plan, j) < segment_length)
         j++;
     return j;
 }

@@ -20,7 +20,7 @@ struct split_plan {
      * it has proven the next worker's trees equal to its own. */
     uint32_t overrun;
     /* Checkpoints lie at these offsets into a segment: 0, step, 2 step,
-     * 4 step and so on, doubling. */
+     * 3 step and so on, then at doubling distances (split_plan.c). */
     uint32_t checkpoint_step;
 };
 
