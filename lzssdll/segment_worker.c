@@ -18,7 +18,7 @@ struct segment_run {
     struct segment_slot *slot;
     struct segment_codes codes; /* the slot's, with counts of this run's own */
     uint32_t checkpoints;       /* recorded so far */
-    uint32_t handover_at;
+    uint32_t handover_at;       /* as published in the slot */
 };
 
 static int report(struct segment_run *run, int finished)
@@ -55,6 +55,8 @@ struct overrun {
     uint32_t next;        /* the next of them to compare */
 };
 
+/* Sets up the overrun and returns the offset below which the worker's
+ * codes start: the segment's end when there is no next segment. */
 static uint32_t plan_overrun(const struct segment_run *run, struct overrun *o)
 {
     const struct split_plan *plan = &run->job->plan;
