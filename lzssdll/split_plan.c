@@ -31,26 +31,32 @@
 #define MIN_SEGMENT (512u << 10)
 #define MAX_SEGMENT (4u << 20)
 #define CHECKPOINT_STEP (16u << 10)
-/* The warm-up follows from the plan unless the override gives one. */
+/* Warm-up and overrun follow from the plan unless the override gives them. */
 #define PLANNED_WARM_UP UINT32_MAX
+#define PLANNED_OVERRUN UINT32_MAX
 
 /* Segments long enough that no code can reach past the next one. */
 #define SHORTEST_SEGMENT (2 * MAX_MATCH)
 
 struct split_settings {
-    uint32_t min_input, segment, warm_up, checkpoint_step;
+    uint32_t min_input, segment, warm_up, checkpoint_step, overrun;
 };
 
-/* LZSS_SPLIT="min_input,segment,warm_up,checkpoint_step" (bytes) replaces
- * the sizes above, so that tests can run the split, its mismatches and its
- * fall-backs on small inputs. segment 0 keeps the size chosen per input. */
+/* LZSS_SPLIT="min_input,segment,warm_up,checkpoint_step[,overrun]" (bytes)
+ * replaces the sizes above, so that tests can run the split, its mismatches
+ * and its fall-backs on small inputs. segment 0 keeps the size chosen per
+ * input; without an overrun it is twice the warm-up. */
 static void read_settings_override(struct split_settings *s)
 {
     const char *text = getenv("LZSS_SPLIT");
-    unsigned long min_input, segment, warm_up, step;
-    if (text == NULL ||
-        sscanf(text, "%lu,%lu,%lu,%lu", &min_input, &segment, &warm_up, &step) != 4)
+    unsigned long min_input, segment, warm_up, step, overrun;
+    int fields = text == NULL ? 0
+                              : sscanf(text, "%lu,%lu,%lu,%lu,%lu", &min_input, &segment,
+                                       &warm_up, &step, &overrun);
+    if (fields < 4)
         return;
+    if (fields == 5)
+        s->overrun = (uint32_t)overrun;
     s->min_input = min_input < SHORTEST_SPLIT_INPUT ? SHORTEST_SPLIT_INPUT : (uint32_t)min_input;
     s->segment = segment == 0 ? 0 : segment < SHORTEST_SEGMENT ? SHORTEST_SEGMENT : (uint32_t)segment;
     s->warm_up = (uint32_t)warm_up;
@@ -74,7 +80,8 @@ static uint32_t segment_count_for(uint32_t src_len, uint32_t threads)
 
 int PlanSplit(struct split_plan *plan, uint32_t src_len)
 {
-    struct split_settings s = { MIN_SPLIT_INPUT, 0, PLANNED_WARM_UP, CHECKPOINT_STEP };
+    struct split_settings s = { MIN_SPLIT_INPUT, 0, PLANNED_WARM_UP, CHECKPOINT_STEP,
+                                PLANNED_OVERRUN };
     read_settings_override(&s);
     if (src_len < s.min_input)
         return 0;
@@ -87,7 +94,8 @@ int PlanSplit(struct split_plan *plan, uint32_t src_len)
     plan->warm_up = s.warm_up != PLANNED_WARM_UP ? s.warm_up
                     : plan->segment_count <= threads ? ONE_ROUND_WARM_UP
                                                      : ROUNDS_WARM_UP;
-    uint64_t overrun = (uint64_t)plan->warm_up * OVERRUN_PER_WARM_UP;
+    uint64_t overrun = s.overrun != PLANNED_OVERRUN ? s.overrun
+                                                    : (uint64_t)plan->warm_up * OVERRUN_PER_WARM_UP;
     plan->overrun = overrun < src_len ? (uint32_t)overrun : src_len;
     plan->checkpoint_step = s.checkpoint_step;
     return plan->segment_count >= 2;

@@ -49,7 +49,8 @@ std::vector<DataCase> Inputs()
     };
 }
 
-// LZSS_SPLIT: smallest input split, segment, warm-up, first checkpoint step.
+// LZSS_SPLIT: smallest input split, segment, warm-up, checkpoint step and,
+// when given, how far a worker codes on into the next segment.
 const char *const kSplits[] = {
     "35,2000,0,1",       // no warm-up: trees differ, the workers are given up
     "35,3000,5000,256",  // as many nodes as the true trees, often shaped otherwise
@@ -107,6 +108,13 @@ TEST_P(SplitEncode, TreesEqualAfterACheckpointProveOnlyTheCodesAfterIt)
         {"spaces", std::string(40000, ' '), "35,1000,0,1"},
         {"text between runs", std::string(9000, 'x') + TextData(9000, 16) + std::string(9000, 'y'),
          "35,1200,0,8"},
+        // The worker before codes on into the next segment and proves its
+        // trees there: the same holds for that proof.
+        // Codes of 18 zeros from offset 1 on: the second segment starts at one.
+        {"zeros, proven by the worker before", std::string(2989 * 51, '\0'), "35,2989,0,1234,3000"},
+        {"spaces, proven by the worker before", std::string(40000, ' '), "35,1000,0,1,400"},
+        {"text between runs, proven by the worker before",
+         std::string(9000, 'x') + TextData(9000, 16) + std::string(9000, 'y'), "35,1200,0,8,2000"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.name) + ", LZSS_SPLIT=" + c.split);
@@ -131,9 +139,12 @@ TEST_P(SplitEncode, RandomSettingsGiveThePlainCodersStreams)
     auto below = [&random](uint32_t n) { return uint32_t(random() % n); };
     for (int i = 0; i < 60; i++) {
         const uint32_t warm_ups[] = {0, 1 + below(17), 1 + below(4200), below(30000)};
-        const std::string split = "35," + std::to_string(36 + below(5000)) + "," +
-                                  std::to_string(warm_ups[below(4)]) + "," +
-                                  std::to_string(1 + below(3000));
+        std::string split = "35," + std::to_string(36 + below(5000)) + "," +
+                            std::to_string(warm_ups[below(4)]) + "," + std::to_string(1 + below(3000));
+        if (below(2) == 0) {
+            split += ',';
+            split += std::to_string(below(8000));
+        }
         const std::string &input = data[below(std::size(data))];
         SCOPED_TRACE("setting " + std::to_string(i) + ", LZSS_SPLIT=" + split);
         setenv("LZSS_SPLIT", split.c_str(), 1);
