@@ -10,9 +10,10 @@
  * segment start measured on text and binaries; one started 512 KiB early
  * at most of them, one started 256 KiB early at fewer, and at a checkpoint
  * up to some 500 KiB on at the rest. The worker before codes on into the
- * segment up to there (the overrun, at most OVERRUN_PER_WARM_UP times the
- * warm-up), so that stretch is coded in parallel too, and the stitching
- * thread codes alone only where neither has proven the trees. Warm-up and
+ * segment up to there (the overrun, at most OVERRUN; with the longer
+ * warm-up that makes the 1 MiB), so that stretch is coded in parallel too,
+ * and the stitching thread codes alone only where neither has proven the
+ * trees. Warm-up and
  * overrun cost about as much as coding their bytes: where segments take
  * several rounds, the threads' throughput counts, and 256 KiB of warm-up
  * made the least of both on corpus and system files (at 512 KiB half
@@ -27,7 +28,7 @@
 #define MIN_SPLIT_INPUT (2u << 20)
 #define ONE_ROUND_WARM_UP (512u << 10)
 #define ROUNDS_WARM_UP (256u << 10)
-#define OVERRUN_PER_WARM_UP 2
+#define OVERRUN (512u << 10)
 #define MIN_SEGMENT (512u << 10)
 #define MAX_SEGMENT (4u << 20)
 #define CHECKPOINT_STEP (16u << 10)
@@ -45,7 +46,7 @@ struct split_settings {
 /* LZSS_SPLIT="min_input,segment,warm_up,checkpoint_step[,overrun]" (bytes)
  * replaces the sizes above, so that tests can run the split, its mismatches
  * and its fall-backs on small inputs. segment 0 keeps the size chosen per
- * input; without an overrun it is twice the warm-up. */
+ * input; without an overrun given it is twice the warm-up. */
 static void read_settings_override(struct split_settings *s)
 {
     const char *text = getenv("LZSS_SPLIT");
@@ -94,8 +95,9 @@ int PlanSplit(struct split_plan *plan, uint32_t src_len)
     plan->warm_up = s.warm_up != PLANNED_WARM_UP ? s.warm_up
                     : plan->segment_count <= threads ? ONE_ROUND_WARM_UP
                                                      : ROUNDS_WARM_UP;
-    uint64_t overrun = s.overrun != PLANNED_OVERRUN ? s.overrun
-                                                    : (uint64_t)plan->warm_up * OVERRUN_PER_WARM_UP;
+    uint64_t overrun = s.overrun != PLANNED_OVERRUN  ? s.overrun
+                       : s.warm_up != PLANNED_WARM_UP ? (uint64_t)s.warm_up * 2
+                                                      : OVERRUN;
     plan->overrun = overrun < src_len ? (uint32_t)overrun : src_len;
     plan->checkpoint_step = s.checkpoint_step;
     return plan->segment_count >= 2;
