@@ -31,7 +31,7 @@
 #define OVERRUN (512u << 10)
 #define MIN_SEGMENT (512u << 10)
 #define MAX_SEGMENT (4u << 20)
-#define CHECKPOINT_STEP (16u << 10)
+#define CHECKPOINT_STEP (32u << 10)
 /* Warm-up and overrun follow from the plan unless the override gives them. */
 #define PLANNED_WARM_UP UINT32_MAX
 #define PLANNED_OVERRUN UINT32_MAX
@@ -106,7 +106,7 @@ int PlanSplit(struct split_plan *plan, uint32_t src_len)
 /* Checkpoints lie one step apart for the first LINEAR_CHECKPOINTS steps,
  * where a worker's trees mostly become the true ones, so that the proof
  * comes soon after they do; further on at doubling distances. */
-#define LINEAR_CHECKPOINTS 32
+#define LINEAR_CHECKPOINTS 16
 #define MOST_CHECKPOINTS (LINEAR_CHECKPOINTS + 33)
 
 static uint64_t checkpoint_offset(const struct split_plan *plan, uint32_t j)
