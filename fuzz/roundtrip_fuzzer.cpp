@@ -18,9 +18,11 @@ std::vector<int32_t> library_counts, oracle_counts;
 
 void RecordLibraryCount() { library_counts.push_back(GetProgressCount()); }
 
-// LZSS_SPLIT: smallest input split, segment, warm-up, first checkpoint step.
-const char *const kSplits[] = {"35,40,0,1",      "35,64,200,8",      "35,300,4200,32",
-                               "35,1000,5000,128", "35,700,0,64",      "35,2000,1,512"};
+// LZSS_SPLIT: smallest input split, segment, warm-up, checkpoint step and,
+// when given, how far a worker codes on into the next segment.
+const char *const kSplits[] = {"35,40,0,1",        "35,64,200,8", "35,300,4200,32",
+                               "35,1000,5000,128", "35,700,0,64", "35,2000,1,512",
+                               "35,300,0,16,600"};
 
 void EncodeBoth(const uint8_t *data, uint32_t n, std::vector<uint8_t> &stream, uint32_t &len)
 {
