@@ -1,8 +1,9 @@
-// LZSS.DLL's Encode of one 64 MiB input with 1, 2, 4 and 8 threads (set
-// through LZSS_THREADS) side by side, with the speed-up over one thread and
-// the CPU time it costs. The input interleaves the corpus with the
-// system's own programs and libraries, so that text and binaries alternate
-// as on a disk.
+// LZSS.DLL's Encode of inputs from 2 MiB to 1 GiB with 1, 2, 4, 8 and all
+// usable threads (set through LZSS_THREADS) side by side, with the speed-up
+// over one thread and the CPU time it costs. The input interleaves the
+// corpus with the system's own programs and libraries, so that text and
+// binaries alternate as on a disk; the smaller inputs are its first bytes,
+// 1 GiB is it over and over.
 #include "bench_context.h"
 
 #include "LZSS.h"
@@ -22,7 +23,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr size_t kInputSize = size_t{64} << 20;
-constexpr int kThreadCounts[] = {1, 2, 4, 8};
+constexpr size_t kSizes[] = {size_t{2} << 20, size_t{4} << 20, size_t{16} << 20, size_t{64} << 20,
+                             size_t{1} << 30};
+// An input this large takes a minute on one thread: it is run once.
+constexpr size_t kRunOnceFrom = size_t{1} << 30;
 
 // Regular files of the system folders in name order, up to `budget` bytes.
 std::vector<BenchFile> SystemFiles(size_t budget)
@@ -86,7 +90,32 @@ int UsableCores()
     return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
 }
 
-}  // namespace
+// 1, 2, 4, 8 and all usable threads, each once.
+std::vector<int> ThreadCounts(int cores)
+{
+    std::vector<int> counts = {1, 2, 4, 8, cores};
+    std::sort(counts.begin(), counts.end());
+    counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
+    return counts;
+}
+
+// The first `size` bytes of the sample repeated without end.
+std::vector<uint8_t> InputOfSize(const std::vector<uint8_t> &sample, size_t size)
+{
+    std::vector<uint8_t> input;
+    input.reserve(size);
+    while (input.size() < size) {
+        size_t take = std::min(sample.size(), size - input.size());
+        input.insert(input.end(), sample.begin(), sample.begin() + long(take));
+    }
+    return input;
+}
+
+std::string SizeName(size_t size)
+{
+    return size >= size_t{1} << 30 ? std::to_string(size >> 30) + " GiB"
+                                   : std::to_string(size >> 20) + " MiB";
+}
 
 struct ThreadRun {
     double seconds = 1e30;  // the best run
@@ -94,30 +123,23 @@ struct ThreadRun {
     bool identical = true;
 };
 
-void RunThreadsSection(const BenchContext &context)
+// Encode of src with each thread count, the counts taking turns so that a
+// change of load on the machine falls on all of them alike.
+std::vector<ThreadRun> RunThreadCounts(const std::vector<uint8_t> &src, const std::vector<int> &counts,
+                                       int rounds)
 {
-    const std::vector<uint8_t> src = MixedSample(context);
     const uint32_t n = static_cast<uint32_t>(src.size());
-    const int cores = UsableCores();
-    std::printf("\n== threads: Encode of %zu MiB of corpus and system files, %d usable cores, "
-                "best of %d ==\n",
-                kInputSize >> 20, cores, context.repeats);
-
-    const char *saved = std::getenv("LZSS_THREADS");
-    const std::string saved_threads = saved != nullptr ? saved : "";
     std::vector<uint8_t> dst(n + 4), first;
-    ThreadRun runs[std::size(kThreadCounts)];
-    // The thread counts take turns, so that a change of load on the machine
-    // falls on all of them alike.
-    for (int round = 0; round < context.repeats; round++) {
-        for (size_t i = 0; i < std::size(kThreadCounts); i++) {
-            setenv("LZSS_THREADS", std::to_string(kThreadCounts[i]).c_str(), 1);
+    std::vector<ThreadRun> runs(counts.size());
+    for (int round = 0; round < rounds; round++) {
+        for (size_t i = 0; i < counts.size(); i++) {
+            setenv("LZSS_THREADS", std::to_string(counts[i]).c_str(), 1);
             uint32_t len = 0;
             double cpu_start = CpuSeconds();
             double seconds = BestSeconds(1, [&] { Encode(dst.data(), &len, src.data(), n); });
             double cpu_seconds = CpuSeconds() - cpu_start;
             std::vector<uint8_t> stream(dst.begin(), dst.begin() + len);
-            if (first.empty())
+            if (round == 0 && i == 0)
                 first = stream;
             runs[i].identical = runs[i].identical && stream == first;
             if (seconds < runs[i].seconds) {
@@ -126,20 +148,47 @@ void RunThreadsSection(const BenchContext &context)
             }
         }
     }
+    return runs;
+}
+
+}  // namespace
+
+void RunThreadsSection(const BenchContext &context)
+{
+    const std::vector<uint8_t> sample = MixedSample(context);
+    const int cores = UsableCores();
+    const std::vector<int> counts = ThreadCounts(cores);
+    std::printf("\n== threads: Encode of corpus and system files, %d usable cores, best of %d "
+                "(%s: one run) ==\n",
+                cores, context.repeats, SizeName(kRunOnceFrom).c_str());
+
+    const char *saved = std::getenv("LZSS_THREADS");
+    const std::string saved_threads = saved != nullptr ? saved : "";
+    std::printf("%-8s %12s", "input", "1: MB/s");
+    for (size_t i = 1; i < counts.size(); i++)
+        std::printf(" %16s", (std::to_string(counts[i]) + ": x (CPU x)").c_str());
+    std::printf("  stream\n");
+    for (size_t size : kSizes) {
+        const std::vector<uint8_t> src = InputOfSize(sample, size);
+        const int rounds = size >= kRunOnceFrom ? 1 : context.repeats;
+        const std::vector<ThreadRun> runs = RunThreadCounts(src, counts, rounds);
+        bool identical = true;
+        std::printf("%-8s %12.1f", SizeName(size).c_str(), double(size) / 1e6 / runs[0].seconds);
+        for (size_t i = 1; i < counts.size(); i++) {
+            char cell[64];
+            std::snprintf(cell, sizeof cell, "%.2fx (%.2f)", runs[0].seconds / runs[i].seconds,
+                          runs[i].cpu_seconds / runs[i].seconds);
+            std::printf(" %16s", cell);
+        }
+        for (const ThreadRun &run : runs)
+            identical = identical && run.identical;
+        std::printf("  %s\n", identical ? "identical" : "DIFFERS");
+        std::fflush(stdout);
+    }
     if (saved != nullptr)
         setenv("LZSS_THREADS", saved_threads.c_str(), 1);
     else
         unsetenv("LZSS_THREADS");
-
-    std::printf("%-8s %10s %10s %9s %9s %8s %s\n", "threads", "MB/s", "seconds", "speed-up",
-                "target", "CPU x", "stream");
-    for (size_t i = 0; i < std::size(kThreadCounts); i++) {
-        const ThreadRun &run = runs[i];
-        double target = 0.6 * std::min(kThreadCounts[i], cores);
-        std::printf("%-8d %10.1f %10.3f %8.2fx %8.2fx %7.2fx %s\n", kThreadCounts[i],
-                    n / 1e6 / run.seconds, run.seconds, runs[0].seconds / run.seconds, target,
-                    run.cpu_seconds / run.seconds, run.identical ? "identical" : "DIFFERS");
-    }
-    std::printf("speed-up: one thread's time over this row's; target 0.6 x threads, as far as\n"
-                "there are cores; CPU x: CPU time over wall time\n");
+    std::printf("N: x (CPU x): one thread's time over N threads' time, and N threads' CPU time over\n"
+                "their wall time; stream: every thread count wrote the same bytes\n");
 }

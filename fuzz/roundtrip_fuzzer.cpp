@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -17,8 +18,11 @@ std::vector<int32_t> library_counts, oracle_counts;
 
 void RecordLibraryCount() { library_counts.push_back(GetProgressCount()); }
 
-// LZSS_SPLIT: smallest input split, segment, warm-up, first checkpoint step.
-const char *const kSplits[] = {"35,40,0,1", "35,64,200,8", "35,300,4200,32", "35,1000,5000,128"};
+// LZSS_SPLIT: smallest input split, segment, warm-up, checkpoint step and,
+// when given, how far a worker codes on into the next segment.
+const char *const kSplits[] = {"35,40,0,1",        "35,64,200,8", "35,300,4200,32",
+                               "35,1000,5000,128", "35,700,0,64", "35,2000,1,512",
+                               "35,300,0,16,600"};
 
 void EncodeBoth(const uint8_t *data, uint32_t n, std::vector<uint8_t> &stream, uint32_t &len)
 {
@@ -49,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     EncodeBoth(data, n, stream, len);
     if (n > 0) {
         setenv("LZSS_THREADS", "3", 1);
-        setenv("LZSS_SPLIT", kSplits[data[0] % 4], 1);
+        setenv("LZSS_SPLIT", kSplits[data[0] % std::size(kSplits)], 1);
         EncodeBoth(data, n, stream, len);
         unsetenv("LZSS_SPLIT");
     }

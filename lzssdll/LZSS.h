@@ -43,7 +43,7 @@
  *
  * Threads of its own
  * ------------------
- *   Encode codes an input of 4 MiB or more on several threads: as many as
+ *   Encode codes an input of 2 MiB or more on several threads: as many as
  *   the cores the process may run on, or as the environment variable
  *   LZSS_THREADS says (1: none but the caller's). The stream, its length,
  *   the progress counts and what the call leaves for the next are the same

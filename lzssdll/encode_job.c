@@ -67,7 +67,7 @@ struct encode_job *CreateJob(const uint8_t *src, const struct split_plan *plan)
     uint32_t max_length = longest_segment(plan);
     uint32_t checkpoints = CheckpointCount(plan, max_length);
     for (uint32_t i = 0; i < job->slot_count; i++)
-        if (!allocate_slot(&job->slots[i], max_length, checkpoints)) {
+        if (!allocate_slot(&job->slots[i], max_length + plan->overrun, checkpoints)) {
             FreeJob(job);
             return NULL;
         }
@@ -88,16 +88,44 @@ void FreeJob(struct encode_job *job)
 }
 
 int ReportWork(struct encode_job *job, struct segment_slot *slot, uint32_t codes,
-               uint32_t checkpoints, int finished)
+               uint32_t checkpoints, uint32_t handover_at, int finished)
 {
     Lock(&job->lock);
     slot->codes_ready = finished ? codes : codes & ~7u;
     slot->checkpoints_ready = checkpoints;
+    slot->handover_at = handover_at;
     slot->finished = finished;
-    int stop = job->stop;
+    /* The stitching thread is done with a released segment. */
+    int stop = job->stop || job->released > slot->segment;
     BroadcastSignal(&job->work_reported);
+    if (finished)
+        BroadcastSignal(&job->slot_free);
     Unlock(&job->lock);
     return !stop;
+}
+
+/* The comparison runs under the lock: the next slot's checkpoints stay as
+ * they are only while its segment is not released. */
+int MatchesNextCheckpoint(struct encode_job *job, uint32_t k, uint32_t j,
+                          const struct match_trees *trees)
+{
+    struct segment_slot *next = SlotOf(job, k + 1);
+    Lock(&job->lock);
+    while (!job->stop && next->segment == k + 1 && next->checkpoints_ready <= j && !next->finished)
+        WaitSignal(&job->work_reported, &job->lock);
+    int equal = !job->stop && next->segment == k + 1 && next->checkpoints_ready > j &&
+                CompareTrees(trees, &next->checkpoints[j]) == 0;
+    Unlock(&job->lock);
+    return equal;
+}
+
+/* A slot takes its next segment only when the stitching thread has
+ * released the one before and that one's worker has left it. */
+static int slot_is_free(const struct encode_job *job, uint32_t k)
+{
+    const struct segment_slot *slot = &job->slots[k % job->slot_count];
+    return k < job->released + job->slot_count &&
+           (slot->segment == NO_SEGMENT || slot->finished);
 }
 
 /* Takes the next segment into its slot once the slot is free; NULL when
@@ -105,7 +133,7 @@ int ReportWork(struct encode_job *job, struct segment_slot *slot, uint32_t codes
 static struct segment_slot *take_segment(struct encode_job *job)
 {
     while (!job->stop && job->next_segment < job->plan.segment_count &&
-           job->next_segment >= job->released + job->slot_count)
+           !slot_is_free(job, job->next_segment))
         WaitSignal(&job->slot_free, &job->lock);
     if (job->stop || job->next_segment >= job->plan.segment_count)
         return NULL;
@@ -116,6 +144,7 @@ static struct segment_slot *take_segment(struct encode_job *job)
     slot->end = SegmentStart(&job->plan, k + 1);
     slot->codes_ready = 0;
     slot->checkpoints_ready = 0;
+    slot->handover_at = NO_HANDOVER;
     slot->finished = 0;
     return slot;
 }
@@ -146,6 +175,7 @@ void StopWorkers(struct encode_job *job)
     Lock(&job->lock);
     job->stop = 1;
     BroadcastSignal(&job->slot_free);
+    BroadcastSignal(&job->work_reported);
     Unlock(&job->lock);
     JoinThreads(job->threads, job->thread_count);
 }

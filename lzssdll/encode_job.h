@@ -27,12 +27,17 @@ struct segment_slot {
      * `codes` to itself: here they stay 0. */
     struct segment_codes codes;
     struct match_trees *checkpoints; /* the trees at each checkpoint */
-    struct coder_context worker;     /* at `end` once finished */
+    struct coder_context worker;     /* where its last code ends, once finished */
     /* Published under the lock. */
     _Alignas(CACHE_LINE) uint32_t codes_ready;
     uint32_t checkpoints_ready;
+    /* The next segment's worker's trees equal this worker's once the string
+     * at this offset has entered them; NO_HANDOVER while not found. */
+    uint32_t handover_at;
     int finished;
 };
+
+#define NO_HANDOVER UINT32_MAX
 
 struct encode_job {
     const uint8_t *src;
@@ -69,10 +74,16 @@ void FreeJob(struct encode_job *job);
 void RunSegment(struct encode_job *job, struct segment_slot *slot);
 
 /* Publishes the slot's first `codes` codes (all of them once finished, else
- * a multiple of 8) and `checkpoints` checkpoints; returns 0 when the job is
- * to stop. */
+ * a multiple of 8), `checkpoints` checkpoints and the handover offset;
+ * returns 0 when the job is to stop. */
 int ReportWork(struct encode_job *job, struct segment_slot *slot, uint32_t codes,
-               uint32_t checkpoints, int finished);
+               uint32_t checkpoints, uint32_t handover_at, int finished);
+
+/* Whether trees equal those the worker of segment k + 1 recorded at its
+ * checkpoint j. Waits for that checkpoint while the segment is being
+ * worked on; 0 when it has not been taken yet or the job stops. */
+int MatchesNextCheckpoint(struct encode_job *job, uint32_t k, uint32_t j,
+                          const struct match_trees *trees);
 
 /* Starts up to plan.threads workers, with every signal blocked in
  * them; returns how many started. */

@@ -1,9 +1,12 @@
 /* The split works because the trees at an input offset depend on the data
  * alone: workers code segments from trees they started early, and the
  * calling thread, which carries the true trees along, uses their codes only
- * from a code boundary that both share and only where their trees equal the
- * true ones node for node. Everywhere else it codes on its own, so the
- * result is the one-core coder's in every case. */
+ * from a code boundary that both share and only after a point where their
+ * trees equal the true ones node for node: the true trees it holds, or
+ * those of the worker before, which codes on into the next segment and
+ * compares there once its own trees are proven. Everywhere else the calling
+ * thread codes on its own, so the result is the one-core coder's in every
+ * case. */
 #include "encode_parallel.h"
 
 #include "LZSS.h"

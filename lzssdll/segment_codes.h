@@ -11,6 +11,7 @@
 struct segment_codes {
     uint8_t *items;
     uint8_t *literal_bits; /* bit i % 8 of byte i / 8: code i is a literal */
+    uint32_t *chunk_at;    /* entry i / 8: the input offset code i starts at, i a multiple of 8 */
     uint32_t count;
     uint32_t item_bytes;
     uint8_t open_bits; /* kind bits of the codes past the last whole byte */
@@ -38,15 +39,26 @@ static inline void close_kind_bits(struct segment_codes *c)
     }
 }
 
-static inline void RecordLiteral(struct segment_codes *c, uint8_t byte)
+/* Every eighth code notes where in the input it starts. */
+static inline void note_chunk_start(struct segment_codes *c, uint32_t at)
 {
+    if ((c->count & 7) == 0)
+        c->chunk_at[c->count >> 3] = at;
+}
+
+/* Records the code that starts at input offset at. */
+static inline void RecordLiteral(struct segment_codes *c, uint32_t at, uint8_t byte)
+{
+    note_chunk_start(c, at);
     c->items[c->item_bytes++] = byte;
     c->open_bits |= (uint8_t)(1u << (c->count & 7));
     close_kind_bits(c);
 }
 
-static inline void RecordMatch(struct segment_codes *c, int32_t position, uint32_t length)
+static inline void RecordMatch(struct segment_codes *c, uint32_t at, int32_t position,
+                               uint32_t length)
 {
+    note_chunk_start(c, at);
     c->items[c->item_bytes++] = (uint8_t)(position & 0xFF);
     c->items[c->item_bytes++] = (uint8_t)(((position >> 4) & 0xF0) | (length - MIN_MATCH));
     close_kind_bits(c);

@@ -16,6 +16,7 @@ set(LZSS_COMMON_SOURCES
   segment_codes.c
   encode_job.c
   segment_worker.c
+  group_copy.c
   stitcher.c
   encode_parallel.c
   decode.c

@@ -16,8 +16,11 @@ struct split_plan {
     uint32_t segment_count;
     /* A worker starts this many bytes before its segment with empty trees. */
     uint32_t warm_up;
+    /* ... and codes on up to this many bytes into the next segment, until
+     * it has proven the next worker's trees equal to its own. */
+    uint32_t overrun;
     /* Checkpoints lie at these offsets into a segment: 0, step, 2 step,
-     * 4 step and so on, doubling. */
+     * 3 step and so on, then at doubling distances (split_plan.c). */
     uint32_t checkpoint_step;
 };
 

@@ -1,5 +1,7 @@
 #include "stitcher.h"
 
+#include "group_copy.h"
+
 /* Segments in a row whose workers' trees never matched, after which the
  * data is taken not to let trees converge and the rest is coded here. */
 #define UNPROVEN_LIMIT 3
@@ -16,6 +18,7 @@ static void stop_speculating(struct stitcher *s)
     Lock(&job->lock);
     job->stop = 1;
     BroadcastSignal(&job->slot_free);
+    BroadcastSignal(&job->work_reported);
     Unlock(&job->lock);
 }
 
@@ -49,19 +52,25 @@ static int wait_checkpoint(struct stitcher *s, uint32_t k, uint32_t j)
     return ready;
 }
 
+/* What the worker of a segment has published. */
+struct published {
+    uint32_t codes;
+    uint32_t handover_at;
+    int finished;
+};
+
 /* Waits until the worker of segment k has published more than `have`
- * codes or finished; returns how many it has published. */
-static uint32_t wait_codes(struct stitcher *s, uint32_t k, uint32_t have, int *finished)
+ * codes or finished. */
+static struct published wait_codes(struct stitcher *s, uint32_t k, uint32_t have)
 {
     struct encode_job *job = s->job;
     struct segment_slot *slot = SlotOf(job, k);
     Lock(&job->lock);
     while (slot->segment != k || (slot->codes_ready <= have && !slot->finished))
         WaitSignal(&job->work_reported, &job->lock);
-    uint32_t ready = slot->codes_ready;
-    *finished = slot->finished;
+    struct published p = { slot->codes_ready, slot->handover_at, slot->finished };
     Unlock(&job->lock);
-    return ready;
+    return p;
 }
 
 /* Compares the truth with its segment's worker when it stands on the
@@ -75,15 +84,19 @@ static void check_truth(struct stitcher *s)
     uint32_t k = s->truth_segment;
     struct segment_verdict *v = &s->verdicts[k];
     uint32_t start = SegmentStart(&s->job->plan, k);
-    if (!s->speculating || v->proven ||
-        v->next_checkpoint >= CheckpointCount(&s->job->plan, segment_end(s, k) - start) ||
+    uint32_t count = CheckpointCount(&s->job->plan, segment_end(s, k) - start);
+    /* The truth comes from a worker's overrun past the first checkpoints. */
+    while (v->next_checkpoint < count &&
+           start + CheckpointOffset(&s->job->plan, v->next_checkpoint) < s->truth.at)
+        v->next_checkpoint++;
+    if (!s->speculating || v->proven || v->next_checkpoint >= count ||
         s->truth.at != start + CheckpointOffset(&s->job->plan, v->next_checkpoint))
         return;
     uint32_t j = v->next_checkpoint++;
     if (wait_checkpoint(s, k, j) &&
         CompareTrees(&s->truth.trees, &SlotOf(s->job, k)->checkpoints[j]) == 0) {
         v->proven = 1;
-        v->proven_from = s->truth.at;
+        v->proven_at = s->truth.at;
     }
 }
 
@@ -123,6 +136,13 @@ static void report_progress(struct stitcher *s)
     }
 }
 
+/* The furthest input offset the codes may reach before the next progress
+ * notification is due. */
+static uint32_t quiet_until(const struct stitcher *s)
+{
+    return s->printcount > MAX_MATCH ? s->printcount - MAX_MATCH : 0;
+}
+
 static int put_code(struct stitcher *s, const struct code *code)
 {
     if (code->literal)
@@ -131,8 +151,25 @@ static int put_code(struct stitcher *s, const struct code *code)
     return PutMatch(&s->out, position, (int32_t)code->length);
 }
 
+/* Whether the worker of segment k has a code that starts at input offset
+ * at; moves the cursor over its codes up to there. */
+static int has_code_at(struct stitcher *s, uint32_t k, struct code_cursor *cursor, uint32_t at)
+{
+    const struct segment_codes *codes = &SlotOf(s->job, k)->codes;
+    while (cursor->at < at) {
+        struct published p = wait_codes(s, k, cursor->index);
+        if (cursor->index == p.codes)
+            return 0;
+        struct code code;
+        while (cursor->index < p.codes && cursor->at < at)
+            ReadCode(codes, cursor, &code);
+    }
+    return cursor->at == at;
+}
+
 /* Whether a code of the worker of code_at's segment starts at code_at,
- * with trees proven there; the cursor then points at it. */
+ * past the point where its trees were proven; the cursor then points at
+ * it. */
 static int worker_code_here(struct stitcher *s)
 {
     while (s->code_at >= segment_end(s, s->code_segment)) {
@@ -140,31 +177,58 @@ static int worker_code_here(struct stitcher *s)
         s->cursor = (struct code_cursor){ 0, 0, SegmentStart(&s->job->plan, s->code_segment) };
     }
     const struct segment_verdict *v = &s->verdicts[s->code_segment];
-    if (!s->speculating || !v->proven || s->code_at < v->proven_from)
+    if (!s->speculating || !v->proven || s->code_at <= v->proven_at)
         return 0;
-    const struct segment_codes *codes = &SlotOf(s->job, s->code_segment)->codes;
-    while (s->cursor.at < s->code_at) {
-        int finished;
-        uint32_t ready = wait_codes(s, s->code_segment, s->cursor.index, &finished);
-        if (s->cursor.index == ready)
-            return 0;
-        struct code code;
-        while (s->cursor.index < ready && s->cursor.at < s->code_at)
-            ReadCode(codes, &s->cursor, &code);
-    }
-    return s->cursor.at == s->code_at;
+    return has_code_at(s, s->code_segment, &s->cursor, s->code_at);
 }
 
-/* Writes the worker's codes from the cursor to its segment's end; the
- * truth then stands at that end, as the worker's trees do. */
+/* The worker of segment k has proven the next worker's trees equal to its
+ * own, which are the true ones, after the string at `at`. */
+static void note_handover(struct stitcher *s, uint32_t k, uint32_t at)
+{
+    struct segment_verdict *v = &s->verdicts[k + 1];
+    if (!v->proven) {
+        v->proven = 1;
+        v->proven_at = at;
+    }
+}
+
+/* The codes go on with the next segment's worker at its code under the
+ * cursor: the segments before it are done with. */
+static void hand_over(struct stitcher *s, const struct code_cursor *next)
+{
+    while (s->truth_segment <= s->code_segment)
+        release_segment(s, s->truth_segment++);
+    s->code_segment++;
+    s->cursor = *next;
+}
+
+/* Writes the worker's codes from the cursor on: either to their end, where
+ * the truth then stands where the worker's trees do (returns 1), or, within
+ * its overrun, up to a code of the next segment's worker once that one's
+ * trees are proven (returns 2; the cursor then points at that code). */
 static int adopt_rest_of_segment(struct stitcher *s)
 {
     uint32_t k = s->code_segment;
     struct segment_slot *slot = SlotOf(s->job, k);
+    struct code_cursor next = { 0, 0, segment_end(s, k) };
     for (;;) {
-        int finished;
-        uint32_t ready = wait_codes(s, k, s->cursor.index, &finished);
-        while (s->cursor.index < ready) {
+        struct published p = wait_codes(s, k, s->cursor.index);
+        if (p.handover_at != NO_HANDOVER)
+            note_handover(s, k, p.handover_at);
+        while (s->cursor.index < p.codes) {
+            if (p.handover_at != NO_HANDOVER && s->code_at > p.handover_at &&
+                has_code_at(s, k + 1, &next, s->code_at)) {
+                hand_over(s, &next);
+                return 2;
+            }
+            uint32_t until = quiet_until(s);
+            if (until > p.handover_at)
+                until = p.handover_at;
+            CopyWholeGroups(&s->out, &slot->codes, &s->cursor, p.codes, until);
+            s->code_at = s->cursor.at;
+            if (s->cursor.index == p.codes)
+                break;
             struct code code;
             ReadCode(&slot->codes, &s->cursor, &code);
             if (!put_code(s, &code))
@@ -172,7 +236,7 @@ static int adopt_rest_of_segment(struct stitcher *s)
             s->code_at = s->cursor.at;
             report_progress(s);
         }
-        if (finished)
+        if (p.finished)
             break;
     }
     CopyContext(&s->truth, &slot->worker);
@@ -184,7 +248,10 @@ int StitchStream(struct stitcher *s)
     while (s->code_at < s->src_len) {
         advance_truth(s, s->code_at);
         if (worker_code_here(s)) {
-            if (!adopt_rest_of_segment(s))
+            int adopted;
+            while ((adopted = adopt_rest_of_segment(s)) == 2)
+                ;
+            if (!adopted)
                 return 0;
             continue;
         }

@@ -13,8 +13,12 @@
 
 /* What the stitcher knows of one segment. */
 struct segment_verdict {
-    int proven;             /* its worker's trees equal the true ones ... */
-    uint32_t proven_from;   /* ... from this input offset on */
+    /* Its worker's trees equal the true ones once the string at proven_at
+     * has entered them. The match that insert found came from trees that
+     * were not compared, so only the worker's codes that start after
+     * proven_at are proven to be the true ones. */
+    int proven;
+    uint32_t proven_at;
     uint32_t next_checkpoint;
 };
 

@@ -9,9 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <random>
 #include <string>
 #ifndef _WIN32
 #include <sys/resource.h>
@@ -47,7 +51,8 @@ std::vector<DataCase> Inputs()
     };
 }
 
-// LZSS_SPLIT: smallest input split, segment, warm-up, first checkpoint step.
+// LZSS_SPLIT: smallest input split, segment, warm-up, checkpoint step and,
+// when given, how far a worker codes on into the next segment.
 const char *const kSplits[] = {
     "35,2000,0,1",       // no warm-up: trees differ, the workers are given up
     "35,3000,5000,256",  // as many nodes as the true trees, often shaped otherwise
@@ -89,6 +94,69 @@ TEST_P(SplitEncode, SmallSegmentsGiveThePlainCodersStreams)
     }
 }
 
+// Without warm-up, and sometimes with one, a worker's trees equal the true
+// ones right after the string at a checkpoint has entered them, while the
+// match that insert found (in trees that were not compared) differs: inside
+// a run of one byte the trees hold a single node either way. The code at
+// the checkpoint itself is then not the worker's to give.
+TEST_P(SplitEncode, TreesEqualAfterACheckpointProveOnlyTheCodesAfterIt)
+{
+    const struct {
+        const char *name;
+        std::string data;
+        const char *split;
+    } cases[] = {
+        {"zeros", std::string(153788, '\0'), "35,2978,0,1234"},
+        {"spaces", std::string(40000, ' '), "35,1000,0,1"},
+        {"text between runs", std::string(9000, 'x') + TextData(9000, 16) + std::string(9000, 'y'),
+         "35,1200,0,8"},
+        // The worker before codes on into the next segment and proves its
+        // trees there: the same holds for that proof.
+        // Codes of 18 zeros from offset 1 on: the second segment starts at one.
+        {"zeros, proven by the worker before", std::string(2989 * 51, '\0'), "35,2989,0,1234,3000"},
+        {"spaces, proven by the worker before", std::string(40000, ' '), "35,1000,0,1,400"},
+        {"text between runs, proven by the worker before",
+         std::string(9000, 'x') + TextData(9000, 16) + std::string(9000, 'y'), "35,1200,0,8,2000"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ", LZSS_SPLIT=" + c.split);
+        setenv("LZSS_SPLIT", c.split, 1);
+        CompareEncode(AsBytes(c.data));
+        CompareWhatIsLeft();
+    }
+}
+
+// Split settings drawn at random (the same ones every run) over data whose
+// trees converge fast, slowly or never.
+TEST_P(SplitEncode, RandomSettingsGiveThePlainCodersStreams)
+{
+    const std::string data[] = {
+        std::string(30000, '\0'),
+        std::string(20000, ' ') + TextData(10000, 17),
+        RunsData(30000, 18),
+        TextData(30000, 19),
+        TwoSymbolData(20000, 20) + std::string(10000, 'a'),
+    };
+    std::mt19937 random(21);
+    auto below = [&random](uint32_t n) { return uint32_t(random() % n); };
+    for (int i = 0; i < 60; i++) {
+        const uint32_t warm_ups[] = {0, 1 + below(17), 1 + below(4200), below(30000)};
+        std::string split = "35," + std::to_string(36 + below(5000)) + "," +
+                            std::to_string(warm_ups[below(4)]) + "," + std::to_string(1 + below(3000));
+        if (below(2) == 0) {
+            split += ',';
+            split += std::to_string(below(8000));
+        }
+        const std::string &input = data[below(std::size(data))];
+        SCOPED_TRACE("setting " + std::to_string(i) + ", LZSS_SPLIT=" + split);
+        setenv("LZSS_SPLIT", split.c_str(), 1);
+        CompareEncode(AsBytes(input));
+        if (HasFailure())
+            return;
+    }
+    CompareWhatIsLeft();
+}
+
 TEST_P(SplitEncode, InputsAroundTheSmallestSplitInput)
 {
     setenv("LZSS_SPLIT", "100,40,4200,16", 1);
@@ -105,6 +173,50 @@ TEST_P(SplitEncode, DefaultPlanOnALargeInput)
     CompareEncode(AsBytes(data));
     CompareWhatIsLeft();
 }
+
+// The default plan at the smallest input it splits, and on either side.
+TEST_P(SplitEncode, DefaultPlanAroundTwoMiB)
+{
+    const std::string data = TextData(3 << 19, 22) + RunsData(1 << 20, 22);
+    for (size_t size : {(size_t{2} << 20) - 1, size_t{2} << 20, (size_t{2} << 20) + 4097}) {
+        SCOPED_TRACE("size " + std::to_string(size));
+        CompareEncode(AsBytes(data.substr(0, size)));
+        CompareWhatIsLeft();
+    }
+}
+
+#ifndef _WIN32  // counts the threads /proc lists
+// Threads of this process, as /proc lists them, at the callback's busiest.
+size_t most_threads;
+void CountThreads()
+{
+    size_t count = 0;
+    std::error_code error;
+    for (auto it = std::filesystem::directory_iterator("/proc/self/task", error);
+         !error && it != std::filesystem::directory_iterator(); it.increment(error))
+        count++;
+    most_threads = std::max(most_threads, count);
+}
+
+TEST_P(SplitEncode, InputsFromTwoMiBRunOnSeveralThreads)
+{
+    lib.RegisterProgressEvent(CountThreads);
+    auto threads_while_encoding = [this](size_t size) {
+        const Bytes src = AsBytes(TextData(size, 23));
+        Bytes dst(size + 4);
+        uint32_t len = 0;
+        most_threads = 0;
+        lib.Encode(dst.data(), &len, src.data(), uint32_t(size));
+        return most_threads;
+    };
+    const size_t alone = threads_while_encoding((size_t{2} << 20) - 1);
+    const size_t split = threads_while_encoding(size_t{2} << 20);
+    if (GetParam() == 1)
+        EXPECT_EQ(split, alone);
+    else
+        EXPECT_GT(split, alone);
+}
+#endif
 
 #ifndef _WIN32  // a child process under an address space limit
 // Progress counts of an Encode in a child whose memory is nearly used up:
