@@ -409,14 +409,16 @@ static inline __attribute__((always_inline)) void insert(struct match_trees *t, 
         take_place_of(t->nodes, r - 1, r);
         return;
     }
-    uint32_t slot = recent_slot(key);
-    int32_t recent = t->recent[slot];
-    t->recent[slot] = (uint16_t)r;
+    /* The second finger's memory is read only when the first misses, and
+     * learns r on every path. */
+    uint16_t *recent = &t->recent[recent_slot(key)];
     /* Where the walk from the root is short, it finds a match's position
      * for less than a finger and the search for the position after it. */
     int walk_is_short = want_match && (t->walk_length >> WALK_LENGTH_SHIFT) < SHORT_WALK;
-    if (walk_is_short ||
-        (!find_gap_near(t, &k, r, &g) && !find_gap_by_recent(t, &k, r, recent, &g))) {
+    int near = !walk_is_short &&
+               (find_gap_near(t, &k, r, &g) || find_gap_by_recent(t, &k, r, *recent, &g));
+    *recent = (uint16_t)r;
+    if (!near) {
         int32_t visited;
         if (want_match)
             visited = find_gap_from_root(t, &k, root, &g, &t->match_length, &t->match_position);
