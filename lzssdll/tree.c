@@ -86,7 +86,12 @@ static inline int32_t match_key(const struct key *k, const uint8_t *s, int *grea
  * badly in these places). */
 static inline int32_t select_if(int c, int32_t a, int32_t b)
 {
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(LZSS_PORTABLE_C)
+    __asm__("test %[c], %[c]\n\tcmovnz %[a], %[b]" : [b] "+r"(b) : [c] "r"(c), [a] "r"(a) : "cc");
+    return b;
+#else
     return b ^ ((a ^ b) & -(int32_t)c);
+#endif
 }
 
 static inline void clear_node(struct tree_node *n)
