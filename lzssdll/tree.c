@@ -86,7 +86,12 @@ static inline int32_t match_key(const struct key *k, const uint8_t *s, int *grea
  * badly in these places). */
 static inline int32_t select_if(int c, int32_t a, int32_t b)
 {
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(LZSS_PORTABLE_C)
+    __asm__("test %[c], %[c]\n\tcmovnz %[a], %[b]" : [b] "+r"(b) : [c] "r"(c), [a] "r"(a) : "cc");
+    return b;
+#else
     return b ^ ((a ^ b) & -(int32_t)c);
+#endif
 }
 
 static inline void clear_node(struct tree_node *n)
@@ -409,14 +414,16 @@ static inline __attribute__((always_inline)) void insert(struct match_trees *t, 
         take_place_of(t->nodes, r - 1, r);
         return;
     }
-    uint32_t slot = recent_slot(key);
-    int32_t recent = t->recent[slot];
-    t->recent[slot] = (uint16_t)r;
+    /* The second finger's memory is read only when the first misses, and
+     * learns r on every path. */
+    uint16_t *recent = &t->recent[recent_slot(key)];
     /* Where the walk from the root is short, it finds a match's position
      * for less than a finger and the search for the position after it. */
     int walk_is_short = want_match && (t->walk_length >> WALK_LENGTH_SHIFT) < SHORT_WALK;
-    if (walk_is_short ||
-        (!find_gap_near(t, &k, r, &g) && !find_gap_by_recent(t, &k, r, recent, &g))) {
+    int near = !walk_is_short &&
+               (find_gap_near(t, &k, r, &g) || find_gap_by_recent(t, &k, r, *recent, &g));
+    *recent = (uint16_t)r;
+    if (!near) {
         int32_t visited;
         if (want_match)
             visited = find_gap_from_root(t, &k, root, &g, &t->match_length, &t->match_position);
