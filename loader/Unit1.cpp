@@ -339,6 +339,13 @@ bool TMForm::event(QEvent *event)
 
 void TMForm::closeEvent(QCloseEvent *event)
 {
+    // A close asked for while a batch runs is carried out once it has
+    // ended: nothing it writes is cut short.
+    if (batch_running_) {
+        close_after_batch_ = true;
+        event->ignore();
+        return;
+    }
     // The log window refuses every close, and Qt ends the message loop only
     // when every window on screen agrees to close: hidden with this window,
     // it cannot keep the run going.
@@ -450,13 +457,18 @@ void TMForm::UpdateProgress()
     QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
 }
 
-// While a batch holds the message loop, the windows never learn that
-// another window uncovered or damaged a part of them. Drawing them whole
-// again now and then brings such a part back; on every progress report it
-// would cost more than the coding.
+// While a batch holds the message loop, the window manager would take the
+// program for hung, and the windows would never learn that another window
+// uncovered a part of them. Now and then the window system's events are
+// served (expose events bring uncovered parts back from the windows' back
+// buffers) and both windows are drawn whole again; on every progress report
+// it would cost more than the coding.
 void TMForm::KeepWindowsDrawn()
 {
-    if (!batch_running_ || since_whole_redraw_.elapsed() < WholeRedrawInterval)
+    if (!batch_running_)
+        return;
+    window_system_.ServeIfDue();
+    if (since_whole_redraw_.elapsed() < WholeRedrawInterval)
         return;
     since_whole_redraw_.start();
     shown_changed_ = false;
@@ -500,11 +512,16 @@ void TMForm::RunBatch(QPushButton *button, BatchRun batch)
 {
     batch_running_ = true;
     since_whole_redraw_.start();
+    window_system_.Begin();
     batch(*this, CodecEntries, SystemFileAccess());
     batch_running_ = false;
     // Disabled for the batch, the button lost the focus to the next control
     // in the tab order; a Space would then toggle a check box.
     button->setFocus(Qt::OtherFocusReason);
+    if (close_after_batch_) {
+        close_after_batch_ = false;
+        close();
+    }
 }
 
 void TMForm::LogCheckBoxClick()
