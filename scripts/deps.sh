@@ -10,7 +10,7 @@ PACKAGES=(
   zlib1g-dev
   desktop-file-utils shared-mime-info libxml2-utils dpkg-dev file
   appstream bash-completion
-  xvfb openbox
+  xvfb openbox xdotool
 )
 
 missing=()
