@@ -21,6 +21,8 @@ add_library(tessel_window STATIC
   ${CMAKE_CURRENT_LIST_DIR}/toolframe.h
   ${CMAKE_CURRENT_LIST_DIR}/displaycheck.cpp
   ${CMAKE_CURRENT_LIST_DIR}/displaycheck.h
+  ${CMAKE_CURRENT_LIST_DIR}/captionfit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/captionfit.h
   ${CMAKE_CURRENT_LIST_DIR}/windowsystem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/windowsystem.h)
 set_target_properties(tessel_window PROPERTIES AUTOMOC ON)

@@ -4,7 +4,9 @@
 #include "TGauge.h"
 #include "Unit2.h"
 #include "toolframe.h"
+#include "captionfit.h"
 #include "filedrag.h"
+#include "packing/PackLog.h"
 #include "packing/PackingJobs.h"
 
 #include <cstdlib>
@@ -141,7 +143,7 @@ TMForm::TMForm(QWidget *parent)
         scale_ = screen->logicalDotsPerInchY() / 96.0;
 
     setFont(DesignFont(Scaled(11)));
-    setFixedSize(Scaled(kClientWidth), Scaled(kClientHeight));
+    setFixedSize(ScaledRect(0, 0, kClientWidth, kClientHeight).size());
     setMouseTracking(true);
     CreateControls();
     SetTabOrder();
@@ -167,50 +169,58 @@ int TMForm::Scaled(int design_pixels) const
     return qRound(design_pixels * scale_);
 }
 
+// A rectangle of the 96 dpi layout at this screen's scale. Its edges are
+// scaled, not its size, so that controls that meet or share a pixel row
+// in the layout still do.
+QRect TMForm::ScaledRect(int left, int top, int width, int height) const
+{
+    return QRect(QPoint(Scaled(left), Scaled(top)), QPoint(Scaled(left + width) - 1, Scaled(top + height) - 1));
+}
+
 void TMForm::CreateControls()
 {
     FileDrag = new TFileDrag(this);
 
     FileListBox = new QListWidget(this);
-    FileListBox->setGeometry(Scaled(8), Scaled(8), Scaled(393), Scaled(121));
+    FileListBox->setGeometry(ScaledRect(8, 8, 393, 121));
     FileListBox->setSelectionMode(QAbstractItemView::SingleSelection);
     FileListBox->setUniformItemSizes(true);
     FileListBox->setItemDelegate(new FileListItemDelegate(Scaled(16), FileListBox));
 
     BtnDoEncode = new QPushButton(QStringLiteral("Do Encode"), this);
-    BtnDoEncode->setGeometry(Scaled(8), Scaled(136), Scaled(121), Scaled(25));
+    BtnDoEncode->setGeometry(ScaledRect(8, 136, 121, 25));
 
     LogCheckBox = new QCheckBox(QStringLiteral("View log. messages."), this);
-    LogCheckBox->setGeometry(Scaled(136), Scaled(168), Scaled(121), Scaled(17));
+    LogCheckBox->setGeometry(ScaledRect(136, 168, 121, 17));
 
     BtnDoDecode = new QPushButton(QStringLiteral("Do Decode"), this);
-    BtnDoDecode->setGeometry(Scaled(136), Scaled(136), Scaled(113), Scaled(25));
+    BtnDoDecode->setGeometry(ScaledRect(136, 136, 113, 25));
 
     MergeCheckBox = new QCheckBox(QStringLiteral("Merge as one file."), this);
-    MergeCheckBox->setGeometry(Scaled(8), Scaled(168), Scaled(121), Scaled(17));
+    MergeCheckBox->setGeometry(ScaledRect(8, 168, 121, 17));
 
     merge_file_name_ = "NO FILE";
     EditMergeFileName = new QLineEdit(FromBytes(merge_file_name_), this);
-    EditMergeFileName->setGeometry(Scaled(8), Scaled(188), Scaled(249), Scaled(21));
+    EditMergeFileName->setGeometry(ScaledRect(8, 188, 249, 21));
     EditMergeFileName->setReadOnly(true);
     QPalette edit_palette = EditMergeFileName->palette();
     edit_palette.setColor(QPalette::Base, edit_palette.color(QPalette::Button));
     EditMergeFileName->setPalette(edit_palette);
 
     GroupBox = new QGroupBox(QStringLiteral("State"), this);
-    GroupBox->setGeometry(Scaled(264), Scaled(136), Scaled(137), Scaled(73));
+    GroupBox->setGeometry(ScaledRect(264, 136, 137, 73));
 
     // Created bottom-up so that StateText lies over Gauge1 and Gauge1 over Gauge2.
     Gauge2 = new TGauge(GroupBox);
-    Gauge2->setGeometry(Scaled(8), Scaled(48), Scaled(121), Scaled(17));
+    Gauge2->setGeometry(ScaledRect(8, 48, 121, 17));
     Gauge2->SetForeColor(QColor(0, 128, 0));
 
     Gauge1 = new TGauge(GroupBox);
-    Gauge1->setGeometry(Scaled(8), Scaled(32), Scaled(121), Scaled(17));
+    Gauge1->setGeometry(ScaledRect(8, 32, 121, 17));
     Gauge1->SetForeColor(QColor(0, 0, 128));
 
     StateText = new QLabel(QStringLiteral("- Welcome -"), GroupBox);
-    StateText->setGeometry(Scaled(8), Scaled(16), Scaled(121), Scaled(17));
+    StateText->setGeometry(ScaledRect(8, 16, 121, 17));
     StateText->setAlignment(Qt::AlignCenter);
     StateText->setTextFormat(Qt::PlainText);
     StateText->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -220,7 +230,7 @@ void TMForm::CreateControls()
     StateText->setPalette(state_palette);
 
     StatusBar = new QStatusBar(this);
-    StatusBar->setGeometry(0, Scaled(214), Scaled(kClientWidth), Scaled(19));
+    StatusBar->setGeometry(ScaledRect(0, 214, kClientWidth, 19));
     StatusBar->setSizeGripEnabled(false);
     StatusBar->setFont(QFont());
 
@@ -229,6 +239,45 @@ void TMForm::CreateControls()
         child->setAcceptDrops(false);
 
     SaveDialog = std::make_unique<TSaveDialog>();
+    WidenForCaptions();
+}
+
+// The layout was drawn up for a narrower font than the desktop's: each
+// column of controls, and the window with it, grows by what the widest
+// caption in it lacks, the rows and the order staying as they were.
+void TMForm::WidenForCaptions()
+{
+    auto lacking = [](QWidget *control, std::initializer_list<QString> texts) {
+        int missing = 0;
+        for (const QString &text : texts)
+            missing = std::max(missing, MissingWidth(control, text));
+        return missing;
+    };
+    const int first = std::max(lacking(BtnDoEncode, {BtnDoEncode->text()}),
+                               lacking(MergeCheckBox, {MergeCheckBox->text()}));
+    const int second = std::max(lacking(BtnDoDecode, {BtnDoDecode->text()}),
+                                lacking(LogCheckBox, {LogCheckBox->text()}));
+    int state = std::max(lacking(Gauge1, {QStringLiteral("100%")}), lacking(StateText, {StateText->text()}));
+    for (const char *text : {PackLog::kFileOpen, PackLog::kEncoding, PackLog::kDecoding, PackLog::kFileWriting,
+                             PackLog::kFileWritingMerge, PackLog::kDone})
+        state = std::max(state, lacking(StateText, {QString::fromLatin1(text)}));
+
+    auto widen = [](QWidget *control, int shift, int extra) {
+        control->setGeometry(control->x() + shift, control->y(), control->width() + extra, control->height());
+    };
+    widen(BtnDoEncode, 0, first);
+    widen(MergeCheckBox, 0, first);
+    widen(BtnDoDecode, first, second);
+    widen(LogCheckBox, first, second);
+    widen(EditMergeFileName, 0, first + second);
+    widen(GroupBox, first + second, state);
+    for (QWidget *control : {static_cast<QWidget *>(StateText), static_cast<QWidget *>(Gauge1),
+                             static_cast<QWidget *>(Gauge2)})
+        widen(control, 0, state);
+    const int all = first + second + state;
+    widen(FileListBox, 0, all);
+    widen(StatusBar, 0, all);
+    setFixedSize(width() + all, height());
 }
 
 void TMForm::SetTabOrder()

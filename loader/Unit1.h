@@ -112,6 +112,8 @@ private:
     void SetTabOrder();
     void ConnectHandlers();
     int Scaled(int design_pixels) const;
+    QRect ScaledRect(int left, int top, int width, int height) const;
+    void WidenForCaptions();
     void MarkShownChanged() { shown_changed_ = true; }
 
     void FormCreate();
