@@ -11,6 +11,7 @@ PACKAGES=(
   desktop-file-utils shared-mime-info libxml2-utils dpkg-dev file
   appstream bash-completion
   xvfb openbox xdotool
+  weston qt6-wayland
 )
 
 missing=()
