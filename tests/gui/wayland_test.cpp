@@ -120,7 +120,8 @@ protected:
             options.set_environment = {{"XDG_RUNTIME_DIR", runtime_.string()},
                                        {"WAYLAND_DISPLAY", "proxy"},
                                        {"QT_QPA_PLATFORM", "wayland"},
-                                       {"LZSS_THREADS", "1"}};
+                                       {"LZSS_THREADS", "1"},
+                                       {"LSAN_OPTIONS", "suppressions=" TESSEL_WAYLAND_LEAKS ":print_suppressions=0:fast_unwind_on_malloc=0"}};
             options.unset_environment = {"DISPLAY", "LD_PRELOAD"};
             options.timeout_seconds = 90;
             return RunProcess(command, options);
