@@ -3,9 +3,9 @@
 #include "LZSSDLL.h"
 #include "TGauge.h"
 #include "Unit2.h"
-#include "toolframe.h"
 #include "captionfit.h"
 #include "filedrag.h"
+#include "toolframe.h"
 #include "packing/PackLog.h"
 #include "packing/PackingJobs.h"
 
@@ -247,20 +247,16 @@ void TMForm::CreateControls()
 // caption in it lacks, the rows and the order staying as they were.
 void TMForm::WidenForCaptions()
 {
-    auto lacking = [](QWidget *control, std::initializer_list<QString> texts) {
-        int missing = 0;
-        for (const QString &text : texts)
-            missing = std::max(missing, MissingWidth(control, text));
-        return missing;
-    };
-    const int first = std::max(lacking(BtnDoEncode, {BtnDoEncode->text()}),
-                               lacking(MergeCheckBox, {MergeCheckBox->text()}));
-    const int second = std::max(lacking(BtnDoDecode, {BtnDoDecode->text()}),
-                                lacking(LogCheckBox, {LogCheckBox->text()}));
-    int state = std::max(lacking(Gauge1, {QStringLiteral("100%")}), lacking(StateText, {StateText->text()}));
-    for (const char *text : {PackLog::kFileOpen, PackLog::kEncoding, PackLog::kDecoding, PackLog::kFileWriting,
-                             PackLog::kFileWritingMerge, PackLog::kDone})
-        state = std::max(state, lacking(StateText, {QString::fromLatin1(text)}));
+    const int first = std::max(MissingWidth(BtnDoEncode, BtnDoEncode->text()),
+                               MissingWidth(MergeCheckBox, MergeCheckBox->text()));
+    const int second = std::max(MissingWidth(BtnDoDecode, BtnDoDecode->text()),
+                                MissingWidth(LogCheckBox, LogCheckBox->text()));
+    // The state box holds every state text a batch sets, and a full gauge's "100%".
+    int state = MissingWidth(Gauge1, QStringLiteral("100%"));
+    for (const QString &text : {StateText->text(), QString(PackLog::kFileOpen), QString(PackLog::kEncoding),
+                                QString(PackLog::kDecoding), QString(PackLog::kFileWriting),
+                                QString(PackLog::kFileWritingMerge), QString(PackLog::kDone)})
+        state = std::max(state, MissingWidth(StateText, text));
 
     auto widen = [](QWidget *control, int shift, int extra) {
         control->setGeometry(control->x() + shift, control->y(), control->width() + extra, control->height());
@@ -271,8 +267,7 @@ void TMForm::WidenForCaptions()
     widen(LogCheckBox, first, second);
     widen(EditMergeFileName, 0, first + second);
     widen(GroupBox, first + second, state);
-    for (QWidget *control : {static_cast<QWidget *>(StateText), static_cast<QWidget *>(Gauge1),
-                             static_cast<QWidget *>(Gauge2)})
+    for (QWidget *control : std::initializer_list<QWidget *>{StateText, Gauge1, Gauge2})
         widen(control, 0, state);
     const int all = first + second + state;
     widen(FileListBox, 0, all);
