@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 
+#include <QBackingStore>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -501,6 +502,18 @@ void TMForm::UpdateProgress()
     QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
 }
 
+// Repaints the window and puts all of it on the screen. A repaint alone
+// brings only what it painted to the screen, and Qt leaves out the
+// controls that cover their own ground (the list, the state text, the
+// gauges): whatever lies on the screen over them would stay there.
+static void RedrawWhole(QWidget *window)
+{
+    window->repaint();
+    QBackingStore *back_buffer = window->backingStore();
+    if (back_buffer && window->windowHandle())
+        back_buffer->flush(QRegion(window->rect()), window->windowHandle());
+}
+
 // While a batch holds the message loop, the window manager would take the
 // program for hung, and the windows would never learn that another window
 // uncovered a part of them. Now and then the window system's events are
@@ -516,9 +529,9 @@ void TMForm::KeepWindowsDrawn()
         return;
     since_whole_redraw_.start();
     shown_changed_ = false;
-    repaint();
+    RedrawWhole(this);
     if (LForm && LForm->isVisible())
-        LForm->repaint();
+        RedrawWhole(LForm);
 }
 
 // ---- reporting ------------------------------------------------------------

@@ -1,8 +1,8 @@
 // The program on an X server of its own while a long batch holds its GUI
 // thread: it answers the window manager's pings, draws again what another
-// window uncovered, holds a click until the batch has ended, refuses a
-// drag meanwhile, and carries out a close asked for meanwhile only once
-// the batch has written everything.
+// window uncovered and what was drawn over, holds a click until the batch
+// has ended, refuses a drag meanwhile, and carries out a close asked for
+// meanwhile only once the batch has written everything.
 #include "x11_fixture.h"
 
 #include <map>
@@ -186,4 +186,22 @@ TEST_F(DuringALongBatch, DrawsUncoveredPartsAgainAtOnce)
     }
 }
 
+// Pixels spoilt with no expose event to say so come back with the next
+// whole redraw, every control included.
+TEST_F(DuringALongBatch, DrawsDefacedWindowsWholeAgain)
+{
+    constexpr uint32_t kColour = 0xff00ff;
+    for (const xcb_window_t window : {main_window_, log_window_}) {
+        SCOPED_TRACE(window == main_window_ ? "main window" : "log window");
+        const XClient::Rect rect = x_->FrameRect(window);
+        x_->Deface(window, kColour);
+        std::vector<uint32_t> after;
+        const bool drawn = WaitFor([&] {
+            after = x_->ScreenPixels(rect);
+            return std::count(after.begin(), after.end(), kColour) == 0;
+        }, 5);
+        ASSERT_FALSE(BatchEnded()) << "the batch was over too soon to tell";
+        ASSERT_TRUE(drawn) << std::count(after.begin(), after.end(), kColour) << " pixels still defaced";
+    }
+}
 }  // namespace

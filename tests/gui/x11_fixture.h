@@ -253,6 +253,24 @@ public:
         return cover;
     }
 
+    // Paints over a window's own pixels with one colour, as a program
+    // drawing where it should not would; the window is told nothing.
+    void Deface(xcb_window_t window, uint32_t colour)
+    {
+        const xcb_gcontext_t gc = xcb_generate_id(connection_);
+        const uint32_t values[] = {colour, 0};
+        xcb_create_gc(connection_, gc, window, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES, values);
+        xcb_get_geometry_reply_t *geometry =
+            xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr);
+        if (geometry) {
+            const xcb_rectangle_t all = {0, 0, geometry->width, geometry->height};
+            xcb_poly_fill_rectangle(connection_, window, gc, 1, &all);
+        }
+        free(geometry);
+        xcb_free_gc(connection_, gc);
+        xcb_flush(connection_);
+    }
+
     void Uncover(xcb_window_t cover)
     {
         xcb_destroy_window(connection_, cover);
