@@ -17,9 +17,8 @@ public:
     // The batch begins: the first serving is due ServeInterval from now.
     void Begin();
     // Serves the window system's waiting events other than user input and
-    // timers, when ServeInterval has passed since the last time. Returns
-    // whether it did.
-    bool ServeIfDue();
+    // timers, when ServeInterval has passed since the last time.
+    void ServeIfDue();
 
 private:
     QElapsedTimer since_served_;

@@ -4,6 +4,7 @@
 // long batch runs, carries out a close asked for meanwhile once the batch
 // has ended, and says nothing on standard error (the X11 parts step
 // aside). Skipped where weston or Qt's Wayland platform is not installed.
+#include "outside_helpers.h"
 #include "run_process.h"
 #include "wayland_proxy.h"
 
@@ -15,7 +16,6 @@
 #include <fstream>
 #include <future>
 #include <optional>
-#include <random>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -26,38 +26,12 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-template <typename Condition> bool WaitFor(Condition condition, int seconds = 20)
-{
-    const auto deadline = Clock::now() + std::chrono::seconds(seconds);
-    while (!condition()) {
-        if (Clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
 std::string Contents(const fs::path &path)
 {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
-}
-
-// Words in a random order: slow enough to pack on one thread that the
-// batch lasts a couple of seconds.
-std::string SlowInput(size_t size)
-{
-    static const char *const words[] = {"packer ", "window ", "gauge ", "file ", "batch ", "the ", "tessel ", "codec "};
-    std::mt19937 random(29);
-    std::string text;
-    text.reserve(size + 16);
-    while (text.size() < size) {
-        text += words[random() % 8];
-        text += char('0' + random() % 10);
-    }
-    return text;
 }
 
 const char kCaption[] = "Tessel v1.2b (VORN_LZSS_CODEC_x86 version1.2.1)";
@@ -193,7 +167,7 @@ TEST_F(UnderWeston, ReportsItsLibraryPacksUnpacksAndEndsWhenTheMainWindowCloses)
 TEST_F(UnderWeston, AnswersPingsDuringALongBatchAndClosesOnlyWhenItHasEnded)
 {
     std::ofstream(folder_ / "a.txt", std::ios::binary) << std::string(10'000, 'a');
-    std::ofstream(folder_ / "big.txt", std::ios::binary) << SlowInput(40 << 20);
+    std::ofstream(folder_ / "big.txt", std::ios::binary) << SlowInput(40 << 20, 29);
     std::future<RunResult> program = Start({"--pack", "a.txt", "big.txt"});
     ASSERT_TRUE(WaitFor([&] { return TitleShown(kCaption) && fs::exists(folder_ / "a.LZS"); }))
         << "the batch did not start";

@@ -6,28 +6,12 @@
 #include "x11_fixture.h"
 
 #include <map>
-#include <random>
 #include <set>
 
 namespace {
 
 using namespace x11test;
 using Clock = std::chrono::steady_clock;
-
-// Words in a random order: slow enough to pack on one thread that the
-// batch lasts a couple of seconds.
-std::string SlowInput(size_t size)
-{
-    static const char *const words[] = {"packer ", "window ", "gauge ", "file ", "batch ", "the ", "tessel ", "codec "};
-    std::mt19937 random(17);
-    std::string text;
-    text.reserve(size + 16);
-    while (text.size() < size) {
-        text += words[random() % 8];
-        text += char('0' + random() % 10);
-    }
-    return text;
-}
 
 class DuringALongBatch : public OnAnXServer {
 protected:
@@ -37,7 +21,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         std::ofstream(folder_ / "a.txt", std::ios::binary) << std::string(10'000, 'a');
-        std::ofstream(folder_ / "big.txt", std::ios::binary) << SlowInput(40 << 20);
+        std::ofstream(folder_ / "big.txt", std::ios::binary) << SlowInput(40 << 20, 17);
         program_ = Start(TESSEL_PROGRAM, {"--pack", "a.txt", "big.txt"}, {{"LZSS_THREADS", "1"}});
         std::optional<xcb_window_t> found;
         ASSERT_TRUE(WaitFor([&] {

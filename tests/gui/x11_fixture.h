@@ -3,6 +3,7 @@
 // look at the program from outside as a user would.
 #pragma once
 
+#include "outside_helpers.h"
 #include "run_process.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,6 @@ namespace fs = std::filesystem;
 
 namespace x11test {
 
-
 // Tests that run side by side start from different numbers.
 inline std::string FreeDisplayNumber()
 {
@@ -34,17 +34,6 @@ inline std::string FreeDisplayNumber()
         if (!fs::exists("/tmp/.X11-unix/X" + digits) && !fs::exists("/tmp/.X" + digits + "-lock"))
             return digits;
     }
-}
-
-template <typename Condition> inline bool WaitFor(Condition condition, int seconds = 20)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
 }
 
 // A client of the X server, enough to find the program's windows, read
