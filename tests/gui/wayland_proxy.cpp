@@ -12,7 +12,11 @@ namespace {
 
 // Message numbers of the core and shell protocols this proxy reads.
 constexpr uint32_t kDisplay = 1;
+constexpr uint16_t kDisplaySync = 0;
 constexpr uint16_t kDisplayGetRegistry = 1;
+constexpr uint16_t kDisplayDeleteId = 1;      // wl_display event
+constexpr uint16_t kCreateTextInput = 0;      // zwp_text_input_manager_v1 request
+constexpr uint16_t kTextInputActivate = 0, kTextInputDeactivate = 1;
 constexpr uint16_t kRegistryBind = 0;         // request
 constexpr uint16_t kRegistryGlobal = 0;       // event
 constexpr uint16_t kShellGetXdgSurface = 2;   // xdg_wm_base requests
@@ -21,7 +25,20 @@ constexpr uint16_t kShellPing = 0;            // xdg_wm_base event
 constexpr uint16_t kXdgSurfaceGetToplevel = 1;
 constexpr uint16_t kToplevelSetTitle = 2;
 constexpr uint16_t kToplevelClose = 1;        // xdg_toplevel event
+constexpr uint16_t kToplevelDestroy = 0;
+constexpr uint16_t kSeatCapabilities = 0;     // wl_seat event
+constexpr uint16_t kSeatGetPointer = 0;       // wl_seat request
+constexpr uint16_t kGetDataDevice = 1;        // wl_data_device_manager request
+constexpr uint16_t kPointerEnter = 0, kPointerButton = 3, kPointerFrame = 5;
+constexpr uint32_t kSeatPointer = 1;
+constexpr uint32_t kLeftButton = 0x110;
+constexpr uint32_t kMouseGlobal = 0xfff0;     // a name the compositor does not use
 constexpr uint32_t kFirstInjectedSerial = 0x70000000;
+
+uint32_t Header(uint32_t size, uint16_t opcode)
+{
+    return size << 16 | opcode;
+}
 
 uint32_t Word(const uint8_t *bytes)
 {
@@ -102,7 +119,7 @@ std::vector<std::string> WaylandProxy::Titles()
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<std::string> titles;
     for (const auto &toplevel : toplevels_)
-        titles.push_back(toplevel.second);
+        titles.push_back(toplevel.title);
     return titles;
 }
 
@@ -128,12 +145,55 @@ bool WaylandProxy::AskToClose(const std::string &title)
     {
         std::lock_guard<std::mutex> lock(mutex_);
         const auto toplevel = std::find_if(toplevels_.begin(), toplevels_.end(),
-                                           [&](const auto &entry) { return entry.second == title; });
+                                           [&](const auto &entry) { return entry.title == title; });
         if (toplevel == toplevels_.end())
             return false;
-        injections_.push_back({toplevel->first, 8u << 16 | kToplevelClose});
+        injections_.push_back({toplevel->id, Header(8, kToplevelClose)});
     }
     return write(wake_[1], "c", 1) == 1;
+}
+
+bool WaylandProxy::OfferMouse()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (registry_ == 0)
+            return false;
+        // global(name, "wl_seat", version 5)
+        std::vector<uint32_t> global = {registry_, Header(28, kRegistryGlobal), kMouseGlobal, 8};
+        const char interface[8] = "wl_seat";
+        uint32_t words[2];
+        std::memcpy(words, interface, sizeof words);
+        global.insert(global.end(), {words[0], words[1], 5});
+        injections_.push_back(global);
+    }
+    return write(wake_[1], "m", 1) == 1;
+}
+
+bool WaylandProxy::MouseTaken()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return mouse_pointer_ != 0;
+}
+
+bool WaylandProxy::Click(const std::string &title, int x, int y)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const auto toplevel = std::find_if(toplevels_.begin(), toplevels_.end(),
+                                           [&](const auto &entry) { return entry.title == title; });
+        if (toplevel == toplevels_.end() || mouse_pointer_ == 0)
+            return false;
+        const uint32_t pointer = mouse_pointer_;
+        const uint32_t fixed_x = uint32_t(x) << 8, fixed_y = uint32_t(y) << 8;  // 24.8 fixed point
+        injections_.push_back({pointer, Header(24, kPointerEnter), next_serial_++, toplevel->surface, fixed_x, fixed_y});
+        injections_.push_back({pointer, Header(8, kPointerFrame)});
+        for (const uint32_t pressed : {1u, 0u}) {
+            injections_.push_back({pointer, Header(24, kPointerButton), next_serial_++, 1000, kLeftButton, pressed});
+            injections_.push_back({pointer, Header(8, kPointerFrame)});
+        }
+    }
+    return write(wake_[1], "k", 1) == 1;
 }
 
 void WaylandProxy::Run()
@@ -161,19 +221,14 @@ void WaylandProxy::Run()
             if (read(wake_[0], drained, sizeof drained) < 0)
                 break;
         }
-        std::vector<std::vector<uint32_t>> injections;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            injections.swap(injections_);
-        }
-        for (const auto &words : injections) {
-            std::vector<int> none;
-            if (!Send(client, reinterpret_cast<const uint8_t *>(words.data()), words.size() * 4, none))
-                stop_ = true;
-        }
+        if ((polls[1].revents & (POLLIN | POLLHUP | POLLERR)) && !Pump(down, false))
+            break;
+        if (!SendInjections(client))
+            break;
         if ((polls[0].revents & (POLLIN | POLLHUP | POLLERR)) && !Pump(up, true))
             break;
-        if ((polls[1].revents & (POLLIN | POLLHUP | POLLERR)) && !Pump(down, false))
+        // Answers to the client's requests, such as the mouse's capabilities.
+        if (!SendInjections(client))
             break;
     }
     close(client);
@@ -182,6 +237,23 @@ void WaylandProxy::Run()
         close(fd);
     for (int fd : down.fds)
         close(fd);
+}
+
+// Passes the events the proxy makes up to the client, between the
+// compositor's messages.
+bool WaylandProxy::SendInjections(int client)
+{
+    std::vector<std::vector<uint32_t>> injections;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        injections.swap(injections_);
+    }
+    for (const auto &words : injections) {
+        std::vector<int> none;
+        if (!Send(client, reinterpret_cast<const uint8_t *>(words.data()), words.size() * 4, none))
+            return false;
+    }
+    return true;
 }
 
 // Reads what came, passes on every complete message, and keeps the rest
@@ -220,9 +292,15 @@ bool WaylandProxy::Pump(Direction &direction, bool from_client)
         if (from_client)
             ClientMessage(object, uint16_t(size_and_opcode), args, size - 8, &drop);
         else
-            CompositorMessage(object, uint16_t(size_and_opcode), args, size - 8);
-        if (!drop)
+            CompositorMessage(object, uint16_t(size_and_opcode), args, size - 8, &drop);
+        if (!drop) {
             passed.insert(passed.end(), &direction.buffer[at], &direction.buffer[at] + size);
+        } else {
+            std::lock_guard<std::mutex> lock(mutex_);
+            const auto *bytes = reinterpret_cast<const uint8_t *>(replacement_.data());
+            passed.insert(passed.end(), bytes, bytes + replacement_.size() * 4);
+            replacement_.clear();
+        }
         at += size;
     }
     direction.buffer.erase(direction.buffer.begin(), direction.buffer.begin() + long(at));
@@ -232,36 +310,98 @@ bool WaylandProxy::Pump(Direction &direction, bool from_client)
 void WaylandProxy::ClientMessage(uint32_t object, uint16_t opcode, const uint8_t *args, size_t size, bool *drop)
 {
     std::lock_guard<std::mutex> lock(mutex_);
+    MouseRequest(object, opcode, args, size, drop);
+    if (*drop)
+        return;
     if (object == kDisplay && opcode == kDisplayGetRegistry && size >= 4) {
-        registry_ = Word(args);
+        // The toolkit's own comes first; the graphics driver asks for one too.
+        if (registry_ == 0)
+            registry_ = Word(args);
     } else if (object == registry_ && opcode == kRegistryBind && size >= 4) {
         // name, interface, version, new id
         size_t used = 0;
-        StringAt(args + 4, size - 4, &used);
-        if (Word(args) == shell_global_ && size >= 4 + used + 8)
-            shell_ = Word(args + 4 + used + 4);
-    } else if (object == shell_ && opcode == kShellGetXdgSurface && size >= 4) {
-        xdg_surface_[Word(args)] = true;
+        const std::string interface = StringAt(args + 4, size - 4, &used);
+        if (size < 4 + used + 8)
+            return;
+        const uint32_t id = Word(args + 4 + used + 4);
+        if (Word(args) == shell_global_)
+            shell_ = id;
+        if (interface == "wl_data_device_manager")
+            data_device_manager_ = id;
+        if (interface == "zwp_text_input_manager_v1")
+            text_input_manager_ = id;
+    } else if (object == text_input_manager_ && opcode == kCreateTextInput && size >= 4) {
+        text_inputs_.insert(Word(args));
+    } else if (object == shell_ && opcode == kShellGetXdgSurface && size >= 8) {
+        surface_of_xdg_surface_[Word(args)] = Word(args + 4);
     } else if (object == shell_ && opcode == kShellPong && size >= 4) {
         const uint32_t serial = Word(args);
         if (serial >= kFirstInjectedSerial) {
             answers_.emplace(serial - kFirstInjectedSerial, std::chrono::steady_clock::now());
             *drop = true;  // the compositor never sent this ping
         }
-    } else if (xdg_surface_.count(object) && opcode == kXdgSurfaceGetToplevel && size >= 4) {
-        toplevels_.emplace_back(Word(args), std::string());
-    } else if (opcode == kToplevelSetTitle) {
-        for (auto &toplevel : toplevels_)
-            if (toplevel.first == object) {
-                size_t used = 0;
-                toplevel.second = StringAt(args, size, &used);
-            }
+    } else if (surface_of_xdg_surface_.count(object) && opcode == kXdgSurfaceGetToplevel && size >= 4) {
+        toplevels_.push_back({Word(args), surface_of_xdg_surface_[object], std::string()});
+    } else {
+        const auto toplevel = std::find_if(toplevels_.begin(), toplevels_.end(),
+                                           [&](const Toplevel &entry) { return entry.id == object; });
+        if (toplevel == toplevels_.end())
+            return;
+        size_t used = 0;
+        if (opcode == kToplevelSetTitle)
+            toplevel->title = StringAt(args, size, &used);
+        else if (opcode == kToplevelDestroy)
+            toplevels_.erase(toplevel);  // the window is hidden
     }
 }
 
-void WaylandProxy::CompositorMessage(uint32_t object, uint16_t opcode, const uint8_t *args, size_t size)
+// The requests that concern the proxy's own mouse are answered here and
+// never reach the compositor.
+void WaylandProxy::MouseRequest(uint32_t object, uint16_t opcode, const uint8_t *args, size_t size, bool *drop)
+{
+    if (object == registry_ && opcode == kRegistryBind && size >= 4 && Word(args) == kMouseGlobal) {
+        size_t used = 0;
+        StringAt(args + 4, size - 4, &used);
+        if (size < 4 + used + 8)
+            return;
+        mouse_seat_ = Word(args + 4 + used + 4);
+        StandIn(mouse_seat_);
+        injections_.push_back({mouse_seat_, Header(12, kSeatCapabilities), kSeatPointer});
+        *drop = true;
+    } else if (object == mouse_seat_ && mouse_seat_ != 0 && opcode == kSeatGetPointer && size >= 4) {
+        mouse_pointer_ = Word(args);
+        StandIn(mouse_pointer_);
+        *drop = true;
+    } else if (object == data_device_manager_ && opcode == kGetDataDevice && size >= 8 &&
+               Word(args + 4) == mouse_seat_ && mouse_seat_ != 0) {
+        StandIn(Word(args));
+        *drop = true;
+    } else if (text_inputs_.count(object) && (opcode == kTextInputActivate || opcode == kTextInputDeactivate) &&
+               size >= 4 && Word(args) == mouse_seat_ && mouse_seat_ != 0) {
+        *drop = true;
+    } else if (mouse_objects_.count(object)) {
+        *drop = true;
+    }
+}
+
+// The compositor makes a callback of this number, whose events the proxy
+// keeps from the client.
+void WaylandProxy::StandIn(uint32_t id)
+{
+    mouse_objects_.insert(id);
+    replacement_ = {kDisplay, Header(12, kDisplaySync), id};
+}
+
+void WaylandProxy::CompositorMessage(uint32_t object, uint16_t opcode, const uint8_t *args, size_t size,
+                                     bool *drop)
 {
     std::lock_guard<std::mutex> lock(mutex_);
+    // The stand-ins' callbacks and their ends are the proxy's own business.
+    if (mouse_objects_.count(object) ||
+        (object == kDisplay && opcode == kDisplayDeleteId && size >= 4 && mouse_objects_.count(Word(args)))) {
+        *drop = true;
+        return;
+    }
     if (object == registry_ && opcode == kRegistryGlobal && size >= 8) {
         size_t used = 0;
         if (StringAt(args + 4, size - 4, &used) == "xdg_wm_base")

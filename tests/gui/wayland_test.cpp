@@ -1,9 +1,10 @@
 // The program under a real Wayland compositor (weston, headless), through
 // Qt's Wayland platform, with no X display: it reports its library in its
 // caption, packs and unpacks a batch, answers the shell's pings while a
-// long batch runs, carries out a close asked for meanwhile once the batch
-// has ended, and says nothing on standard error (the X11 parts step
-// aside). Skipped where weston or Qt's Wayland platform is not installed.
+// long batch runs, holds a click and carries out a close asked for
+// meanwhile once the batch has ended, and says nothing on standard error
+// (the X11 parts step aside). Skipped where weston or Qt's Wayland
+// platform is not installed.
 #include "outside_helpers.h"
 #include "run_process.h"
 #include "wayland_proxy.h"
@@ -210,6 +211,43 @@ TEST_F(UnderWeston, AnswersPingsDuringALongBatchAndClosesOnlyWhenItHasEnded)
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(result.errors, "");
     EXPECT_EQ(Names(), (std::set<std::string>{"a.txt", "a.LZS", "big.txt", "big.LZS"}));
+}
+
+// The proxy's mouse clicks "View log. messages." (ticked by --pack) while
+// the batch runs: the log window must stay until the batch has ended, and
+// go then. The main window's surface holds Qt's own title bar above the
+// client area, about 30 pixels high, so the click aims at the middle of
+// the check box's height below that.
+TEST_F(UnderWeston, HoldsAClickUntilTheBatchHasEnded)
+{
+    constexpr int kTitleBar = 30;
+    std::ofstream(folder_ / "a.txt", std::ios::binary) << std::string(10'000, 'a');
+    std::ofstream(folder_ / "big.txt", std::ios::binary) << SlowInput(40 << 20, 31);
+    std::future<RunResult> program = Start({"--pack", "a.txt", "big.txt"});
+    ASSERT_TRUE(WaitFor([&] { return TitleShown(kCaption); })) << "no start-up report";
+    ASSERT_TRUE(proxy_->OfferMouse());
+    ASSERT_TRUE(WaitFor([&] { return proxy_->MouseTaken(); })) << "the program took no pointer";
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(folder_ / "a.LZS"); })) << "the batch did not start";
+    auto batch_ended = [&] { return fs::exists(folder_ / "big.LZS"); };
+    ASSERT_FALSE(batch_ended()) << "the batch was over too soon to tell";
+    ASSERT_TRUE(TitleShown("LOG"));
+
+    ASSERT_TRUE(proxy_->Click(kCaption, 150, kTitleBar + 176));
+    // Each look at the windows comes before the look at the file, so that a
+    // window hidden while the file is still missing was hidden in the batch.
+    bool log_shown_throughout = true;
+    while (program.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
+        const bool shown = TitleShown("LOG");
+        if (batch_ended())
+            break;
+        log_shown_throughout = log_shown_throughout && shown;
+    }
+    ASSERT_TRUE(batch_ended()) << "the batch did not end";
+    EXPECT_TRUE(log_shown_throughout) << "the click was handled during the batch";
+    EXPECT_TRUE(WaitFor([&] { return !TitleShown("LOG"); }, 10)) << "the click was lost";
+    const RunResult result = Close(program);
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.errors, "");
 }
 
 }  // namespace
