@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -502,15 +503,18 @@ void TMForm::UpdateProgress()
     QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
 }
 
-// Repaints the window and puts all of it on the screen. A repaint alone
-// brings only what it painted to the screen, and Qt leaves out the
-// controls that cover their own ground (the list, the state text, the
-// gauges): whatever lies on the screen over them would stay there.
+// Repaints the window and, on an X server, puts all of it on the screen.
+// A repaint alone brings only what it painted to the screen, and Qt leaves
+// out the controls that cover their own ground (the list, the state text,
+// the gauges): whatever lies on the X server's screen over them would stay
+// there. A Wayland compositor keeps the window's last picture itself, and
+// Qt's Wayland back buffer must not be flushed from outside its painting.
 static void RedrawWhole(QWidget *window)
 {
     window->repaint();
+    static const bool on_x_server = QGuiApplication::platformName() == QLatin1String("xcb");
     QBackingStore *back_buffer = window->backingStore();
-    if (back_buffer && window->windowHandle())
+    if (on_x_server && back_buffer && window->windowHandle() && window->windowHandle()->isExposed())
         back_buffer->flush(QRegion(window->rect()), window->windowHandle());
 }
 

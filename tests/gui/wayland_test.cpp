@@ -154,8 +154,10 @@ TEST_F(UnderWeston, ReportsItsLibraryPacksUnpacksAndEndsWhenTheMainWindowCloses)
     fs::remove(folder_ / "notes.txt");
     fs::remove(folder_ / "data.bin");
     program = Start({"--unpack", "notes.LZS", "data.LZS"});
-    ASSERT_TRUE(WaitFor([&] { return fs::exists(folder_ / "notes.txt") && fs::exists(folder_ / "data.bin"); }))
-        << "--unpack wrote nothing";
+    if (!WaitFor([&] { return fs::exists(folder_ / "notes.txt") && fs::exists(folder_ / "data.bin"); })) {
+        const RunResult stopped = Close(program);
+        FAIL() << "--unpack wrote nothing; it said: " << stopped.errors;
+    }
     ASSERT_TRUE(WaitFor([&] { return TitleShown(kCaption); }));
     result = Close(program);
     EXPECT_TRUE(result.exited);

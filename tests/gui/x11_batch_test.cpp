@@ -161,12 +161,19 @@ TEST_F(DuringALongBatch, DrawsUncoveredPartsAgainAtOnce)
         ASSERT_TRUE(drawn) << std::count(after.begin(), after.end(), kCoverColour)
                            << " pixels still show the window that lay over it";
         RecordProperty(window == main_window_ ? "main_redrawn_ms" : "log_redrawn_ms", int(took.count()));
-        // Only the per-file gauge moves meanwhile.
+        // Meanwhile the batch moves only the state box (its text and gauges,
+        // in the lower right of the main window): everything else looks as
+        // it did before it was covered.
         ASSERT_EQ(after.size(), before.size());
+        auto in_state_box = [&](size_t i) {
+            const int x = int(i % size_t(rect.width)), y = int(i / size_t(rect.width));
+            return window == main_window_ && x >= rect.width * 6 / 10 && y >= rect.height * 55 / 100 &&
+                   y < rect.height * 92 / 100;
+        };
         size_t changed = 0;
         for (size_t i = 0; i < before.size(); i++)
-            changed += before[i] != after[i];
-        EXPECT_LE(changed, 121u * 17u) << "the window looks different after it was uncovered";
+            changed += before[i] != after[i] && !in_state_box(i);
+        EXPECT_EQ(changed, 0u) << "the window looks different after it was uncovered";
     }
 }
 
