@@ -20,7 +20,11 @@ add_library(tessel_window STATIC
   ${CMAKE_CURRENT_LIST_DIR}/toolframe.cpp
   ${CMAKE_CURRENT_LIST_DIR}/toolframe.h
   ${CMAKE_CURRENT_LIST_DIR}/displaycheck.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/displaycheck.h)
+  ${CMAKE_CURRENT_LIST_DIR}/displaycheck.h
+  ${CMAKE_CURRENT_LIST_DIR}/captionfit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/captionfit.h
+  ${CMAKE_CURRENT_LIST_DIR}/windowsystem.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/windowsystem.h)
 set_target_properties(tessel_window PROPERTIES AUTOMOC ON)
 target_include_directories(tessel_window PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(tessel_window PUBLIC Qt6::Widgets tessel_engine)

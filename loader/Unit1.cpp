@@ -3,17 +3,21 @@
 #include "LZSSDLL.h"
 #include "TGauge.h"
 #include "Unit2.h"
-#include "toolframe.h"
+#include "captionfit.h"
 #include "filedrag.h"
+#include "toolframe.h"
+#include "packing/PackLog.h"
 #include "packing/PackingJobs.h"
 
 #include <cstdlib>
 
+#include <QBackingStore>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -141,7 +145,7 @@ TMForm::TMForm(QWidget *parent)
         scale_ = screen->logicalDotsPerInchY() / 96.0;
 
     setFont(DesignFont(Scaled(11)));
-    setFixedSize(Scaled(kClientWidth), Scaled(kClientHeight));
+    setFixedSize(ScaledRect(0, 0, kClientWidth, kClientHeight).size());
     setMouseTracking(true);
     CreateControls();
     SetTabOrder();
@@ -167,50 +171,58 @@ int TMForm::Scaled(int design_pixels) const
     return qRound(design_pixels * scale_);
 }
 
+// A rectangle of the 96 dpi layout at this screen's scale. Its edges are
+// scaled, not its size, so that controls that meet or share a pixel row
+// in the layout still do.
+QRect TMForm::ScaledRect(int left, int top, int width, int height) const
+{
+    return QRect(QPoint(Scaled(left), Scaled(top)), QPoint(Scaled(left + width) - 1, Scaled(top + height) - 1));
+}
+
 void TMForm::CreateControls()
 {
     FileDrag = new TFileDrag(this);
 
     FileListBox = new QListWidget(this);
-    FileListBox->setGeometry(Scaled(8), Scaled(8), Scaled(393), Scaled(121));
+    FileListBox->setGeometry(ScaledRect(8, 8, 393, 121));
     FileListBox->setSelectionMode(QAbstractItemView::SingleSelection);
     FileListBox->setUniformItemSizes(true);
     FileListBox->setItemDelegate(new FileListItemDelegate(Scaled(16), FileListBox));
 
     BtnDoEncode = new QPushButton(QStringLiteral("Do Encode"), this);
-    BtnDoEncode->setGeometry(Scaled(8), Scaled(136), Scaled(121), Scaled(25));
+    BtnDoEncode->setGeometry(ScaledRect(8, 136, 121, 25));
 
     LogCheckBox = new QCheckBox(QStringLiteral("View log. messages."), this);
-    LogCheckBox->setGeometry(Scaled(136), Scaled(168), Scaled(121), Scaled(17));
+    LogCheckBox->setGeometry(ScaledRect(136, 168, 121, 17));
 
     BtnDoDecode = new QPushButton(QStringLiteral("Do Decode"), this);
-    BtnDoDecode->setGeometry(Scaled(136), Scaled(136), Scaled(113), Scaled(25));
+    BtnDoDecode->setGeometry(ScaledRect(136, 136, 113, 25));
 
     MergeCheckBox = new QCheckBox(QStringLiteral("Merge as one file."), this);
-    MergeCheckBox->setGeometry(Scaled(8), Scaled(168), Scaled(121), Scaled(17));
+    MergeCheckBox->setGeometry(ScaledRect(8, 168, 121, 17));
 
     merge_file_name_ = "NO FILE";
     EditMergeFileName = new QLineEdit(FromBytes(merge_file_name_), this);
-    EditMergeFileName->setGeometry(Scaled(8), Scaled(188), Scaled(249), Scaled(21));
+    EditMergeFileName->setGeometry(ScaledRect(8, 188, 249, 21));
     EditMergeFileName->setReadOnly(true);
     QPalette edit_palette = EditMergeFileName->palette();
     edit_palette.setColor(QPalette::Base, edit_palette.color(QPalette::Button));
     EditMergeFileName->setPalette(edit_palette);
 
     GroupBox = new QGroupBox(QStringLiteral("State"), this);
-    GroupBox->setGeometry(Scaled(264), Scaled(136), Scaled(137), Scaled(73));
+    GroupBox->setGeometry(ScaledRect(264, 136, 137, 73));
 
     // Created bottom-up so that StateText lies over Gauge1 and Gauge1 over Gauge2.
     Gauge2 = new TGauge(GroupBox);
-    Gauge2->setGeometry(Scaled(8), Scaled(48), Scaled(121), Scaled(17));
+    Gauge2->setGeometry(ScaledRect(8, 48, 121, 17));
     Gauge2->SetForeColor(QColor(0, 128, 0));
 
     Gauge1 = new TGauge(GroupBox);
-    Gauge1->setGeometry(Scaled(8), Scaled(32), Scaled(121), Scaled(17));
+    Gauge1->setGeometry(ScaledRect(8, 32, 121, 17));
     Gauge1->SetForeColor(QColor(0, 0, 128));
 
     StateText = new QLabel(QStringLiteral("- Welcome -"), GroupBox);
-    StateText->setGeometry(Scaled(8), Scaled(16), Scaled(121), Scaled(17));
+    StateText->setGeometry(ScaledRect(8, 16, 121, 17));
     StateText->setAlignment(Qt::AlignCenter);
     StateText->setTextFormat(Qt::PlainText);
     StateText->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -220,7 +232,7 @@ void TMForm::CreateControls()
     StateText->setPalette(state_palette);
 
     StatusBar = new QStatusBar(this);
-    StatusBar->setGeometry(0, Scaled(214), Scaled(kClientWidth), Scaled(19));
+    StatusBar->setGeometry(ScaledRect(0, 214, kClientWidth, 19));
     StatusBar->setSizeGripEnabled(false);
     StatusBar->setFont(QFont());
 
@@ -229,6 +241,40 @@ void TMForm::CreateControls()
         child->setAcceptDrops(false);
 
     SaveDialog = std::make_unique<TSaveDialog>();
+    WidenForCaptions();
+}
+
+// The layout was drawn up for a narrower font than the desktop's: each
+// column of controls, and the window with it, grows by what the widest
+// caption in it lacks, the rows and the order staying as they were.
+void TMForm::WidenForCaptions()
+{
+    const int first = std::max(MissingWidth(BtnDoEncode, BtnDoEncode->text()),
+                               MissingWidth(MergeCheckBox, MergeCheckBox->text()));
+    const int second = std::max(MissingWidth(BtnDoDecode, BtnDoDecode->text()),
+                                MissingWidth(LogCheckBox, LogCheckBox->text()));
+    // The state box holds every state text a batch sets, and a full gauge's "100%".
+    int state = MissingWidth(Gauge1, QStringLiteral("100%"));
+    for (const QString &text : {StateText->text(), QString(PackLog::kFileOpen), QString(PackLog::kEncoding),
+                                QString(PackLog::kDecoding), QString(PackLog::kFileWriting),
+                                QString(PackLog::kFileWritingMerge), QString(PackLog::kDone)})
+        state = std::max(state, MissingWidth(StateText, text));
+
+    auto widen = [](QWidget *control, int shift, int extra) {
+        control->setGeometry(control->x() + shift, control->y(), control->width() + extra, control->height());
+    };
+    widen(BtnDoEncode, 0, first);
+    widen(MergeCheckBox, 0, first);
+    widen(BtnDoDecode, first, second);
+    widen(LogCheckBox, first, second);
+    widen(EditMergeFileName, 0, first + second);
+    widen(GroupBox, first + second, state);
+    for (QWidget *control : std::initializer_list<QWidget *>{StateText, Gauge1, Gauge2})
+        widen(control, 0, state);
+    const int all = first + second + state;
+    widen(FileListBox, 0, all);
+    widen(StatusBar, 0, all);
+    setFixedSize(width() + all, height());
 }
 
 void TMForm::SetTabOrder()
@@ -339,6 +385,13 @@ bool TMForm::event(QEvent *event)
 
 void TMForm::closeEvent(QCloseEvent *event)
 {
+    // A close asked for while a batch runs is carried out once it has
+    // ended: nothing it writes is cut short.
+    if (batch_running_) {
+        close_after_batch_ = true;
+        event->ignore();
+        return;
+    }
     // The log window refuses every close, and Qt ends the message loop only
     // when every window on screen agrees to close: hidden with this window,
     // it cannot keep the run going.
@@ -450,19 +503,39 @@ void TMForm::UpdateProgress()
     QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
 }
 
-// While a batch holds the message loop, the windows never learn that
-// another window uncovered or damaged a part of them. Drawing them whole
-// again now and then brings such a part back; on every progress report it
-// would cost more than the coding.
+// Repaints the window and, on an X server, puts all of it on the screen.
+// A repaint alone brings only what it painted to the screen, and Qt leaves
+// out the controls that cover their own ground (the list, the state text,
+// the gauges): whatever lies on the X server's screen over them would stay
+// there. A Wayland compositor keeps the window's last picture itself, and
+// Qt's Wayland back buffer must not be flushed from outside its painting.
+static void RedrawWhole(QWidget *window)
+{
+    window->repaint();
+    static const bool on_x_server = QGuiApplication::platformName() == QLatin1String("xcb");
+    QBackingStore *back_buffer = window->backingStore();
+    if (on_x_server && back_buffer && window->windowHandle() && window->windowHandle()->isExposed())
+        back_buffer->flush(QRegion(window->rect()), window->windowHandle());
+}
+
+// While a batch holds the message loop, the window manager would take the
+// program for hung, and the windows would never learn that another window
+// uncovered a part of them. Now and then the window system's events are
+// served (expose events bring uncovered parts back from the windows' back
+// buffers) and both windows are drawn whole again; on every progress report
+// it would cost more than the coding.
 void TMForm::KeepWindowsDrawn()
 {
-    if (!batch_running_ || since_whole_redraw_.elapsed() < WholeRedrawInterval)
+    if (!batch_running_)
+        return;
+    window_system_.ServeIfDue();
+    if (since_whole_redraw_.elapsed() < WholeRedrawInterval)
         return;
     since_whole_redraw_.start();
     shown_changed_ = false;
-    repaint();
+    RedrawWhole(this);
     if (LForm && LForm->isVisible())
-        LForm->repaint();
+        RedrawWhole(LForm);
 }
 
 // ---- reporting ------------------------------------------------------------
@@ -500,11 +573,16 @@ void TMForm::RunBatch(QPushButton *button, BatchRun batch)
 {
     batch_running_ = true;
     since_whole_redraw_.start();
+    window_system_.Begin();
     batch(*this, CodecEntries, SystemFileAccess());
     batch_running_ = false;
     // Disabled for the batch, the button lost the focus to the next control
     // in the tab order; a Space would then toggle a check box.
     button->setFocus(Qt::OtherFocusReason);
+    if (close_after_batch_) {
+        close_after_batch_ = false;
+        close();
+    }
 }
 
 void TMForm::LogCheckBoxClick()

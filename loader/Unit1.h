@@ -6,6 +6,7 @@
 
 #include "commandline.h"
 #include "packing/PackWindow.h"
+#include "windowsystem.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -57,7 +58,8 @@ public:
     // Moves Gauge1 to the codec's progress count and, when anything the
     // window shows changed since the last time, brings the window up to date
     // on the screen at once; while a batch runs, both windows are drawn
-    // whole again at least every WholeRedrawInterval milliseconds.
+    // whole again, and the window system's events other than user input are
+    // served, at least every WholeRedrawInterval milliseconds.
     void UpdateProgress();
 
     static constexpr int WholeRedrawInterval = 100;
@@ -110,6 +112,8 @@ private:
     void SetTabOrder();
     void ConnectHandlers();
     int Scaled(int design_pixels) const;
+    QRect ScaledRect(int left, int top, int width, int height) const;
+    void WidenForCaptions();
     void MarkShownChanged() { shown_changed_ = true; }
 
     void FormCreate();
@@ -138,6 +142,8 @@ private:
     QPoint centred_at_;     // where centring put the client area
     int framing_checks_ = 0;
     bool batch_running_ = false;
+    bool close_after_batch_ = false;  // the window manager asked meanwhile
+    TWindowSystemService window_system_;
     QElapsedTimer since_whole_redraw_;
     bool shown_changed_ = false;
     double scale_ = 1.0;

@@ -10,7 +10,8 @@ PACKAGES=(
   zlib1g-dev libzstd-dev
   desktop-file-utils shared-mime-info libxml2-utils dpkg-dev file
   appstream bash-completion zstd
-  xvfb openbox
+  xvfb openbox xdotool
+  weston qt6-wayland
   googletest
   gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix binutils-mingw-w64-i686
   gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64

@@ -188,15 +188,16 @@ TEST_F(Batch, DrawsBothWindowsWholeAgainAtLeastEveryTenthOfASecond)
 
     real_codec = CodecEntries;
     CodecEntries.Encode = SlowlyReportingEncode;
-    bool message_loop_ran = false;
-    QTimer::singleShot(0, &main_window, [&] { message_loop_ran = true; });
+    // Due at once, but timers wait for the message loop.
+    bool timer_ran = false;
+    QTimer::singleShot(1, &main_window, [&] { timer_ran = true; });
     QElapsedTimer clock;
     std::optional<WholeRedraws> main_redraws;
     std::optional<WholeRedraws> log_redraws;
     qint64 reporting_time = 0;
     qint64 longest_report = 0;
     long reports = 0;
-    bool loop_ran_in_batch = false;
+    bool timer_ran_in_batch = false;
     before_encode = [&] {
         clock.start();
         main_redraws.emplace(&main_window, clock);
@@ -208,7 +209,7 @@ TEST_F(Batch, DrawsBothWindowsWholeAgainAtLeastEveryTenthOfASecond)
             reports++;
         }
         reporting_time = clock.elapsed();
-        loop_ran_in_batch = message_loop_ran;
+        timer_ran_in_batch = timer_ran;
         main_window.removeEventFilter(&*main_redraws);
         log_window.removeEventFilter(&*log_redraws);
     };
@@ -218,7 +219,7 @@ TEST_F(Batch, DrawsBothWindowsWholeAgainAtLeastEveryTenthOfASecond)
 
     ExpectFinished();
     EXPECT_TRUE(LogLines(log_window).contains(QString::fromStdString("WRITE_" + Path("report.LZS") + " -> OK.")));
-    EXPECT_FALSE(loop_ran_in_batch);
+    EXPECT_FALSE(timer_ran_in_batch);
     // Each redraw comes with the first report after a tenth of a second,
     // and not with every report.
     const qint64 interval = TMForm::WholeRedrawInterval;
@@ -233,6 +234,58 @@ TEST_F(Batch, DrawsBothWindowsWholeAgainAtLeastEveryTenthOfASecond)
         EXPECT_LE(reporting_time - redraws->times.back(), allowed_gap);
     }
     EXPECT_GT(reports, 1000);
+}
+
+// Activating another window is a window-system event that the batch's
+// progress reports serve; closing the main window is asked at that moment
+// and must wait for the batch's end.
+TEST_F(Batch, ServesWindowSystemEventsAndClosesOnlyWhenItHasEnded)
+{
+    DropPaths(&main_window, {Path("report.txt")});
+    QWidget other;
+    other.show();
+    bool other_activated = false;
+    struct ActivationWatch : QObject {
+        bool *activated;
+        explicit ActivationWatch(bool *activated) : activated(activated) {}
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::WindowActivate)
+                *activated = true;
+            return false;
+        }
+    } watch(&other_activated);
+    other.installEventFilter(&watch);
+
+    real_codec = CodecEntries;
+    CodecEntries.Encode = SlowlyReportingEncode;
+    bool activated_in_batch = false;
+    bool shown_after_close = false;
+    bool closed_in_batch = false;
+    before_encode = [&] {
+        other.activateWindow();
+        QElapsedTimer clock;
+        clock.start();
+        while (!other_activated && clock.elapsed() < 5000)
+            ProgressCallback();
+        activated_in_batch = other_activated;
+        main_window.close();
+        shown_after_close = main_window.isVisible();
+        // Long enough for the close to be served, were it not held.
+        clock.start();
+        while (clock.elapsed() < 3 * TWindowSystemService::ServeInterval)
+            ProgressCallback();
+        closed_in_batch = !main_window.isVisible();
+    };
+    main_window.BtnDoEncode->click();
+    CodecEntries = real_codec;
+    before_encode = nullptr;
+
+    EXPECT_TRUE(activated_in_batch) << "no window-system event was served during the batch";
+    EXPECT_TRUE(shown_after_close);
+    EXPECT_FALSE(closed_in_batch);
+    EXPECT_TRUE(LogLines(log_window).contains(QString::fromStdString("WRITE_" + Path("report.LZS") + " -> OK.")));
+    EXPECT_FALSE(main_window.isVisible()) << "the close asked for during the batch was not carried out";
 }
 
 TEST_F(Batch, EmptyListClickChangesNothing)

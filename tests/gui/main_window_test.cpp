@@ -41,9 +41,19 @@ TEST_F(MainWindow, HasItsControlsAtTheirPlaces)
         {main_window.Gauge2, QRect(8, 48, 121, 17), {}},
         {main_window.StatusBar, QRect(0, 214, 409, 19), {}},
     };
+    // Columns grow, and those to their right move over, where a caption in
+    // the desktop's font needs more room than the layout gives (checked in
+    // caption_test.cpp); rows stay as they are.
+    const int widened = main_window.width() - 409;
+    EXPECT_GE(widened, 0);
     for (const Expected &expected : controls) {
         SCOPED_TRACE(expected.control->metaObject()->className());
-        EXPECT_EQ(expected.control->geometry(), expected.geometry);
+        const QRect geometry = expected.control->geometry();
+        EXPECT_EQ(geometry.top(), expected.geometry.top());
+        EXPECT_EQ(geometry.height(), expected.geometry.height());
+        EXPECT_GE(geometry.left(), expected.geometry.left());
+        EXPECT_GE(geometry.width(), expected.geometry.width());
+        EXPECT_LE(geometry.right(), expected.geometry.right() + widened);
         QString text;
         if (auto *button = qobject_cast<QAbstractButton *>(expected.control))
             text = button->text();
@@ -55,7 +65,7 @@ TEST_F(MainWindow, HasItsControlsAtTheirPlaces)
             text = label->text();
         EXPECT_EQ(text, expected.text);
     }
-    EXPECT_EQ(main_window.size(), QSize(409, 233));
+    EXPECT_EQ(main_window.height(), 233);
     EXPECT_EQ(main_window.minimumSize(), main_window.maximumSize());
     EXPECT_FALSE(main_window.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(main_window.windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -322,7 +332,8 @@ TEST_F(MainWindow, PointerOverTheBareWindowDocksTheLogWindowKeepingItsSize)
     ASSERT_TRUE(ShowActive(&main_window));  // the first activation docks it too
     main_window.move(100, 50);
     log_window.setGeometry(700, 600, 520, 333);
-    const QPoint bare(260, 150);  // between "Do Decode" and the group box
+    // Between "Do Decode" and the group box.
+    const QPoint bare((main_window.BtnDoDecode->geometry().right() + main_window.GroupBox->x()) / 2, 150);
     ASSERT_EQ(main_window.childAt(bare), nullptr);
 
     QTest::mouseMove(&main_window, bare);  // hidden log window: docked all the same
@@ -331,7 +342,8 @@ TEST_F(MainWindow, PointerOverTheBareWindowDocksTheLogWindowKeepingItsSize)
     EXPECT_EQ(log_window.size(), QSize(520, 333));
 
     log_window.move(5, 5);
-    QMouseEvent over_group_box(QEvent::MouseMove, QPointF(300, 190), QPointF(300, 190),
+    const QPointF group_box_point = main_window.GroupBox->geometry().center() + QPointF(0, 17);
+    QMouseEvent over_group_box(QEvent::MouseMove, group_box_point, group_box_point,
                                Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&main_window, &over_group_box);
     QTest::mouseMove(main_window.BtnDoEncode, QPoint(10, 10));

@@ -1,0 +1,20 @@
+#include "windowsystem.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+void TWindowSystemService::Begin()
+{
+    since_served_.start();
+}
+
+void TWindowSystemService::ServeIfDue()
+{
+    if (!since_served_.isValid() || since_served_.elapsed() < ServeInterval)
+        return;
+    since_served_.start();
+    // Qt keeps user input (the close request included) in its queue under
+    // ExcludeUserInputEvents, on X11 and on Wayland alike; X11ExcludeTimers
+    // holds back timers on every event dispatcher, despite its name.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
+}
