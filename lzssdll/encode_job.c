@@ -94,10 +94,19 @@ int ReportWork(struct encode_job *job, struct segment_slot *slot, uint32_t codes
     slot->codes_ready = finished ? codes : codes & ~7u;
     slot->checkpoints_ready = checkpoints;
     slot->finished = finished;
-    int stop = job->stop;
+    int wanted = !job->stop && slot->segment >= job->released;
     BroadcastSignal(&job->work_reported);
     Unlock(&job->lock);
-    return !stop;
+    return wanted;
+}
+
+/* Whether segment k's slot is free: the stitching thread is done with the
+ * segment before it there, and so is that segment's worker, which goes on
+ * coding until its next report when the stitching thread passes it first.
+ * Called with the lock held. */
+static int slot_free_for(struct encode_job *job, uint32_t k)
+{
+    return k < job->released + job->slot_count && !SlotOf(job, k)->worker_on;
 }
 
 /* Takes the next segment into its slot once the slot is free; NULL when
@@ -105,13 +114,14 @@ int ReportWork(struct encode_job *job, struct segment_slot *slot, uint32_t codes
 static struct segment_slot *take_segment(struct encode_job *job)
 {
     while (!job->stop && job->next_segment < job->plan.segment_count &&
-           job->next_segment >= job->released + job->slot_count)
+           !slot_free_for(job, job->next_segment))
         WaitSignal(&job->slot_free, &job->lock);
     if (job->stop || job->next_segment >= job->plan.segment_count)
         return NULL;
     uint32_t k = job->next_segment++;
     struct segment_slot *slot = SlotOf(job, k);
     slot->segment = k;
+    slot->worker_on = 1;
     slot->start = SegmentStart(&job->plan, k);
     slot->end = SegmentStart(&job->plan, k + 1);
     slot->codes_ready = 0;
@@ -131,6 +141,8 @@ static void work(void *arg)
         Unlock(&job->lock);
         RunSegment(job, slot);
         Lock(&job->lock);
+        slot->worker_on = 0;
+        BroadcastSignal(&job->slot_free);
     }
     Unlock(&job->lock);
 }
