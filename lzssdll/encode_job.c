@@ -94,19 +94,22 @@ int ReportWork(struct encode_job *job, struct segment_slot *slot, uint32_t codes
     slot->codes_ready = finished ? codes : codes & ~7u;
     slot->checkpoints_ready = checkpoints;
     slot->finished = finished;
-    int wanted = !job->stop && slot->segment >= job->released;
+    /* The stitching thread is done with a released segment. */
+    int stop = job->stop || job->released > slot->segment;
     BroadcastSignal(&job->work_reported);
+    if (finished)
+        BroadcastSignal(&job->slot_free);
     Unlock(&job->lock);
-    return wanted;
+    return !stop;
 }
 
-/* Whether segment k's slot is free: the stitching thread is done with the
- * segment before it there, and so is that segment's worker, which goes on
- * coding until its next report when the stitching thread passes it first.
- * Called with the lock held. */
-static int slot_free_for(struct encode_job *job, uint32_t k)
+/* A slot takes its next segment only when the stitching thread has
+ * released the one before and that one's worker has left it. */
+static int slot_is_free(const struct encode_job *job, uint32_t k)
 {
-    return k < job->released + job->slot_count && !SlotOf(job, k)->worker_on;
+    const struct segment_slot *slot = &job->slots[k % job->slot_count];
+    return k < job->released + job->slot_count &&
+           (slot->segment == NO_SEGMENT || slot->finished);
 }
 
 /* Takes the next segment into its slot once the slot is free; NULL when
@@ -114,14 +117,13 @@ static int slot_free_for(struct encode_job *job, uint32_t k)
 static struct segment_slot *take_segment(struct encode_job *job)
 {
     while (!job->stop && job->next_segment < job->plan.segment_count &&
-           !slot_free_for(job, job->next_segment))
+           !slot_is_free(job, job->next_segment))
         WaitSignal(&job->slot_free, &job->lock);
     if (job->stop || job->next_segment >= job->plan.segment_count)
         return NULL;
     uint32_t k = job->next_segment++;
     struct segment_slot *slot = SlotOf(job, k);
     slot->segment = k;
-    slot->worker_on = 1;
     slot->start = SegmentStart(&job->plan, k);
     slot->end = SegmentStart(&job->plan, k + 1);
     slot->codes_ready = 0;
@@ -141,8 +143,6 @@ static void work(void *arg)
         Unlock(&job->lock);
         RunSegment(job, slot);
         Lock(&job->lock);
-        slot->worker_on = 0;
-        BroadcastSignal(&job->slot_free);
     }
     Unlock(&job->lock);
 }

@@ -20,9 +20,8 @@
 
 struct segment_slot {
     /* Set under the job's lock by the worker that takes the slot. */
-    _Alignas(CACHE_LINE) uint32_t segment; /* NO_SEGMENT until a worker first takes it */
+    _Alignas(CACHE_LINE) uint32_t segment; /* NO_SEGMENT while the slot is free */
     uint32_t start, end;
-    int worker_on;                 /* 1 from the take until its worker leaves */
     /* Written by that worker; what lies below the published counts stays
      * as it is until the slot is released. The worker keeps the counts of
      * `codes` to itself: here they stay 0. */
@@ -71,7 +70,7 @@ void RunSegment(struct encode_job *job, struct segment_slot *slot);
 
 /* Publishes the slot's first `codes` codes (all of them once finished, else
  * a multiple of 8) and `checkpoints` checkpoints; returns 0 when the job is
- * to stop or the stitching thread is done with the segment. */
+ * to stop. */
 int ReportWork(struct encode_job *job, struct segment_slot *slot, uint32_t codes,
                uint32_t checkpoints, int finished);
 
