@@ -1,7 +1,8 @@
-/* The job's workers run fake segments that only mark the slot they are on
- * and end when the test lets them; each wait of a worker for a free slot
- * is counted through -Wl,--wrap=WaitSignal. Tests follow where the workers
- * stand by these events. One job at a time. */
+/* The job's own workers code their segments, through steps over the trees
+ * that note when a segment's worker begins and hold one segment's worker
+ * in its first step; each wait of a worker for a free slot is counted
+ * through -Wl,--wrap=WaitSignal. Tests follow where the workers stand by
+ * these events. One job at a time. */
 #include "slot_handoff_harness.h"
 
 #include "encode_job.h"
@@ -15,14 +16,12 @@ static pthread_mutex_t events_lock = PTHREAD_MUTEX_INITIALIZER;
 static pthread_cond_t events = PTHREAD_COND_INITIALIZER;
 
 static struct encode_job *job;
+static const struct context_steps *coder_steps;
 static uint8_t src[HARNESS_MAX_SEGMENTS * 1000];
 static uint32_t held_segment;
 static int let_go;
 static uint32_t slot_waits, waits_at_release;
-static uint32_t runs_started[HARNESS_MAX_SEGMENTS], runs_ended;
-static uint32_t runs_of[HARNESS_MAX_SEGMENTS];
-static int on_slot[HARNESS_MAX_SEGMENTS];
-static int slot_shared;
+static uint32_t runs_begun[HARNESS_MAX_SEGMENTS];
 
 void __wrap_WaitSignal(job_signal *signal, job_lock *lock)
 {
@@ -35,44 +34,50 @@ void __wrap_WaitSignal(job_signal *signal, job_lock *lock)
     __real_WaitSignal(signal, lock);
 }
 
-void RunSegment(struct encode_job *j, struct segment_slot *slot)
+/* The segment whose worker steps c: every slot's worker context is its own. */
+static uint32_t segment_of(const struct coder_context *c)
 {
-    const uint32_t k = slot->segment;
-    const size_t index = (size_t)(slot - j->slots);
-    pthread_mutex_lock(&events_lock);
-    slot_shared |= on_slot[index];
-    on_slot[index] = 1;
-    runs_started[k]++;
-    pthread_cond_broadcast(&events);
-    while (k == held_segment && !let_go)
-        pthread_cond_wait(&events, &events_lock);
-    on_slot[index] = 0;
-    runs_of[k]++;
-    runs_ended++;
-    pthread_cond_broadcast(&events);
-    pthread_mutex_unlock(&events_lock);
+    for (uint32_t i = 0; i < job->slot_count; i++)
+        if (c == &job->slots[i].worker)
+            return job->slots[i].segment;
+    return NO_SEGMENT;
 }
 
-static struct split_plan plan_of(uint32_t threads, uint32_t segments)
+static void noted_start(struct coder_context *c, const uint8_t *s, uint32_t src_len, uint32_t at)
 {
-    struct split_plan plan = { segments * 1000, threads, segments, 0, 1000 };
-    return plan;
+    pthread_mutex_lock(&events_lock);
+    runs_begun[segment_of(c)]++;
+    pthread_cond_broadcast(&events);
+    pthread_mutex_unlock(&events_lock);
+    coder_steps->start(c, s, src_len, at);
 }
+
+static void held_advance(struct coder_context *c, uint32_t to, int find_match)
+{
+    if (segment_of(c) == held_segment) {
+        pthread_mutex_lock(&events_lock);
+        while (!let_go)
+            pthread_cond_wait(&events, &events_lock);
+        pthread_mutex_unlock(&events_lock);
+    }
+    coder_steps->advance(c, to, find_match);
+}
+
+static const struct context_steps harness_steps = { noted_start, held_advance };
 
 uint32_t HarnessStart(uint32_t threads, uint32_t segments, uint32_t held)
 {
-    struct split_plan plan = plan_of(threads, segments);
+    struct split_plan plan = {
+        .src_len = segments * 1000, .threads = threads, .segment_count = segments,
+        .warm_up = 0, .checkpoint_step = 1000,
+    };
     held_segment = held;
     job = CreateJob(src, &plan);
-    return job == NULL ? 0 : StartWorkers(job);
-}
-
-void HarnessWaitForEnds(uint32_t runs)
-{
-    pthread_mutex_lock(&events_lock);
-    while (runs_ended < runs)
-        pthread_cond_wait(&events, &events_lock);
-    pthread_mutex_unlock(&events_lock);
+    if (job == NULL)
+        return 0;
+    coder_steps = job->steps;
+    job->steps = &harness_steps;
+    return StartWorkers(job);
 }
 
 void HarnessWaitForSlotWait(void)
@@ -100,11 +105,19 @@ void HarnessRelease(uint32_t released)
 int HarnessWaitForStartOrSlotWait(uint32_t k)
 {
     pthread_mutex_lock(&events_lock);
-    while (runs_started[k] == 0 && slot_waits == waits_at_release)
+    while (runs_begun[k] == 0 && slot_waits == waits_at_release)
         pthread_cond_wait(&events, &events_lock);
-    int started = runs_started[k] != 0;
+    int begun = runs_begun[k] != 0;
     pthread_mutex_unlock(&events_lock);
-    return started;
+    return begun;
+}
+
+void HarnessWaitForStart(uint32_t k)
+{
+    pthread_mutex_lock(&events_lock);
+    while (runs_begun[k] == 0)
+        pthread_cond_wait(&events, &events_lock);
+    pthread_mutex_unlock(&events_lock);
 }
 
 void HarnessLetGo(void)
@@ -115,27 +128,11 @@ void HarnessLetGo(void)
     pthread_mutex_unlock(&events_lock);
 }
 
-int HarnessStop(uint32_t runs[HARNESS_MAX_SEGMENTS])
+void HarnessStop(uint32_t runs[HARNESS_MAX_SEGMENTS])
 {
     StopWorkers(job);
     FreeJob(job);
     job = NULL;
     for (uint32_t k = 0; k < HARNESS_MAX_SEGMENTS; k++)
-        runs[k] = runs_of[k];
-    return slot_shared;
-}
-
-int ReportWantsMore(uint32_t segment, uint32_t released, int stop)
-{
-    struct split_plan plan = plan_of(1, HARNESS_MAX_SEGMENTS);
-    struct encode_job *j = CreateJob(src, &plan);
-    if (j == NULL)
-        return -1;
-    struct segment_slot *slot = SlotOf(j, segment);
-    slot->segment = segment;
-    j->released = released;
-    j->stop = stop;
-    int wanted = ReportWork(j, slot, 0, 0, 0);
-    FreeJob(j);
-    return wanted;
+        runs[k] = runs_begun[k];
 }
