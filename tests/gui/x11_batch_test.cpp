@@ -146,7 +146,28 @@ TEST_F(DuringALongBatch, DrawsUncoveredPartsAgainAtOnce)
     for (const xcb_window_t window : {main_window_, log_window_}) {
         SCOPED_TRACE(window == main_window_ ? "main window" : "log window");
         const XClient::Rect rect = x_->FrameRect(window);
-        const std::vector<uint32_t> before = x_->ScreenPixels(rect);
+        auto in_state_box = [&](size_t i) {
+            const int x = int(i % size_t(rect.width)), y = int(i / size_t(rect.width));
+            return window == main_window_ && x >= rect.width * 6 / 10 && y >= rect.height * 55 / 100 &&
+                   y < rect.height * 92 / 100;
+        };
+        auto differing = [&](const std::vector<uint32_t> &a, const std::vector<uint32_t> &b) {
+            size_t count = 0;
+            for (size_t i = 0; i < a.size() && i < b.size(); i++)
+                count += a[i] != b[i] && !in_state_box(i);
+            return count;
+        };
+        // The step from a.txt to big.txt (the list's selection, the status
+        // bar's last line) reaches the screen with the next redraw: the
+        // picture to compare with is the one that stays.
+        std::vector<uint32_t> before = x_->ScreenPixels(rect);
+        ASSERT_TRUE(WaitFor([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            std::vector<uint32_t> now = x_->ScreenPixels(rect);
+            const bool same = differing(before, now) == 0;
+            before = std::move(now);
+            return same;
+        }, 10)) << "the window never stood still";
         ASSERT_FALSE(before.empty());
         const xcb_window_t cover = x_->Cover(rect, kCoverColour);
         const auto uncovered = Clock::now();
@@ -165,15 +186,7 @@ TEST_F(DuringALongBatch, DrawsUncoveredPartsAgainAtOnce)
         // in the lower right of the main window): everything else looks as
         // it did before it was covered.
         ASSERT_EQ(after.size(), before.size());
-        auto in_state_box = [&](size_t i) {
-            const int x = int(i % size_t(rect.width)), y = int(i / size_t(rect.width));
-            return window == main_window_ && x >= rect.width * 6 / 10 && y >= rect.height * 55 / 100 &&
-                   y < rect.height * 92 / 100;
-        };
-        size_t changed = 0;
-        for (size_t i = 0; i < before.size(); i++)
-            changed += before[i] != after[i] && !in_state_box(i);
-        EXPECT_EQ(changed, 0u) << "the window looks different after it was uncovered";
+        EXPECT_EQ(differing(before, after), 0u) << "the window looks different after it was uncovered";
     }
 }
 
