@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <thread>
 #include <vector>
@@ -105,8 +104,7 @@ void HoldUntilTheOtherThreadTried()
 {
     if (held.inside.exchange(true))
         return;
-    for (int i = 0; i < 5000 && !held.other_tried; i++)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    held.other_tried.wait(false);
 }
 
 TEST(OneCallAtATime, ACallFromAnotherThreadIsRefusedWhileOneRuns)
@@ -123,6 +121,7 @@ TEST(OneCallAtATime, ACallFromAnotherThreadIsRefusedWhileOneRuns)
             std::this_thread::yield();
         refused_stream = LibraryStream(lib, small);
         held.other_tried = true;
+        held.other_tried.notify_one();
     });
     const Bytes big_stream = LibraryStream(lib, big);
     other.join();
