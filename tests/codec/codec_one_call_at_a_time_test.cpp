@@ -104,6 +104,7 @@ void HoldUntilTheOtherThreadTried()
 {
     if (held.inside.exchange(true))
         return;
+    held.inside.notify_one();
     held.other_tried.wait(false);
 }
 
@@ -117,8 +118,7 @@ TEST(OneCallAtATime, ACallFromAnotherThreadIsRefusedWhileOneRuns)
     lib.RegisterProgressEvent(HoldUntilTheOtherThreadTried);
 
     std::thread other([&] {
-        while (!held.inside)
-            std::this_thread::yield();
+        held.inside.wait(false);
         refused_stream = LibraryStream(lib, small);
         held.other_tried = true;
         held.other_tried.notify_one();
