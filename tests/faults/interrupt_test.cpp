@@ -99,7 +99,7 @@ Tally Interrupt(const Scenario &scenario)
             tally.leftovers += leftovers;
             EXPECT_EQ(leftovers, 0);
             Bytes now = ReadBytes(scenario.target);
-            bool renamed = steps.find('r') < at + 1;
+            bool renamed = steps.find('r') <= at;
             EXPECT_TRUE(now == (renamed ? scenario.new_contents : scenario.old_contents));
             tally.kept += now == scenario.old_contents;
             tally.complete += now == scenario.new_contents;
