@@ -8,5 +8,7 @@
 
 #include "FileAccess.h"
 
-// The file access the jobs of this process use.
+// The file access the jobs of this process use: the system's, under the
+// test hooks of this file and of OutputStepHold.h where their variables
+// are set.
 FileAccess &FilesOfThisProcess();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <fcntl.h>
-#include <poll.h>
+#include <cerrno>
 #include <pty.h>
 #include <spawn.h>
 #include <string_view>
@@ -123,9 +123,10 @@ std::string Cli::TesselOnTerminal(const std::vector<std::string> &args) const
     close(terminal);
     std::string received;
     char buffer[4096];
-    pollfd wait_for{master, POLLIN, 0};
-    while (poll(&wait_for, 1, 10000) > 0) {
+    for (;;) {
         ssize_t got = read(master, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
         if (got <= 0)
             break;  // the program has ended and closed the terminal
         received.append(buffer, static_cast<size_t>(got));

@@ -4,19 +4,21 @@
 // interact and so run one at a time.
 #include "CliProcess.h"
 #include "FolderFiles.h"
+#include "HeldSteps.h"
 #include "PackingTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <poll.h>
 #include <pty.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 extern char **environ;
@@ -519,16 +521,23 @@ std::vector<pid_t> ChildrenOf(pid_t pid)
     return children;
 }
 
-bool Gone(pid_t pid)
+// A descriptor that becomes readable when the process ends; -1 when it
+// has ended already.
+int EndOf(pid_t pid)
 {
-    for (int tries = 0; tries < 500; tries++) {
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string pid_text, name, state;
-        if (!(stat >> pid_text >> name >> state) || state == "Z")
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+}
+
+bool Ended(int end)
+{
+    if (end < 0)
+        return true;
+    pollfd wait_for{end, POLLIN, 0};
+    int ready;
+    while ((ready = poll(&wait_for, 1, -1)) < 0 && errno == EINTR) {
     }
-    return false;
+    close(end);
+    return ready == 1;
 }
 
 // Ctrl-C reaches the whole foreground group; SIGTERM may reach the parent
@@ -552,17 +561,20 @@ TEST_F(ParallelBatch, InterruptionEndsEveryWorkerAndLeavesNoTemporary)
         posix_spawnattr_t attributes;
         posix_spawnattr_init(&attributes);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        HeldSteps held;
         pid_t pid = -1;
         ASSERT_EQ(posix_spawn(&pid, TESSEL_CLI, nullptr, &attributes, argv.data(), environ), 0);
         posix_spawnattr_destroy(&attributes);
 
-        std::vector<pid_t> workers;
-        for (int tries = 0; tries < 500 && workers.size() < 4; tries++) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            workers = ChildrenOf(pid);
-        }
+        held.Started();
+        // Each worker is held once it has made its temporary file.
+        for (int worker = 0; worker < 4; worker++)
+            ASSERT_EQ(held.Next(), 'c');
+        std::vector<pid_t> workers = ChildrenOf(pid);
         ASSERT_EQ(workers.size(), 4u);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::vector<int> ends;
+        for (pid_t worker : workers)
+            ends.push_back(EndOf(worker));
         if (whole_group)
             kill(-pid, SIGINT);
         else
@@ -570,8 +582,8 @@ TEST_F(ParallelBatch, InterruptionEndsEveryWorkerAndLeavesNoTemporary)
         int status = 0;
         waitpid(pid, &status, 0);
         EXPECT_TRUE(WIFSIGNALED(status)) << status;
-        for (pid_t worker : workers)
-            EXPECT_TRUE(Gone(worker)) << "worker " << worker;
+        for (size_t k = 0; k < workers.size(); k++)
+            EXPECT_TRUE(Ended(ends[k])) << "worker " << workers[k];
         for (const auto &entry : fs::directory_iterator(temp_.Path()))
             EXPECT_NE(entry.path().filename().string().rfind(".tessel-", 0), 0u) << "left behind: " << entry.path();
     }

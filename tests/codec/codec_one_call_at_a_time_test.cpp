@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <thread>
 #include <vector>
@@ -105,8 +104,8 @@ void HoldUntilTheOtherThreadTried()
 {
     if (held.inside.exchange(true))
         return;
-    for (int i = 0; i < 5000 && !held.other_tried; i++)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    held.inside.notify_one();
+    held.other_tried.wait(false);
 }
 
 TEST(OneCallAtATime, ACallFromAnotherThreadIsRefusedWhileOneRuns)
@@ -119,10 +118,10 @@ TEST(OneCallAtATime, ACallFromAnotherThreadIsRefusedWhileOneRuns)
     lib.RegisterProgressEvent(HoldUntilTheOtherThreadTried);
 
     std::thread other([&] {
-        while (!held.inside)
-            std::this_thread::yield();
+        held.inside.wait(false);
         refused_stream = LibraryStream(lib, small);
         held.other_tried = true;
+        held.other_tried.notify_one();
     });
     const Bytes big_stream = LibraryStream(lib, big);
     other.join();

@@ -1,21 +1,19 @@
 // tessel-cli interrupted by SIGINT, SIGTERM and SIGHUP while it writes: it
 // must end with the signal's own status, remove the temporary file it was
 // writing, and leave the file at the target as it stood (or, when the
-// signal came after the rename, complete). Each case runs many times with
-// the signal sent at different moments; the figures are printed.
+// signal came after the rename, complete). The program is held at each
+// step of writing its output in turn and sent each signal there; the
+// figures are printed.
 #include "CliProcess.h"
 #include "FolderFiles.h"
+#include "HeldSteps.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <thread>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 const int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
@@ -34,21 +32,6 @@ int CountTemporaries(const fs::path &folder)
     for (const auto &entry : fs::directory_iterator(folder))
         count += IsTemporary(entry.path().filename().string());
     return count;
-}
-
-// Waits until the child has a temporary file in the folder; false when it
-// ends or takes too long first.
-bool WaitForTemporary(const fs::path &folder, pid_t child)
-{
-    auto give_up = Clock::now() + std::chrono::seconds(60);
-    while (Clock::now() < give_up) {
-        if (CountTemporaries(folder) > 0)
-            return true;
-        if (kill(child, 0) != 0)
-            return false;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return false;
 }
 
 struct Tally {
@@ -75,34 +58,55 @@ struct Scenario {
     Bytes new_contents;  // what an uninterrupted run leaves at the target
 };
 
-// Runs the scenario `runs` times, each time sending a signal once the
-// temporary file is there, after a delay that grows with the run.
-Tally Interrupt(const Scenario &scenario, int runs, std::chrono::microseconds step)
+// A run held at every step to its end: the steps, in order.
+std::string StepsOf(const Scenario &scenario)
 {
+    WriteBytes(scenario.target, scenario.old_contents);
+    HeldSteps held;
+    CliChild child = StartCli(scenario.arguments);
+    held.Started();
+    std::string steps = held.Rest();
+    CliRun result = FinishCli(child);
+    EXPECT_TRUE(result.exited && result.status == 0) << result.Describe();
+    EXPECT_EQ(ReadBytes(scenario.target), scenario.new_contents) << "held at every step";
+    return steps;
+}
+
+// Sends each signal at each step of writing the output, the program held
+// there: before the rename the target must be as it stood, after it whole.
+Tally Interrupt(const Scenario &scenario)
+{
+    const std::string steps = StepsOf(scenario);
+    EXPECT_NE(steps.find('r'), std::string::npos) << steps;
     Tally tally;
-    for (int run = 0; run < runs; run++) {
-        int signal_number = kSignals[run % 3];
-        WriteBytes(scenario.target, scenario.old_contents);
-        CliChild child = StartCli(scenario.arguments);
-        bool writing = WaitForTemporary(scenario.folder, child.pid);
-        std::this_thread::sleep_for(step * (run / 3));
-        kill(child.pid, signal_number);
-        CliRun result = FinishCli(child);
-        tally.runs++;
-        EXPECT_TRUE(writing) << "run " << run << ": no temporary file was seen";
-        if (!result.exited) {
+    for (size_t at = 0; at < steps.size(); at++)
+        for (int signal_number : kSignals) {
+            SCOPED_TRACE("signal " + std::to_string(signal_number) + " at step " + std::to_string(at) + " of " +
+                         steps);
+            WriteBytes(scenario.target, scenario.old_contents);
+            HeldSteps held;
+            CliChild child = StartCli(scenario.arguments);
+            held.Started();
+            for (size_t step = 0; step < at && held.Next() != 0; step++)
+                held.Go();
+            EXPECT_EQ(held.Next(), steps[at]);
+            kill(child.pid, signal_number);
+            CliRun result = FinishCli(child);
+            tally.runs++;
             EXPECT_EQ(result.signal, signal_number) << result.Describe();
             tally.interrupted += result.signal == signal_number;
+            int leftovers = CountTemporaries(scenario.folder);
+            tally.leftovers += leftovers;
+            EXPECT_EQ(leftovers, 0);
+            Bytes now = ReadBytes(scenario.target);
+            bool renamed = steps.find('r') <= at;
+            EXPECT_TRUE(now == (renamed ? scenario.new_contents : scenario.old_contents));
+            tally.kept += now == scenario.old_contents;
+            tally.complete += now == scenario.new_contents;
+            tally.damaged += now != scenario.old_contents && now != scenario.new_contents;
         }
-        int leftovers = CountTemporaries(scenario.folder);
-        tally.leftovers += leftovers;
-        EXPECT_EQ(leftovers, 0) << "run " << run << ", signal " << signal_number;
-        Bytes now = ReadBytes(scenario.target);
-        tally.kept += now == scenario.old_contents;
-        tally.complete += now == scenario.new_contents;
-        tally.damaged += now != scenario.old_contents && now != scenario.new_contents;
-    }
     EXPECT_EQ(tally.damaged, 0);
+    EXPECT_EQ(tally.interrupted, tally.runs);
     return tally;
 }
 
@@ -113,19 +117,17 @@ Bytes Uninterrupted(const Scenario &scenario)
     return ReadBytes(scenario.target);
 }
 
-TEST(Interruption, MergeStoppedAnywhereLeavesNoTemporaryAndKeepsTheOldMergedFile)
+TEST(Interruption, MergeStoppedAnywhereLeavesNoTemporaryAndTheOldMergedFileUntilTheRename)
 {
     TempFolder work;
     Scenario scenario{work.Path(), {"encode", "--merge", work / "all.lmf"}, work / "all.lmf", "stood before", {}};
     for (int i = 0; i < 3; i++) {
         std::string input = work / ("part" + std::to_string(i) + ".txt");
-        WriteBytes(input, TextData(12 << 20, static_cast<uint32_t>(i + 1)));
+        WriteBytes(input, TextData(1 << 20, static_cast<uint32_t>(i + 1)));
         scenario.arguments.push_back(input);
     }
-    Tally tally = Interrupt(scenario, 30, std::chrono::milliseconds(25));
-    tally.Print("merge");
-    EXPECT_EQ(tally.interrupted, tally.runs);
-    EXPECT_EQ(tally.kept, tally.runs);
+    scenario.new_contents = Uninterrupted(scenario);
+    Interrupt(scenario).Print("merge");
 }
 
 TEST(Interruption, SingleModeStoppedWhileWritingLeavesNoTemporary)
@@ -135,9 +137,7 @@ TEST(Interruption, SingleModeStoppedWhileWritingLeavesNoTemporary)
     WriteBytes(input, NoiseData(8 << 20));
     Scenario scenario{work.Path(), {"encode", input}, work / "big.LZS", "stood before", {}};
     scenario.new_contents = Uninterrupted(scenario);
-    Tally tally = Interrupt(scenario, 24, std::chrono::microseconds(300));
-    tally.Print("single mode");
-    EXPECT_EQ(tally.kept + tally.complete, tally.runs);
+    Interrupt(scenario).Print("single mode");
 }
 
 TEST(Interruption, DecodeStoppedWhileWritingLeavesNoTemporary)
@@ -150,9 +150,8 @@ TEST(Interruption, DecodeStoppedWhileWritingLeavesNoTemporary)
         header += static_cast<char>(size >> (8 * i));
     WriteBytes(work / "big.LZS", header + contents);
     Scenario scenario{work.Path(), {"decode", work / "big.LZS"}, work / "big.bin", "stood before", contents};
-    Tally tally = Interrupt(scenario, 30, std::chrono::microseconds(500));
-    tally.Print("decode");
-    EXPECT_EQ(tally.kept + tally.complete, tally.runs);
+    EXPECT_EQ(Uninterrupted(scenario), contents);
+    Interrupt(scenario).Print("decode");
 }
 
 // SIGKILL cannot be caught: its leftover is the one named in the man pages.
@@ -162,8 +161,10 @@ TEST(Interruption, KillLeavesOneTemporaryOfTheDocumentedNameAndTheOldFile)
     std::string input = work / "part.txt";
     WriteBytes(input, TextData(24 << 20));
     WriteBytes(work / "all.lmf", "stood before");
+    HeldSteps held;
     CliChild child = StartCli({"encode", "--merge", work / "all.lmf", input});
-    ASSERT_TRUE(WaitForTemporary(work.Path(), child.pid));
+    held.Started();
+    ASSERT_EQ(held.Next(), 'c');
     kill(child.pid, SIGKILL);
     CliRun result = FinishCli(child);
     EXPECT_EQ(result.signal, SIGKILL);
