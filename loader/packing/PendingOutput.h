@@ -54,8 +54,8 @@ public:
     void Abandon();
 
 private:
-    // Writes from this size on keep responsive; smaller ones are done
-    // before a thread could be started for them.
+    // Writes from this size on keep responsive; a smaller one ends long
+    // before the window has to answer again.
     static constexpr size_t kLargeWrite = size_t{4} << 20;
 
     FileAccess &files_;

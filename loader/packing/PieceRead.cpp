@@ -40,7 +40,8 @@ bool ReadInPieces(FileAccess &files, FileHandle file, uint8_t *buffer, size_t si
             while (helpers.size() + 1 < readers)
                 helpers.emplace_back(read_pieces);
         } catch (const std::system_error &) {
-            // The threads there are, this one included, read every piece.
+            // The threads there are, the one starting them included,
+            // read every piece.
         }
         read_pieces();
         for (std::thread &helper : helpers)
