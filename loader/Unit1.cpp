@@ -538,6 +538,12 @@ void TMForm::KeepWindowsDrawn()
         RedrawWhole(LForm);
 }
 
+// Long file work of the batch calls here as the coding calls UpdateProgress.
+void TMForm::KeepResponsive()
+{
+    KeepWindowsDrawn();
+}
+
 // ---- reporting ------------------------------------------------------------
 
 void TMForm::AddLog(const std::string &text)

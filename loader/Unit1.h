@@ -84,6 +84,7 @@ public:
     void SetGauge2Progress(int value) override;
     void AddLog(const std::string &text) override;
     void SetState(const std::string &text) override;
+    void KeepResponsive() override;
 
     // Components, in the order of their declaration.
     TFileDrag *FileDrag;

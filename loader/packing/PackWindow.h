@@ -36,4 +36,11 @@ public:
 
     virtual void AddLog(const std::string &text) = 0;
     virtual void SetState(const std::string &text) = 0;
+
+    // Called on the batch's own thread, about every 50 ms, while a long
+    // file operation (a large read or write, the flush before a rename)
+    // holds it: a window answers the window system here as it does during
+    // the coding. It must change nothing the batch reads. A window without
+    // a screen has nothing to do.
+    virtual void KeepResponsive() {}
 };

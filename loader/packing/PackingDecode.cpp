@@ -68,7 +68,7 @@ bool PackingEngine::RestoreRecord(const std::string &packed, const std::string &
         return WriteContents(output, packed_permissions);
     if (!StreamAccepted())
         return false;
-    PendingOutput file(files_);
+    PendingOutput file(files_, keep_responsive_);
     if (uint8_t *contents = CreateInPlace(file, output, codec_.GetMaxDecoded(InBuf.Data())))
         return DecodeInPlace(file, contents, output, packed_permissions);
     return DecodePayload(packed) && WriteContents(output, packed_permissions);
@@ -143,7 +143,7 @@ bool PackingEngine::WriteContents(const std::string &output, unsigned packed_per
     const uint8_t *contents = compressed ? OutBuf.Data() : InBuf.Data();
     size_t size = compressed ? OutSize : static_cast<size_t>(InSize);
     window_.SetState(PackLog::kFileWriting);
-    PendingOutput file(files_);
+    PendingOutput file(files_, keep_responsive_);
     if (!OpenTarget(file, output))
         return false;
     if (!file.Write(contents, size)) {
@@ -168,7 +168,7 @@ bool PackingEngine::CommitOutput(PendingOutput &file, const std::string &output,
 void PackingEngine::DecodeFile(const std::string &packed)
 {
     window_.SetState(PackLog::kFileOpen);
-    RecordWalk walk(files_);
+    RecordWalk walk(files_, keep_responsive_);
     if (!walk.Open(packed)) {
         FailAndSkip(PackLog::CannotOpen(packed));
         return;

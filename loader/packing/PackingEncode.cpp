@@ -21,8 +21,8 @@ constexpr size_t kUnsizedChunk = 64 << 10;
 
 PackingEngine::PackingEngine(PackWindow &window, const TCodecEntries &codec, FileAccess &files,
                              BatchOptions options)
-    : window_(window), codec_(codec), files_(files), options_(std::move(options)), MergeFile(files),
-      merge_folder_(files)
+    : window_(window), keep_responsive_([this] { window_.KeepResponsive(); }), codec_(codec), files_(files),
+      options_(std::move(options)), MergeFile(files, keep_responsive_), merge_folder_(files)
 {
 }
 
@@ -129,7 +129,7 @@ bool PackingEngine::LoadInput(const std::string &input)
     else {
         InSize = static_cast<int32_t>(size);
         if (AllocateBuffers(input)) {
-            loaded = ReadInPieces(files_, file, InBuf.Data(), static_cast<size_t>(InSize), 0);
+            loaded = ReadInPieces(files_, file, InBuf.Data(), static_cast<size_t>(InSize), 0, keep_responsive_);
             if (!loaded) {
                 ReleaseBuffers();
                 FailAndSkip(PackLog::CannotRead(input));
@@ -213,7 +213,7 @@ void PackingEngine::EncodeToFile(const std::string &input, const std::string &pa
         return;
     EncodeInput(input);
     window_.SetState(PackLog::kFileWriting);
-    PendingOutput output(files_);
+    PendingOutput output(files_, keep_responsive_);
     if (OpenTarget(output, packed)) {
         output.AddSource(input_permissions_);
         if (!WriteRecord(output) || !output.Commit()) {

@@ -12,6 +12,7 @@
 #include "PackWindow.h"
 #include "PendingOutput.h"
 #include "RecordWalk.h"
+#include "ResponsiveWait.h"
 #include "TPackHeader.h"
 
 #include <cstdint>
@@ -72,6 +73,7 @@ private:
     void ReleaseBuffers();
 
     PackWindow &window_;
+    const KeepResponsive keep_responsive_;  // the window's, for the long file work
     const TCodecEntries &codec_;
     FileAccess &files_;
     const BatchOptions options_;

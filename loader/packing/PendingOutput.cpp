@@ -30,7 +30,13 @@ bool PendingOutput::Unmap()
 
 bool PendingOutput::Write(const void *data, size_t size)
 {
-    return IsOpen() && files_.Write(file_, data, size);
+    if (!IsOpen())
+        return false;
+    if (size < kLargeWrite)
+        return files_.Write(file_, data, size);
+    bool written = false;
+    RunResponsively(keep_responsive_, [&] { written = files_.Write(file_, data, size); });
+    return written;
 }
 
 bool PendingOutput::Truncate(int64_t size)
@@ -42,9 +48,13 @@ bool PendingOutput::Commit()
 {
     if (!IsOpen())
         return false;
-    bool whole = Unmap();
-    bool ready = whole && files_.PrepareReplace(file_, target_, source_permissions_);
-    bool closed = files_.Close(file_);
+    bool ready = false;
+    bool closed = false;
+    RunResponsively(keep_responsive_, [&] {
+        bool whole = Unmap();
+        ready = whole && files_.PrepareReplace(file_, target_, source_permissions_);
+        closed = files_.Close(file_);
+    });
     file_ = kNoFile;
     if (ready && closed && files_.Replace(temp_path_, target_))
         return true;

@@ -3,17 +3,24 @@
 // the target after the last write and a clean close. Until then the target
 // stays as it was; an output given up leaves no temporary behind. Before the
 // rename the output gets the permissions it is to have at the target.
+// A large write, and the work before the rename (the map's end, the flush
+// to disk, the close), keep responsive meanwhile.
 #pragma once
 
 #include "FileAccess.h"
+#include "ResponsiveWait.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 class PendingOutput {
 public:
-    explicit PendingOutput(FileAccess &files) : files_(files) {}
+    explicit PendingOutput(FileAccess &files, KeepResponsive keep_responsive = {})
+        : files_(files), keep_responsive_(std::move(keep_responsive))
+    {
+    }
     PendingOutput(const PendingOutput &) = delete;
     PendingOutput &operator=(const PendingOutput &) = delete;
     ~PendingOutput() { Abandon(); }
@@ -47,7 +54,12 @@ public:
     void Abandon();
 
 private:
+    // Writes from this size on keep responsive; a smaller one ends long
+    // before the window has to answer again.
+    static constexpr size_t kLargeWrite = size_t{4} << 20;
+
     FileAccess &files_;
+    const KeepResponsive keep_responsive_;
     FileHandle file_ = kNoFile;
     uint8_t *map_ = nullptr;
     size_t map_size_ = 0;

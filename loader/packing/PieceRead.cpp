@@ -18,7 +18,8 @@ constexpr unsigned kMostReaders = 8;
 
 }  // namespace
 
-bool ReadInPieces(FileAccess &files, FileHandle file, uint8_t *buffer, size_t size, int64_t offset)
+bool ReadInPieces(FileAccess &files, FileHandle file, uint8_t *buffer, size_t size, int64_t offset,
+                  const KeepResponsive &keep_responsive)
 {
     if (size < kSplitFrom || !files.ReadsAtOffsets())
         return files.Read(file, buffer, size);
@@ -33,15 +34,18 @@ bool ReadInPieces(FileAccess &files, FileHandle file, uint8_t *buffer, size_t si
         }
     };
     unsigned readers = std::min<size_t>({kMostReaders, std::max(1u, std::thread::hardware_concurrency()), pieces});
-    std::vector<std::thread> helpers;
-    try {
-        while (helpers.size() + 1 < readers)
-            helpers.emplace_back(read_pieces);
-    } catch (const std::system_error &) {
-        // The threads there are, this one included, read every piece.
-    }
-    read_pieces();
-    for (std::thread &helper : helpers)
-        helper.join();
+    RunResponsively(keep_responsive, [&] {
+        std::vector<std::thread> helpers;
+        try {
+            while (helpers.size() + 1 < readers)
+                helpers.emplace_back(read_pieces);
+        } catch (const std::system_error &) {
+            // The threads there are, the one starting them included,
+            // read every piece.
+        }
+        read_pieces();
+        for (std::thread &helper : helpers)
+            helper.join();
+    });
     return !failed && files.Skip(file, static_cast<int64_t>(size));
 }

@@ -45,7 +45,8 @@ WalkStep RecordWalk::ReadPayload(const TPackHeader &header, ByteBuffer &payload)
         return WalkStep::ReadFailed;
     if (!payload.Allocate(static_cast<size_t>(size) + 1))
         return WalkStep::OutOfMemory;
-    if (!ReadInPieces(files_, file_, payload.Data(), static_cast<size_t>(size), PayloadOffset()))
+    if (!ReadInPieces(files_, file_, payload.Data(), static_cast<size_t>(size), PayloadOffset(),
+                      keep_responsive_))
         return WalkStep::ReadFailed;
     MoveToNextHeader(size);
     return WalkStep::Ready;

@@ -5,9 +5,11 @@
 
 #include "ByteBuffer.h"
 #include "FileAccess.h"
+#include "ResponsiveWait.h"
 #include "TPackHeader.h"
 
 #include <string>
+#include <utility>
 
 enum class WalkStep {
     Ready,         // the header or payload is there
@@ -20,7 +22,11 @@ enum class WalkStep {
 
 class RecordWalk {
 public:
-    explicit RecordWalk(FileAccess &files) : files_(files) {}
+    // A payload read in pieces keeps responsive meanwhile.
+    explicit RecordWalk(FileAccess &files, KeepResponsive keep_responsive = {})
+        : files_(files), keep_responsive_(std::move(keep_responsive))
+    {
+    }
     RecordWalk(const RecordWalk &) = delete;
     RecordWalk &operator=(const RecordWalk &) = delete;
     ~RecordWalk() { Close(); }
@@ -58,6 +64,7 @@ private:
     void MoveToNextHeader(int64_t payload_size);
 
     FileAccess &files_;
+    const KeepResponsive keep_responsive_;
     FileHandle file_ = kNoFile;
     int64_t file_size_ = 0;
     int64_t header_offset_ = 0;

@@ -53,6 +53,16 @@ public:
             on_report(text);
     }
 
+    // Not recorded in calls: how often it comes depends on how long the
+    // file work takes.
+    void KeepResponsive() override
+    {
+        if (on_keep_responsive)
+            on_keep_responsive();
+    }
+
+    std::function<void()> on_keep_responsive;
+
     // Called with every log line and state text once it is recorded: a
     // test's way to act at a chosen step of a batch.
     std::function<void(const std::string &)> on_report;

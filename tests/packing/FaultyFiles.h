@@ -5,6 +5,7 @@
 #include "FileAccess.h"
 #include "PackingJobs.h"
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -38,6 +39,11 @@ public:
     // Every file mapped by MapForWriting is cut to 0 bytes at once, so that
     // each write into the map faults.
     bool cut_maps = false;
+
+    // Called at the start of every call of an operation that can be made
+    // to fail, on the calling thread, before the call goes on: a test's
+    // way to hold a call until it has seen what it waits for.
+    std::function<void(FileOp)> on_call;
 
     // The permission bits of the file at each successful Write call.
     std::vector<unsigned> modes_written;
@@ -150,6 +156,8 @@ private:
     // Large reads call ReadAt from several threads at once.
     bool Fails(FileOp op)
     {
+        if (on_call)
+            on_call(op);
         std::lock_guard<std::mutex> hold(lock_);
         int nth = ++calls_[op];
         return faults_.count({op, nth}) != 0;
