@@ -4,6 +4,7 @@ bool PendingOutput::Create(const std::string &target)
 {
     Abandon();
     map_whole_ = true;
+    output_size_ = 0;
     file_ = files_.CreateBeside(target, temp_path_);
     target_ = target;
     source_permissions_ = 0777;
@@ -16,6 +17,7 @@ uint8_t *PendingOutput::Map(size_t size)
         return nullptr;
     map_ = files_.MapForWriting(file_, size);
     map_size_ = map_ != nullptr ? size : 0;
+    output_size_ += map_size_;
     return map_;
 }
 
@@ -32,6 +34,7 @@ bool PendingOutput::Write(const void *data, size_t size)
 {
     if (!IsOpen())
         return false;
+    output_size_ += size;
     if (size < kLargeWrite)
         return files_.Write(file_, data, size);
     bool written = false;
@@ -50,11 +53,15 @@ bool PendingOutput::Commit()
         return false;
     bool ready = false;
     bool closed = false;
-    RunResponsively(keep_responsive_, [&] {
+    auto finish = [&] {
         bool whole = Unmap();
         ready = whole && files_.PrepareReplace(file_, target_, source_permissions_);
         closed = files_.Close(file_);
-    });
+    };
+    if (output_size_ < kLargeWrite)
+        finish();
+    else
+        RunResponsively(keep_responsive_, finish);
     file_ = kNoFile;
     if (ready && closed && files_.Replace(temp_path_, target_))
         return true;

@@ -54,8 +54,10 @@ public:
     void Abandon();
 
 private:
-    // Writes from this size on keep responsive; a smaller one ends long
-    // before the window has to answer again.
+    // Writes from this size on keep responsive, and so does the commit of
+    // an output that large (its flush to disk); a smaller one ends long
+    // before the window has to answer again, and a thread for it would
+    // cost a batch of small files more than its flushes.
     static constexpr size_t kLargeWrite = size_t{4} << 20;
 
     FileAccess &files_;
@@ -63,6 +65,7 @@ private:
     FileHandle file_ = kNoFile;
     uint8_t *map_ = nullptr;
     size_t map_size_ = 0;
+    size_t output_size_ = 0;  // bytes written or mapped since Create
     bool map_whole_ = true;  // every byte of the maps so far reached the output
     std::string temp_path_;
     std::string target_;
