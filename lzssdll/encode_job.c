@@ -170,12 +170,17 @@ uint32_t StartWorkers(struct encode_job *job)
     return job->thread_count;
 }
 
-void StopWorkers(struct encode_job *job)
+void StopJob(struct encode_job *job)
 {
     Lock(&job->lock);
     job->stop = 1;
     BroadcastSignal(&job->slot_free);
     BroadcastSignal(&job->work_reported);
     Unlock(&job->lock);
+}
+
+void StopWorkers(struct encode_job *job)
+{
+    StopJob(job);
     JoinThreads(job->threads, job->thread_count);
 }

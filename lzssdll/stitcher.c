@@ -14,12 +14,7 @@ static uint32_t segment_end(const struct stitcher *s, uint32_t k)
 static void stop_speculating(struct stitcher *s)
 {
     s->speculating = 0;
-    struct encode_job *job = s->job;
-    Lock(&job->lock);
-    job->stop = 1;
-    BroadcastSignal(&job->slot_free);
-    BroadcastSignal(&job->work_reported);
-    Unlock(&job->lock);
+    StopJob(s->job);
 }
 
 /* The truth has left segment k: its slot may take a later segment. */
@@ -83,13 +78,15 @@ static void check_truth(struct stitcher *s)
 
     uint32_t k = s->truth_segment;
     struct segment_verdict *v = &s->verdicts[k];
+    if (!s->speculating || v->proven)
+        return;
     uint32_t start = SegmentStart(&s->job->plan, k);
     uint32_t count = CheckpointCount(&s->job->plan, segment_end(s, k) - start);
     /* The truth comes from a worker's overrun past the first checkpoints. */
     while (v->next_checkpoint < count &&
            start + CheckpointOffset(&s->job->plan, v->next_checkpoint) < s->truth.at)
         v->next_checkpoint++;
-    if (!s->speculating || v->proven || v->next_checkpoint >= count ||
+    if (v->next_checkpoint >= count ||
         s->truth.at != start + CheckpointOffset(&s->job->plan, v->next_checkpoint))
         return;
     uint32_t j = v->next_checkpoint++;
