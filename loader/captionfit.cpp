@@ -27,7 +27,7 @@ QSize CaptionSize(const QWidget *control, const QString &text)
                  int(std::ceil(metrics.height() / ratio)));
 }
 
-static QSize ButtonRoom(const QAbstractButton *button, QStyle::SubElement contents, QStyle::SubElement label)
+static QSize ButtonRoom(const QAbstractButton *button, QStyle::SubElement contents)
 {
     QStyleOptionButton option;
     option.initFrom(button);
@@ -36,8 +36,6 @@ static QSize ButtonRoom(const QAbstractButton *button, QStyle::SubElement conten
     option.iconSize = button->iconSize();
     option.rect = button->rect();
     QRect room = button->style()->subElementRect(contents, &option, button);
-    if (label != contents)
-        room = room.intersected(button->style()->subElementRect(label, &option, button));
     return room.size();
 }
 
@@ -70,9 +68,9 @@ static QSize LineEditRoom(const QLineEdit *edit)
 QSize CaptionRoom(const QWidget *control)
 {
     if (const auto *box = qobject_cast<const QCheckBox *>(control))
-        return ButtonRoom(box, QStyle::SE_CheckBoxContents, QStyle::SE_CheckBoxContents);
+        return ButtonRoom(box, QStyle::SE_CheckBoxContents);
     if (const auto *button = qobject_cast<const QPushButton *>(control))
-        return ButtonRoom(button, QStyle::SE_PushButtonContents, QStyle::SE_PushButtonContents);
+        return ButtonRoom(button, QStyle::SE_PushButtonContents);
     if (const auto *group = qobject_cast<const QGroupBox *>(control))
         return GroupBoxTitleRoom(group);
     if (const auto *edit = qobject_cast<const QLineEdit *>(control))

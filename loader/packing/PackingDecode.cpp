@@ -69,8 +69,9 @@ bool PackingEngine::RestoreRecord(const std::string &packed, const std::string &
     if (!StreamAccepted())
         return false;
     PendingOutput file(files_, keep_responsive_);
-    if (uint8_t *contents = CreateInPlace(file, output, codec_.GetMaxDecoded(InBuf.Data())))
-        return DecodeInPlace(file, contents, output, packed_permissions);
+    const uint32_t declared = codec_.GetMaxDecoded(InBuf.Data());
+    if (uint8_t *contents = CreateInPlace(file, output, declared))
+        return DecodeInPlace(file, contents, declared, output, packed_permissions);
     return DecodePayload(packed) && WriteContents(output, packed_permissions);
 }
 
@@ -100,10 +101,11 @@ uint8_t *PackingEngine::CreateInPlace(PendingOutput &file, const std::string &ou
 }
 
 // A record that does not decode leaves nothing: its output goes with file.
-bool PackingEngine::DecodeInPlace(PendingOutput &file, uint8_t *contents, const std::string &output,
-                                  unsigned packed_permissions)
+// contents holds the size bytes the map was made for.
+bool PackingEngine::DecodeInPlace(PendingOutput &file, uint8_t *contents, uint32_t size,
+                                  const std::string &output, unsigned packed_permissions)
 {
-    if (!RunDecode(contents, DeclaredSize(InBuf.Data())))
+    if (!RunDecode(contents, size))
         return false;
     window_.SetState(PackLog::kFileWriting);
     return CommitOutput(file, output, packed_permissions);

@@ -57,7 +57,7 @@ private:
     bool RestoreRecord(const std::string &packed, const std::string &output, unsigned packed_permissions);
     bool StreamAccepted();
     uint8_t *CreateInPlace(PendingOutput &file, const std::string &output, uint32_t size);
-    bool DecodeInPlace(PendingOutput &file, uint8_t *contents, const std::string &output,
+    bool DecodeInPlace(PendingOutput &file, uint8_t *contents, uint32_t size, const std::string &output,
                        unsigned packed_permissions);
     bool DecodePayload(const std::string &packed);
     bool RunDecode(uint8_t *into, uint32_t declared);
