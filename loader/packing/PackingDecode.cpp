@@ -155,18 +155,6 @@ bool PackingEngine::WriteContents(const std::string &output, unsigned packed_per
     return CommitOutput(file, output, packed_permissions);
 }
 
-bool PackingEngine::CommitOutput(PendingOutput &file, const std::string &output, unsigned packed_permissions)
-{
-    file.AddSource(packed_permissions);
-    if (!file.Commit()) {
-        FailAndSkip(PackLog::CannotWrite(output));
-        return false;
-    }
-    NoteWritten(output);
-    window_.AddLog(PackLog::Written(output));
-    return true;
-}
-
 void PackingEngine::DecodeFile(const std::string &packed)
 {
     window_.SetState(PackLog::kFileOpen);

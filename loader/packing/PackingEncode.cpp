@@ -9,7 +9,6 @@
 
 #include <cstring>
 #include <new>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -18,41 +17,6 @@ namespace {
 constexpr size_t kUnsizedChunk = 64 << 10;
 
 }  // namespace
-
-PackingEngine::PackingEngine(PackWindow &window, const TCodecEntries &codec, FileAccess &files,
-                             BatchOptions options)
-    : window_(window), keep_responsive_([this] { window_.KeepResponsive(); }), codec_(codec), files_(files),
-      options_(std::move(options)), MergeFile(files, keep_responsive_), merge_folder_(files)
-{
-}
-
-void PackingEngine::Fail(const std::string &line)
-{
-    window_.AddLog(line);
-    failures_++;
-}
-
-void PackingEngine::FailAndSkip(const std::string &line)
-{
-    Fail(line);
-    window_.AddLog(PackLog::kSkipping);
-}
-
-// With keep_existing, a target that stands already is reported and skipped
-// before anything is read for it; true then.
-bool PackingEngine::SkippedAsExisting(const std::string &target)
-{
-    if (!options_.keep_existing || !files_.Exists(target))
-        return false;
-    FailAndSkip(PackLog::ExistsKept(target));
-    return true;
-}
-
-void PackingEngine::ReleaseBuffers()
-{
-    InBuf.Release();
-    OutBuf.Release();
-}
 
 bool PackingEngine::AllocateBuffers(const std::string &input)
 {
@@ -182,27 +146,6 @@ bool PackingEngine::WriteRecord(PendingOutput &target)
     return header_written && payload_written;
 }
 
-// Creates the output that is to replace target, unless that would destroy
-// a file of the batch; logs why not when it cannot.
-bool PackingEngine::OpenTarget(PendingOutput &output, const std::string &target)
-{
-    if (batch_ != nullptr && !batch_->MayReplace(target, batch_item_)) {
-        FailAndSkip(PackLog::WouldReplaceBatchFile(target));
-        return false;
-    }
-    if (!output.Create(target)) {
-        FailAndSkip(PackLog::CannotOpen(target));
-        return false;
-    }
-    return true;
-}
-
-void PackingEngine::NoteWritten(const std::string &target)
-{
-    if (batch_ != nullptr)
-        batch_->NoteWritten(target, batch_item_);
-}
-
 void PackingEngine::EncodeToFile(const std::string &input, const std::string &packed)
 {
     window_.SetState(PackLog::kFileOpen);
@@ -215,13 +158,10 @@ void PackingEngine::EncodeToFile(const std::string &input, const std::string &pa
     window_.SetState(PackLog::kFileWriting);
     PendingOutput output(files_, keep_responsive_);
     if (OpenTarget(output, packed)) {
-        output.AddSource(input_permissions_);
-        if (!WriteRecord(output) || !output.Commit()) {
+        if (!WriteRecord(output))
             FailAndSkip(PackLog::CannotWrite(packed));
-        } else {
-            NoteWritten(packed);
-            window_.AddLog(PackLog::Written(packed));
-        }
+        else
+            CommitOutput(output, packed, input_permissions_);
     }
     ReleaseBuffers();
 }

@@ -40,19 +40,17 @@ public:
     int Failures() const { return failures_; }
 
 private:
-    // Encoding
+    // Encoding (PackingEncode.cpp)
     bool LoadInput(const std::string &input);
     bool LoadUnsizedInput(FileHandle file, const std::string &input);
     bool AllocateBuffers(const std::string &input);
     void EncodeInput(const std::string &input);
     void FillHeader(const std::string &input);
-    bool OpenTarget(PendingOutput &output, const std::string &target);
-    void NoteWritten(const std::string &target);
     bool WriteRecord(PendingOutput &target);
     size_t RecordSize() const;
     void GiveUpMergeFile();
 
-    // Decoding
+    // Decoding (PackingDecode.cpp)
     bool ReportWalkFailure(WalkStep step, const std::string &packed, const RecordWalk &walk);
     bool RestoreRecord(const std::string &packed, const std::string &output, unsigned packed_permissions);
     bool StreamAccepted();
@@ -62,12 +60,17 @@ private:
     bool DecodePayload(const std::string &packed);
     bool RunDecode(uint8_t *into, uint32_t declared);
     bool WriteContents(const std::string &output, unsigned packed_permissions);
-    bool CommitOutput(PendingOutput &file, const std::string &output, unsigned packed_permissions);
-
     std::string OutputFor(const std::string &packed, const std::string &name) const;
     std::string OutputFolderFor(const std::string &packed) const;
-    bool SkippedAsExisting(const std::string &target);
 
+    // The steps every output goes through, packed file or record's contents
+    // (PackingOutputSteps.cpp)
+    bool SkippedAsExisting(const std::string &target);
+    bool OpenTarget(PendingOutput &output, const std::string &target);
+    bool CommitOutput(PendingOutput &file, const std::string &output, unsigned source_permissions);
+    void NoteWritten(const std::string &target);
+
+    // Failures and the working buffers, for both jobs (PackingEngine.cpp)
     void Fail(const std::string &line);
     void FailAndSkip(const std::string &line);
     void ReleaseBuffers();
