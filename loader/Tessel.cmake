@@ -15,21 +15,21 @@ add_library(tessel_window STATIC
   ${CMAKE_CURRENT_LIST_DIR}/filedrag.h
   ${CMAKE_CURRENT_LIST_DIR}/TGauge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TGauge.h
-  ${CMAKE_CURRENT_LIST_DIR}/commandline.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/commandline.h
-  ${CMAKE_CURRENT_LIST_DIR}/toolframe.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/toolframe.h
-  ${CMAKE_CURRENT_LIST_DIR}/displaycheck.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/displaycheck.h
-  ${CMAKE_CURRENT_LIST_DIR}/captionfit.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/captionfit.h
-  ${CMAKE_CURRENT_LIST_DIR}/windowsystem.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/windowsystem.h)
+  ${CMAKE_CURRENT_LIST_DIR}/TesselArguments.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TesselArguments.h
+  ${CMAKE_CURRENT_LIST_DIR}/ToolFrame.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ToolFrame.h
+  ${CMAKE_CURRENT_LIST_DIR}/DisplayCheck.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DisplayCheck.h
+  ${CMAKE_CURRENT_LIST_DIR}/CaptionFit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CaptionFit.h
+  ${CMAKE_CURRENT_LIST_DIR}/WindowSystem.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WindowSystem.h)
 set_target_properties(tessel_window PROPERTIES AUTOMOC ON)
 target_include_directories(tessel_window PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(tessel_window PUBLIC Qt6::Widgets tessel_engine)
 # The log window's frame hints and the check that the X display answers
-# talk to the X server directly (toolframe.cpp, displaycheck.cpp).
+# talk to the X server directly (ToolFrame.cpp, DisplayCheck.cpp).
 find_path(TESSEL_XCB_INCLUDE_DIR xcb/xcb.h)
 find_library(TESSEL_XCB_LIBRARY xcb)
 if(TESSEL_XCB_INCLUDE_DIR AND TESSEL_XCB_LIBRARY)

@@ -3,8 +3,8 @@
 #include "InterruptCleanup.h"
 #include "Unit1.h"
 #include "Unit2.h"
-#include "commandline.h"
-#include "displaycheck.h"
+#include "TesselArguments.h"
+#include "DisplayCheck.h"
 
 #include <QApplication>
 #include <QFile>

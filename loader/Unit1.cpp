@@ -3,9 +3,9 @@
 #include "LZSSDLL.h"
 #include "TGauge.h"
 #include "Unit2.h"
-#include "captionfit.h"
+#include "CaptionFit.h"
 #include "filedrag.h"
-#include "toolframe.h"
+#include "ToolFrame.h"
 #include "packing/PackLog.h"
 #include "packing/PackingJobs.h"
 

@@ -4,9 +4,9 @@
 // AddLog and SetState, and bridges the codec's progress to Gauge1.
 #pragma once
 
-#include "commandline.h"
+#include "TesselArguments.h"
 #include "packing/PackWindow.h"
-#include "windowsystem.h"
+#include "WindowSystem.h"
 
 #include <QElapsedTimer>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "Unit2.h"
 
-#include "toolframe.h"
+#include "ToolFrame.h"
 
 #include <QCloseEvent>
 #include <QFontDatabase>

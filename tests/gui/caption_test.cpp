@@ -4,7 +4,7 @@
 // controls, widened for them, still keep their places apart and inside the
 // window.
 #include "TGauge.h"
-#include "captionfit.h"
+#include "CaptionFit.h"
 #include "window_fixture.h"
 
 #include <QCheckBox>

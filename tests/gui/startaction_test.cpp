@@ -1,7 +1,7 @@
 // `Tessel --unpack FILE...` and `Tessel --pack FILE...`: the command line
 // read into a request, and the window that lists the files, runs the batch
 // of its own accord and ends with the log window showing how it went.
-#include "commandline.h"
+#include "TesselArguments.h"
 #include "gui_helpers.h"
 #include "packing/PackNames.h"
 #include "packing/TPackHeader.h"

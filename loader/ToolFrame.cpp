@@ -1,4 +1,4 @@
-#include "toolframe.h"
+#include "ToolFrame.h"
 
 #include <QGuiApplication>
 #include <QWidget>

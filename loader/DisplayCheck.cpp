@@ -1,4 +1,4 @@
-#include "displaycheck.h"
+#include "DisplayCheck.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "windowsystem.h"
+#include "WindowSystem.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

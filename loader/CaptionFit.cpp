@@ -1,4 +1,4 @@
-#include "captionfit.h"
+#include "CaptionFit.h"
 
 #include "TGauge.h"
 

@@ -1,4 +1,4 @@
-#include "commandline.h"
+#include "TesselArguments.h"
 
 #include "filedrag.h"
 
