@@ -19,6 +19,8 @@ add_library(tessel_window STATIC
   ${CMAKE_CURRENT_LIST_DIR}/TesselArguments.h
   ${CMAKE_CURRENT_LIST_DIR}/ToolFrame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ToolFrame.h
+  ${CMAKE_CURRENT_LIST_DIR}/WindowPlacement.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WindowPlacement.h
   ${CMAKE_CURRENT_LIST_DIR}/DisplayCheck.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DisplayCheck.h
   ${CMAKE_CURRENT_LIST_DIR}/CaptionFit.cpp

@@ -5,11 +5,9 @@
 #include "Unit2.h"
 #include "CaptionFit.h"
 #include "filedrag.h"
-#include "ToolFrame.h"
+#include "WindowPlacement.h"
 #include "packing/PackLog.h"
 #include "packing/PackingJobs.h"
-
-#include <cstdlib>
 
 #include <QBackingStore>
 #include <QCheckBox>
@@ -138,7 +136,8 @@ constexpr int kClientHeight = 233;
 TMForm::TMForm(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint)
+                          Qt::WindowCloseButtonHint),
+      placement_(this, [this] { DockLogWindow(true); })
 {
     const QScreen *screen = this->screen();
     if (screen && screen->logicalDotsPerInchY() > 0)
@@ -325,54 +324,12 @@ void TMForm::FormCreate()
 void TMForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (centred_)
+    if (!placement_.CentreFirstShow())
         return;
-    centred_ = true;
-    CentreOnScreen();
     // Without a window manager, or when the desktop keeps a program started
     // from a terminal from taking the focus, no activation comes until the
     // user clicks the window; start-up must not wait for that.
     QTimer::singleShot(ActivationWait, this, &TMForm::FormActivate);
-}
-
-// Puts the centre of the frame on the centre of the screen. Before the
-// window manager has framed the window its frame is not known yet, and the
-// client area stands in for it.
-void TMForm::CentreOnScreen()
-{
-    const QScreen *screen = this->screen();
-    if (!screen)
-        return;
-    const QRect frame = ManagedFrame(this);
-    move(screen->availableGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
-    centred_at_ = geometry().topLeft();
-}
-
-// The window manager frames the window in its own time, on a busy machine
-// after the first activation, and may place the frame by the window's
-// corner or by its frame's. For ten seconds after the first activation,
-// centre the window again, with the log window under it, whenever its frame
-// is not centred, unless the user has moved it meanwhile.
-void TMForm::CentreAgainOnceFramed()
-{
-    constexpr int kChecks = 200, kInterval = 50;
-    const QScreen *screen = this->screen();
-    if (!screen)
-        return;
-    const QRect frame = ManagedFrame(this);
-    // A shift by the frame's own edges, either way, is the window manager's
-    // placing, not the user's move.
-    const QPoint shift = geometry().topLeft() - centred_at_;
-    const QPoint edges = geometry().topLeft() - frame.topLeft();
-    if (shift != QPoint() && shift != edges && shift != -edges)
-        return;
-    const QPoint off_centre = frame.center() - screen->availableGeometry().center();
-    if (std::abs(off_centre.x()) > 1 || std::abs(off_centre.y()) > 1) {
-        CentreOnScreen();
-        DockLogWindow(true);
-    }
-    if (++framing_checks_ < kChecks)
-        QTimer::singleShot(kInterval, this, &TMForm::CentreAgainOnceFramed);
 }
 
 bool TMForm::event(QEvent *event)
@@ -409,7 +366,7 @@ void TMForm::FormActivate()
     // Framing leaves the client area where it was, so the frame may now sit
     // below the centre.
     DockLogWindow(true);
-    CentreAgainOnceFramed();
+    placement_.FollowFraming();
     AddLog(AboutBanner());
     if (LoadCodec())
         ReportCodecReady();
@@ -474,18 +431,8 @@ void TMForm::FormDestroy()
 // Hangs the log window directly under this window's frame, left edges aligned.
 void TMForm::DockLogWindow(bool match_width)
 {
-    if (!LForm)
-        return;
-    const QRect frame = ManagedFrame(this);
-    if (match_width) {
-        int log_frame_extra = ManagedFrame(LForm).width() - LForm->width();
-        // A window never shown has no frame yet; take this window's as the
-        // best guess of the one it will get.
-        if (log_frame_extra == 0 && !LForm->isVisible())
-            log_frame_extra = frame.width() - width();
-        LForm->resize(frame.width() - log_frame_extra, LForm->height());
-    }
-    LForm->move(frame.left(), frame.top() + frame.height());
+    if (LForm)
+        HangUnder(this, LForm, match_width);
 }
 
 // ---- progress -------------------------------------------------------------

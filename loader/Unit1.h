@@ -6,6 +6,7 @@
 
 #include "TesselArguments.h"
 #include "packing/PackWindow.h"
+#include "WindowPlacement.h"
 #include "WindowSystem.h"
 
 #include <QElapsedTimer>
@@ -123,8 +124,6 @@ private:
     void ReportCodecReady();
     void ReportCodecMissing();
     void DockLogWindow(bool match_width);
-    void CentreOnScreen();
-    void CentreAgainOnceFramed();
     void RunStartAction();
     using BatchRun = void (*)(PackWindow &, const TCodecEntries &, FileAccess &);
     void RunBatch(QPushButton *button, BatchRun batch);
@@ -139,9 +138,7 @@ private:
     void FileDragDrop(TFileDrag *sender);
 
     bool FirstActivation = false;
-    bool centred_ = false;
-    QPoint centred_at_;     // where centring put the client area
-    int framing_checks_ = 0;
+    TCentredPlacement placement_;
     bool batch_running_ = false;
     bool close_after_batch_ = false;  // the window manager asked meanwhile
     TWindowSystemService window_system_;
