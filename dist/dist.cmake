@@ -2,8 +2,7 @@
 # and its header, the desktop entries, the file types, the icon, the man
 # pages, the file managers' actions, the software centres' metainfo, the
 # shell completion, and the Debian package (package.cmake). Included by the root CMakeLists.txt
-# after every target is defined; each program is installed only when it is
-# part of this build.
+# after every target is defined.
 include(${CMAKE_CURRENT_LIST_DIR}/install_dirs.cmake)
 
 # Software centres show the screenshots from the web, so the metainfo names
@@ -19,51 +18,46 @@ if(NOT IS_ABSOLUTE ${tessel_full_codecdir})
   set(tessel_full_codecdir ${CMAKE_INSTALL_PREFIX}/${tessel_full_codecdir})
 endif()
 file(RELATIVE_PATH tessel_bin_to_codec ${CMAKE_INSTALL_FULL_BINDIR} ${tessel_full_codecdir})
-set(TESSEL_CODEC_RPATH "$ORIGIN/${tessel_bin_to_codec}")
-if(TARGET tessel_engine)
-  target_compile_definitions(tessel_engine PRIVATE TESSEL_CODEC_FROM_PROGRAM="${tessel_bin_to_codec}")
-endif()
+target_compile_definitions(tessel_engine PRIVATE TESSEL_CODEC_FROM_PROGRAM="${tessel_bin_to_codec}")
 
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE
   GROUP_READ GROUP_EXECUTE
   WORLD_READ WORLD_EXECUTE)
 
-if(TARGET lzss)
-  install(TARGETS lzss
-    LIBRARY DESTINATION ${TESSEL_INSTALL_CODECDIR}
-    PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-  install(FILES ${PROJECT_SOURCE_DIR}/lzssdll/LZSS.h
-    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-endif()
+install(TARGETS lzss
+  LIBRARY DESTINATION ${TESSEL_INSTALL_CODECDIR}
+  PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+install(FILES ${PROJECT_SOURCE_DIR}/lzssdll/LZSS.h
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
 # The file types belong to the packed files, whichever program opens them.
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/${TESSEL_APP_ID}.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 
 # Gives a program one run path for the build tree and the install: its own
-# folder, then the private library folder (LZSS.DLL itself is opened by its
-# full path, see loader/LZSSDLL.cpp). CMake would otherwise rewrite the
-# run path when it installs, and for that it leaves an empty entry at the end
-# of the build tree's run path, which the loader reads as the working folder:
-# a program run there would load a LZSS.DLL, or any library it needs, from
+# folder. The private library folder needs no entry: no library the programs
+# link against lies there, and LZSS.DLL is opened by its full path (see
+# loader/LZSSDLL.cpp), which no run path takes part in. CMake would otherwise
+# rewrite the run path when it installs, and for that it leaves an empty entry
+# at the end of the build tree's run path, which the loader reads as the
+# working folder: a program run there would load any library it needs from
 # the folder it was started in.
 function(tessel_install_program program)
   set_target_properties(${program} PROPERTIES
-    INSTALL_RPATH "$ORIGIN;${TESSEL_CODEC_RPATH}"
+    INSTALL_RPATH "$ORIGIN"
     BUILD_WITH_INSTALL_RPATH ON)
   install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()
 
-if(TARGET tessel-cli)
-  tessel_install_program(tessel-cli)
-  install(FILES ${CMAKE_CURRENT_LIST_DIR}/man/tessel-cli.1
-    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  install(FILES ${CMAKE_CURRENT_LIST_DIR}/bash-completion/tessel-cli
-    DESTINATION ${TESSEL_INSTALL_BASHCOMPLETIONDIR})
-endif()
+tessel_install_program(tessel-cli)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/man/tessel-cli.1
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/bash-completion/tessel-cli
+  DESTINATION ${TESSEL_INSTALL_BASHCOMPLETIONDIR})
 
-if(TARGET Tessel)
+# The window program is left out of a build without Qt (TESSEL_BUILD_GUI=OFF).
+if(TESSEL_BUILD_GUI)
   tessel_install_program(Tessel)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/man/Tessel.1
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

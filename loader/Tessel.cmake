@@ -1,10 +1,6 @@
 # The window program Tessel, and the window code it shares with its tests,
 # the benchmark and the screenshot program.
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
-if(NOT TARGET tessel_engine)
-  message(STATUS "Tessel is left out: the packing engine tessel_engine is not there yet")
-  return()
-endif()
 
 add_library(tessel_window STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Unit1.cpp
@@ -31,23 +27,24 @@ set_target_properties(tessel_window PROPERTIES AUTOMOC ON)
 target_include_directories(tessel_window PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(tessel_window PUBLIC Qt6::Widgets tessel_engine)
 # The log window's frame hints and the check that the X display answers
-# talk to the X server directly (ToolFrame.cpp, DisplayCheck.cpp).
+# talk to the X server directly (ToolFrame.cpp, DisplayCheck.cpp). Without
+# libxcb's headers (a Wayland-only system) the program is still built and
+# leaves both out, which the configure step says.
 find_path(TESSEL_XCB_INCLUDE_DIR xcb/xcb.h)
 find_library(TESSEL_XCB_LIBRARY xcb)
 if(TESSEL_XCB_INCLUDE_DIR AND TESSEL_XCB_LIBRARY)
   target_include_directories(tessel_window PRIVATE ${TESSEL_XCB_INCLUDE_DIR})
   target_link_libraries(tessel_window PRIVATE ${TESSEL_XCB_LIBRARY})
   target_compile_definitions(tessel_window PRIVATE TESSEL_HAVE_XCB)
+else()
+  message(STATUS "Tessel without libxcb: no frame hints for the log window, no X display check")
 endif()
 
 add_executable(Tessel ${CMAKE_CURRENT_LIST_DIR}/Tessel.cpp)
 target_link_libraries(Tessel PRIVATE tessel_window)
 # The window icon of both windows, compiled into the program.
-set(tessel_icons ${PROJECT_SOURCE_DIR}/dist/icons/tessel.qrc)
-if(EXISTS ${tessel_icons})
-  target_sources(Tessel PRIVATE ${tessel_icons})
-  set_target_properties(Tessel PROPERTIES AUTORCC ON)
-endif()
+target_sources(Tessel PRIVATE ${PROJECT_SOURCE_DIR}/dist/icons/tessel.qrc)
+set_target_properties(Tessel PROPERTIES AUTORCC ON)
 # LZSS.DLL ships in the program's own folder.
 set_target_properties(Tessel PROPERTIES BUILD_RPATH "$ORIGIN")
 
