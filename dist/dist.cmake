@@ -18,7 +18,7 @@ if(NOT IS_ABSOLUTE ${tessel_full_codecdir})
   set(tessel_full_codecdir ${CMAKE_INSTALL_PREFIX}/${tessel_full_codecdir})
 endif()
 file(RELATIVE_PATH tessel_bin_to_codec ${CMAKE_INSTALL_FULL_BINDIR} ${tessel_full_codecdir})
-target_compile_definitions(tessel_engine PRIVATE TESSEL_CODEC_FROM_PROGRAM="${tessel_bin_to_codec}")
+target_compile_definitions(tessel_codec_binding PRIVATE TESSEL_CODEC_FROM_PROGRAM="${tessel_bin_to_codec}")
 
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE

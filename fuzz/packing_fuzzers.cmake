@@ -4,12 +4,13 @@
 get_target_property(engine_sources tessel_engine SOURCES)
 get_target_property(engine_folder tessel_engine SOURCE_DIR)
 get_target_property(engine_includes tessel_engine INCLUDE_DIRECTORIES)
+get_target_property(binding_includes tessel_codec_binding INTERFACE_INCLUDE_DIRECTORIES)
 list(TRANSFORM engine_sources PREPEND ${engine_folder}/)
 
 foreach(name packed_walk_fuzzer decode_faults_fuzzer stored_name_fuzzer)
   add_tessel_fuzzer(${name} ${name}.cpp ReferenceUnpack.cpp ${engine_sources} ${LZSS_SOURCES}
     ${PROJECT_SOURCE_DIR}/tests/oracle/plain_lzss.cpp)
-  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${engine_includes}
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${engine_includes} ${binding_includes}
     ${PROJECT_SOURCE_DIR}/lzssdll ${PROJECT_SOURCE_DIR}/tests/oracle)
   target_link_libraries(${name} PRIVATE ${CMAKE_DL_LIBS})
 endforeach()

@@ -1,0 +1,38 @@
+# Checks that the packing engine (loader/packing/) and tessel-cli (cli/)
+# reach no window unit and no Qt header. Their include folders already leave
+# the window's units out; this catches the includes that name a path to one
+# ("../Unit1.h"), which the compiler finds beside the including file.
+#
+#   cmake -DSOURCE_DIR=<top of the sources> -P check_layers.cmake
+cmake_minimum_required(VERSION 3.25)
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "check_layers.cmake needs -DSOURCE_DIR=<top of the sources>")
+endif()
+
+# The window's units: every header of loader/ but the codec binding's.
+file(GLOB window_headers RELATIVE ${SOURCE_DIR}/loader ${SOURCE_DIR}/loader/*.h)
+list(REMOVE_ITEM window_headers LZSSDLL.h)
+if(NOT window_headers)
+  message(FATAL_ERROR "no window header found in ${SOURCE_DIR}/loader")
+endif()
+
+file(GLOB_RECURSE checked
+  ${SOURCE_DIR}/loader/packing/*.h ${SOURCE_DIR}/loader/packing/*.cpp
+  ${SOURCE_DIR}/cli/*.h ${SOURCE_DIR}/cli/*.cpp)
+set(faults "")
+foreach(file IN LISTS checked)
+  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*" "\\1" included "${line}")
+    get_filename_component(included_name ${included} NAME)
+    if(included_name IN_LIST window_headers OR included MATCHES "^Qt|^Q[A-Z][A-Za-z]*$")
+      file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
+      string(APPEND faults "  ${shown}: ${line}\n")
+    endif()
+  endforeach()
+endforeach()
+if(faults)
+  message(FATAL_ERROR "the packing engine and tessel-cli include window code or Qt:\n${faults}")
+endif()
+list(LENGTH checked count)
+message(STATUS "${count} files of loader/packing/ and cli/ include no window unit and no Qt header")
