@@ -91,8 +91,7 @@ bool PackingEngine::StreamAccepted()
 // way, which then also tells why its target cannot be made.
 uint8_t *PackingEngine::CreateInPlace(PendingOutput &file, const std::string &output, uint32_t size)
 {
-    if (size < kInPlaceFrom || (batch_ != nullptr && !batch_->MayReplace(output, batch_item_)) ||
-        !file.Create(output))
+    if (size < kInPlaceFrom || !BatchMayReplace(output) || !file.Create(output))
         return nullptr;
     uint8_t *contents = file.Map(size);
     if (contents == nullptr)

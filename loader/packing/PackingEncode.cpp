@@ -176,7 +176,7 @@ void PackingEngine::OpenMergeFile(const std::string &path)
     merge_kept_ = options_.keep_existing && files_.Exists(path);
     if (merge_kept_)
         return;
-    if (batch_ != nullptr && !batch_->MayReplace(path, batch_item_)) {
+    if (!BatchMayReplace(path)) {
         window_.AddLog(PackLog::WouldReplaceBatchFile(path));
         window_.AddLog(PackLog::kSkipping);
     } else if (!MergeFile.Create(path))

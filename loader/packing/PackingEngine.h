@@ -66,6 +66,7 @@ private:
     // The steps every output goes through, packed file or record's contents
     // (PackingOutputSteps.cpp)
     bool SkippedAsExisting(const std::string &target);
+    bool BatchMayReplace(const std::string &target);
     bool OpenTarget(PendingOutput &output, const std::string &target);
     bool CommitOutput(PendingOutput &file, const std::string &output, unsigned source_permissions);
     void NoteWritten(const std::string &target);

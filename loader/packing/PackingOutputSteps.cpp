@@ -20,7 +20,7 @@ bool PackingEngine::SkippedAsExisting(const std::string &target)
 // a file of the batch; logs why not when it cannot.
 bool PackingEngine::OpenTarget(PendingOutput &output, const std::string &target)
 {
-    if (batch_ != nullptr && !batch_->MayReplace(target, batch_item_)) {
+    if (!BatchMayReplace(target)) {
         FailAndSkip(PackLog::WouldReplaceBatchFile(target));
         return false;
     }
@@ -43,6 +43,12 @@ bool PackingEngine::CommitOutput(PendingOutput &file, const std::string &output,
     NoteWritten(output);
     window_.AddLog(PackLog::Written(output));
     return true;
+}
+
+// Without a batch, nothing is refused for being one of its files.
+bool PackingEngine::BatchMayReplace(const std::string &target)
+{
+    return batch_ == nullptr || batch_->MayReplace(target, batch_item_);
 }
 
 void PackingEngine::NoteWritten(const std::string &target)
