@@ -1,10 +1,10 @@
 // Tessel: the window program. Creates the main window, then the hidden log
 // window, and runs the message loop until the main window closes.
+#include "DisplayCheck.h"
 #include "InterruptCleanup.h"
+#include "TesselArguments.h"
 #include "Unit1.h"
 #include "Unit2.h"
-#include "TesselArguments.h"
-#include "DisplayCheck.h"
 
 #include <QApplication>
 #include <QFile>

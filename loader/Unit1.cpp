@@ -1,11 +1,11 @@
 #include "Unit1.h"
 
+#include "CaptionFit.h"
 #include "LZSSDLL.h"
 #include "TGauge.h"
 #include "Unit2.h"
-#include "CaptionFit.h"
-#include "filedrag.h"
 #include "WindowPlacement.h"
+#include "filedrag.h"
 #include "packing/PackLog.h"
 #include "packing/PackingJobs.h"
 

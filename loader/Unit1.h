@@ -5,9 +5,9 @@
 #pragma once
 
 #include "TesselArguments.h"
-#include "packing/PackWindow.h"
 #include "WindowPlacement.h"
 #include "WindowSystem.h"
+#include "packing/PackWindow.h"
 
 #include <QElapsedTimer>
 #include <QString>
