@@ -132,6 +132,10 @@ int main(int argc, char **argv)
         std::fputs(HelpText().c_str(), stdout);
         return kAllDone;
     }
+    if (command.completion_helper) {
+        std::fputs(CompletionHelperText().c_str(), stdout);
+        return kAllDone;
+    }
     if (command.version) {
         std::printf("tessel-cli %s\n", TESSEL_VERSION);
         return kAllDone;
