@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sched.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -88,6 +89,12 @@ bool PrepareCliSection(const BenchContext &context, const char *section, std::st
         return true;
     std::printf("\n== %s: skipped, no tessel-cli in %s ==\n", section, context.bin_dir.c_str());
     return false;
+}
+
+int UsableCores()
+{
+    cpu_set_t cores;
+    return sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 1;
 }
 
 static std::string ProgramFolder()
