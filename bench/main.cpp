@@ -135,26 +135,18 @@ int main(int argc, char **argv)
 
     if (only.empty() || only == "codec")
         RunCodecSection(context);
-#ifdef TESSEL_BENCH_ENGINE
     if (only.empty() || only == "engine")
         RunEngineSection(context);
-#endif
-#ifdef TESSEL_BENCH_THREADS
     if (only.empty() || only == "threads")
         RunThreadsSection(context);
-#endif
 #ifdef TESSEL_BENCH_WINDOW
     if (only.empty() || only == "window")
         RunWindowSection(context);
 #endif
-#ifdef TESSEL_BENCH_E2E
     if (only.empty() || only == "e2e")
         RunEndToEndSection(context);
-#endif
-#ifdef TESSEL_BENCH_BATCH
     if (only.empty() || only == "batch")
         RunBatchSection(context);
-#endif
 #ifdef TESSEL_BENCH_WINDOWS
     if (only.empty() || only == "windows")
         RunWindowsSection(context);
