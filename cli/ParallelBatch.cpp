@@ -113,7 +113,7 @@ int RunParallelBatch(const ParallelBatch &batch, const std::vector<std::string> 
     work.lost = [&](uint32_t run, uint32_t files_done_in_run, pid_t pid) {
         UnfinishedFiles unfinished{batch.kind == BatchKind::Encode,
                                    FilesOf(files, runs[run].first + files_done_in_run, runs[run].end),
-                                   batch.options.output_folder};
+                                   batch.options};
         return ReportLostFiles(unfinished, pid);
     };
     PoolOutcome outcome = RunOnWorkers(static_cast<uint32_t>(runs.size()), workers, work);
