@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sched.h>
 #include <string>
 #include <unistd.h>
 
@@ -74,12 +73,6 @@ struct Job {
     std::vector<std::string> outputs;
     bool replacing = false;  // the outputs of the run before stay
 };
-
-int UsableCores()
-{
-    cpu_set_t cores;
-    return sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 1;
-}
 
 // One job count of a measurement: its best time, and whether every run
 // ended well and wrote what -j 1 wrote.

@@ -41,6 +41,9 @@ std::vector<uint8_t> GenerateTextLike(size_t size, uint32_t seed);
 // over and over, so that it codes like the real files do.
 std::vector<uint8_t> LargeSample(const BenchContext &context, size_t size);
 
+// The cores this process may run on.
+int UsableCores();
+
 // The path of tessel-cli beside the benchmark and a new temporary folder for
 // a section's files; false, with the section reported as skipped, without
 // either of them.

@@ -1,6 +1,5 @@
 # The end-to-end section: tessel-cli file to file against its codec, zstd and gzip.
 target_sources(tessel-bench PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/e2e_section.cpp)
-target_compile_definitions(tessel-bench PRIVATE TESSEL_BENCH_E2E)
 if(TARGET tessel-cli)
   add_dependencies(tessel-bench tessel-cli)
 endif()

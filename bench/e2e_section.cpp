@@ -8,6 +8,7 @@
 // others do not.
 #include "bench_context.h"
 #include "child_run.h"
+#include "system_set.h"
 
 #include "LZSS.h"
 
@@ -33,27 +34,6 @@ namespace fs = std::filesystem;
 constexpr size_t kPoolSize = size_t{256} << 20;
 constexpr size_t kHeaderSize = 272;
 
-// Programs, libraries, headers and texts of this system, in name order.
-std::vector<fs::path> SystemFiles()
-{
-    std::vector<fs::path> paths;
-    auto take = [&](const fs::directory_entry &entry) {
-        std::error_code error;
-        if (entry.is_regular_file(error) && !entry.is_symlink(error) && entry.file_size(error) < (size_t{4} << 20))
-            paths.push_back(entry.path());
-    };
-    std::error_code error;
-    for (const char *folder : {"/usr/bin", "/usr/lib/x86_64-linux-gnu"})
-        for (const auto &entry : fs::directory_iterator(folder, error))
-            take(entry);
-    for (const char *folder : {"/usr/include", "/usr/share/doc"})
-        for (const auto &entry :
-             fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied, error))
-            take(entry);
-    std::sort(paths.begin(), paths.end());
-    return paths;
-}
-
 // System files with a piece of the corpus after every one of them, up to
 // kPoolSize; the corpus fills what the system files leave.
 std::vector<uint8_t> MixedPool(const BenchContext &context)
@@ -63,7 +43,8 @@ std::vector<uint8_t> MixedPool(const BenchContext &context)
     pool.reserve(kPoolSize);
     size_t text_at = 0;
     const size_t text_piece = 16 << 10;
-    for (const fs::path &path : SystemFiles()) {
+    // Programs, libraries, headers and texts of this system.
+    for (const fs::path &path : SystemFilePaths({"/usr/include", "/usr/share/doc"})) {
         if (pool.size() >= kPoolSize)
             break;
         std::ifstream in(path, std::ios::binary);

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sched.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -90,6 +91,12 @@ bool PrepareCliSection(const BenchContext &context, const char *section, std::st
     return false;
 }
 
+int UsableCores()
+{
+    cpu_set_t cores;
+    return sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 1;
+}
+
 static std::string ProgramFolder()
 {
     char path[4096];
@@ -128,26 +135,18 @@ int main(int argc, char **argv)
 
     if (only.empty() || only == "codec")
         RunCodecSection(context);
-#ifdef TESSEL_BENCH_ENGINE
     if (only.empty() || only == "engine")
         RunEngineSection(context);
-#endif
-#ifdef TESSEL_BENCH_THREADS
     if (only.empty() || only == "threads")
         RunThreadsSection(context);
-#endif
 #ifdef TESSEL_BENCH_WINDOW
     if (only.empty() || only == "window")
         RunWindowSection(context);
 #endif
-#ifdef TESSEL_BENCH_E2E
     if (only.empty() || only == "e2e")
         RunEndToEndSection(context);
-#endif
-#ifdef TESSEL_BENCH_BATCH
     if (only.empty() || only == "batch")
         RunBatchSection(context);
-#endif
 #ifdef TESSEL_BENCH_WINDOWS
     if (only.empty() || only == "windows")
         RunWindowsSection(context);

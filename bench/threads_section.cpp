@@ -5,6 +5,7 @@
 // binaries alternate as on a disk; the smaller inputs are its first bytes,
 // 1 GiB is it over and over.
 #include "bench_context.h"
+#include "system_set.h"
 
 #include "LZSS.h"
 
@@ -15,7 +16,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sched.h>
 #include <string>
 
 namespace {
@@ -28,20 +28,11 @@ constexpr size_t kSizes[] = {size_t{2} << 20, size_t{4} << 20, size_t{16} << 20,
 // An input this large takes a minute on one thread: it is run once.
 constexpr size_t kRunOnceFrom = size_t{1} << 30;
 
-// Regular files of the system folders in name order, up to `budget` bytes.
+// The system's programs and libraries, up to `budget` bytes.
 std::vector<BenchFile> SystemFiles(size_t budget)
 {
-    std::vector<fs::path> paths;
-    for (const char *folder : {"/usr/bin", "/usr/lib/x86_64-linux-gnu"}) {
-        std::error_code error;
-        for (const auto &entry : fs::directory_iterator(folder, error))
-            if (entry.is_regular_file(error) && !entry.is_symlink(error) &&
-                entry.file_size(error) < (size_t{4} << 20))
-                paths.push_back(entry.path());
-    }
-    std::sort(paths.begin(), paths.end());
     std::vector<BenchFile> files;
-    for (const fs::path &path : paths) {
+    for (const fs::path &path : SystemFilePaths()) {
         if (budget == 0)
             break;
         std::ifstream in(path, std::ios::binary);
@@ -82,12 +73,6 @@ double CpuSeconds()
     timespec now;
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-int UsableCores()
-{
-    cpu_set_t set;
-    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
 }
 
 // 1, 2, 4, 8 and all usable threads, each once.

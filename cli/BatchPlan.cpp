@@ -22,7 +22,7 @@ constexpr size_t kStreamStart = 64;
 // at least kSelfContainedInput bytes of it: none of the refusals it makes
 // before coding applies. A file refused before coding leaves the ring as
 // the call before it left it, for the short files after it.
-bool EncodesOnItsOwn(const std::string &input, const BatchPlanOptions &options)
+bool EncodesOnItsOwn(const std::string &input, const BatchOptions &options)
 {
     struct stat info;
     if (NameHasBackslash(input) || NamePart(input).size() > kNameFieldSize || stat(input.c_str(), &info) != 0 ||
@@ -41,7 +41,7 @@ std::vector<FileRun> OneRunEach(size_t count)
     return runs;
 }
 
-std::string TargetOf(const std::string &packed, const std::string &name, const BatchPlanOptions &options)
+std::string TargetOf(const std::string &packed, const std::string &name, const BatchOptions &options)
 {
     if (options.output_folder.empty())
         return OutputPath(packed, name);
@@ -57,7 +57,7 @@ struct RecordTarget {
 // Collects the targets of the packed file's records, as far as the records
 // can be walked, and counts them into plan; false when a payload could read
 // the ring of earlier calls.
-bool CollectRecordTargets(size_t owner, const std::string &packed, const BatchPlanOptions &options,
+bool CollectRecordTargets(size_t owner, const std::string &packed, const BatchOptions &options,
                           std::vector<RecordTarget> &targets, DecodePlan &plan)
 {
     RecordWalk walk(SystemFileAccess());
@@ -83,7 +83,7 @@ bool CollectRecordTargets(size_t owner, const std::string &packed, const BatchPl
 
 }  // namespace
 
-std::vector<FileRun> PlanEncodeRuns(const std::vector<std::string> &files, const BatchPlanOptions &options)
+std::vector<FileRun> PlanEncodeRuns(const std::vector<std::string> &files, const BatchOptions &options)
 {
     BatchInteraction interaction;
     for (size_t i = 0; i < files.size(); i++)
@@ -99,7 +99,7 @@ std::vector<FileRun> PlanEncodeRuns(const std::vector<std::string> &files, const
     return interaction.Found() ? std::vector<FileRun>() : runs;
 }
 
-DecodePlan PlanDecodeRuns(const std::vector<std::string> &files, const BatchPlanOptions &options,
+DecodePlan PlanDecodeRuns(const std::vector<std::string> &files, const BatchOptions &options,
                           uint64_t smallest_average_record)
 {
     DecodePlan plan;

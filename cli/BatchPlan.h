@@ -1,17 +1,16 @@
 // How a batch of single files splits into runs that worker processes can
 // take on at the same time and still write and print, byte for byte, what
-// the batch run in one process in order does.
+// the batch run in one process in order does. The plans read the batch's
+// own options, as the engine gets them: where decode writes, and whether an
+// existing target is kept (its input then left unread).
 #pragma once
+
+#include "BatchOptions.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-struct BatchPlanOptions {
-    std::string output_folder;   // where decode writes; empty: beside each packed file
-    bool keep_existing = false;  // an existing target is kept, its input left unread
-};
 
 // Listed files first to end - 1, to be run in order by one process.
 struct FileRun {
@@ -25,7 +24,7 @@ struct FileRun {
 // files after it that are shorter, or that the engine refuses before they
 // reach the codec, stay in its run: a short file is coded against the ring
 // that the last codec call before it in the list left.
-std::vector<FileRun> PlanEncodeRuns(const std::vector<std::string> &files, const BatchPlanOptions &options);
+std::vector<FileRun> PlanEncodeRuns(const std::vector<std::string> &files, const BatchOptions &options);
 
 struct DecodePlan {
     std::vector<FileRun> runs;
@@ -37,5 +36,5 @@ struct DecodePlan {
 // that the calls before it left in the ring: then the batch stays whole. So
 // it does when its records unpack to less than smallest_average_record
 // bytes on average, found before the targets are compared.
-DecodePlan PlanDecodeRuns(const std::vector<std::string> &files, const BatchPlanOptions &options,
+DecodePlan PlanDecodeRuns(const std::vector<std::string> &files, const BatchOptions &options,
                           uint64_t smallest_average_record = 0);

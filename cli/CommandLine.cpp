@@ -66,6 +66,9 @@ const Option kOptions[] = {
 
 const char *const kVerbs[] = {"encode", "decode", "list", "test"};
 
+// The hidden option that prints CompletionHelperText.
+const char kCompletionHelper[] = "completion-helper";
+
 const char kCommands[] =
     "Commands:\n"
     "  encode FILE...               pack each FILE into its own .LZS file beside it\n"
@@ -189,6 +192,10 @@ bool Parser::LongOption(const std::string &arg)
 {
     size_t equals = arg.find('=');
     std::string word = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+    if (word == kCompletionHelper && equals == std::string::npos) {
+        command_.completion_helper = true;
+        return true;
+    }
     const Option *option = ByWord(word);
     if (option == nullptr)
         return Fail("unknown option: --" + word);
@@ -229,7 +236,7 @@ bool Parser::Parse(std::string &problem)
         else
             ok = ShortOptions(arg);
     }
-    ok = ok && (command_.help || command_.version || CheckCommand());
+    ok = ok && (command_.help || command_.version || command_.completion_helper || CheckCommand());
     problem = problem_;
     return ok;
 }
@@ -300,4 +307,26 @@ std::string HelpText()
         text += "\n";
     }
     return text + kClosing;
+}
+
+std::string CompletionHelperText()
+{
+    std::string text = "commands";
+    for (const char *verb : kVerbs)
+        text += std::string(" ") + verb;
+    text += "\n";
+    for (const Option &option : kOptions) {
+        text += "option";
+        if (option.letter)
+            text += std::string(" -") + option.letter;
+        if (option.word != nullptr)
+            text += std::string(" --") + option.word;
+        if (option.value != nullptr)
+            text += std::string(" =") + option.value;
+        for (const char *verb : kVerbs)
+            if (TakesPart(option.commands, verb))
+                text += std::string(" ") + verb;
+        text += "\n";
+    }
+    return text;
 }

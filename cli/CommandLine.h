@@ -1,8 +1,10 @@
 // The command line of tessel-cli: a command word, files, and options that
 // may stand before or after the command, up to a "--" after which every
 // argument is a file. Options come from one table in CommandLine.cpp, which
-// also gives the usage lines and --help; a new option is one entry there
-// and a field here.
+// also gives the usage lines, --help and what the bash completion offers
+// (through --completion-helper); a new option is one entry there and a
+// field here, and a paragraph of the man page, which the install tests
+// hold against the table.
 #pragma once
 
 #include <optional>
@@ -23,6 +25,8 @@ struct Command {
     bool recursive = false;  // -r
     int jobs = 0;            // -j N; 0: one for each usable core
     bool long_list = false;  // --long
+
+    bool completion_helper = false;  // --completion-helper, see CompletionHelperText
 };
 
 // Fills command from the arguments. On a usage error returns false and
@@ -34,3 +38,12 @@ std::string UsageText();
 
 // UsageText, then the commands, the options and examples.
 std::string HelpText();
+
+// What --completion-helper prints for the bash completion, from the option
+// table: a line "commands" with the command words, then a line "option"
+// for each option with its spellings ("-n --no-clobber"), the name of its
+// value after "=" ("=DIR") when it takes one, and the commands that take it
+// (none for an option that stands alone, as --help does). The option is
+// kept out of the table, so --help, the usage lines and the man page, which
+// are for people, leave it out.
+std::string CompletionHelperText();

@@ -19,8 +19,8 @@ std::string NotDone(const std::string &file, bool encode)
 // The folder the file's outputs are written in.
 std::string TargetFolder(const std::string &file, const UnfinishedFiles &unfinished)
 {
-    if (!unfinished.encode && !unfinished.output_folder.empty())
-        return unfinished.output_folder;
+    if (!unfinished.encode && !unfinished.options.output_folder.empty())
+        return unfinished.options.output_folder;
     std::string folder = FolderPart(unfinished.encode ? PackedName(file) : file);
     return folder.empty() ? "." : folder;
 }

@@ -5,6 +5,7 @@
 // removed.
 #pragma once
 
+#include "BatchOptions.h"
 #include "RunReport.h"
 
 #include <string>
@@ -14,7 +15,7 @@
 struct UnfinishedFiles {
     bool encode = true;
     std::vector<std::string> files;  // the listed files the worker had not finished, in list order
-    std::string output_folder;       // decode's -C folder; empty: beside each packed file
+    const BatchOptions &options;     // the batch's: decode writes into its output folder
 };
 
 // The lines and failures for the files, as the last part of their run. The

@@ -37,10 +37,10 @@ bool TooSmallForJobs(const std::vector<std::string> &packed_files)
 std::vector<FileRun> PlanRuns(const ParallelBatch &batch, const std::vector<std::string> &files)
 {
     if (batch.kind == BatchKind::Encode)
-        return PlanEncodeRuns(files, batch.plan);
+        return PlanEncodeRuns(files, batch.options);
     if (TooSmallForJobs(files))
         return {};
-    return PlanDecodeRuns(files, batch.plan, kSmallestRecordWorthAJob).runs;
+    return PlanDecodeRuns(files, batch.options, kSmallestRecordWorthAJob).runs;
 }
 
 // The codec's own encoder threads: each worker gets its share of the cores,
@@ -113,7 +113,7 @@ int RunParallelBatch(const ParallelBatch &batch, const std::vector<std::string> 
     work.lost = [&](uint32_t run, uint32_t files_done_in_run, pid_t pid) {
         UnfinishedFiles unfinished{batch.kind == BatchKind::Encode,
                                    FilesOf(files, runs[run].first + files_done_in_run, runs[run].end),
-                                   batch.plan.output_folder};
+                                   batch.options};
         return ReportLostFiles(unfinished, pid);
     };
     PoolOutcome outcome = RunOnWorkers(static_cast<uint32_t>(runs.size()), workers, work);

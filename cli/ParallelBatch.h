@@ -17,7 +17,7 @@ enum class BatchKind { Encode, Decode };
 struct ParallelBatch {
     BatchKind kind = BatchKind::Encode;
     int jobs = 0;  // at most this many workers; 0: one for each usable core
-    BatchPlanOptions plan;
+    const BatchOptions &options;  // the batch's own, which the plan reads
 };
 
 // Runs the batch on workers, each of which does run_batch over the files of

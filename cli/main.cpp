@@ -77,7 +77,7 @@ int RunJob(const Command &command)
 {
     std::vector<std::string> files = InputsOf(command);
     ConsoleWindow window(files, command.quiet);
-    BatchOptions options = OptionsOf(command);
+    const BatchOptions options = OptionsOf(command);
     // The -C folder is opened once for the run, before any worker starts,
     // and every record of every worker goes into that one folder.
     HeldFolder output_folder(SystemFileAccess());
@@ -88,8 +88,7 @@ int RunJob(const Command &command)
         return encode ? CountedEncodeBatch(on, CodecEntries, FilesOfThisProcess(), options)
                       : CountedDecodeBatch(on, CodecEntries, FilesOfThisProcess(), options);
     };
-    ParallelBatch parallel{encode ? BatchKind::Encode : BatchKind::Decode, command.jobs,
-                           {options.output_folder, options.keep_existing}};
+    ParallelBatch parallel{encode ? BatchKind::Encode : BatchKind::Decode, command.jobs, options};
     int failed = command.merge ? -1 : RunParallelBatch(parallel, files, window, run_batch);
     if (failed < 0) {
         window.FollowCodecProgress();
@@ -130,6 +129,10 @@ int main(int argc, char **argv)
         return UsageError(problem);
     if (command.help) {
         std::fputs(HelpText().c_str(), stdout);
+        return kAllDone;
+    }
+    if (command.completion_helper) {
+        std::fputs(CompletionHelperText().c_str(), stdout);
         return kAllDone;
     }
     if (command.version) {

@@ -58,7 +58,7 @@ TEST_F(BatchPlan, EncodeRunsStartAtFilesCodedOnTheirOwn)
 
     // A target kept as it stands leaves its input unread.
     WriteBytes(folder_ / "big5.LZS", "old");
-    BatchPlanOptions keep;
+    BatchOptions keep;
     keep.keep_existing = true;
     EXPECT_EQ(Bounds(PlanEncodeRuns(files, keep)),
               (std::vector<std::pair<size_t, size_t>>{{0, 1}, {1, 6}, {6, 9}, {9, 10}}));
@@ -101,7 +101,7 @@ TEST_F(BatchPlan, DecodeBatchesWhoseTargetsTouchStayWhole)
 
     fs::create_directory(folder_ / "out");
     fs::create_directory(folder_ / "sub");
-    BatchPlanOptions into_folder;
+    BatchOptions into_folder;
     into_folder.output_folder = folder_ / "out";
     std::string other = File("sub/other.LZS", MakeRecord({"one.txt", "6", 0}));
     EXPECT_EQ(PlanDecodeRuns({one, other}, {}).runs.size(), 2u);

@@ -275,6 +275,7 @@ TEST_F(CliOptions, UsageErrorsNameTheProblem)
         {{"test", "--long", "in.LZS"}, "--long is not an option of test"},
         {{"decode", "--merge", "x.lmf", "in.LZS"}, "--merge is not an option of decode"},
         {{"list", "--long=yes", "in.LZS"}, "--long takes no value"},
+        {{"--completion-helper=yes"}, "unknown option: --completion-helper"},
         {{"-n"}, "a command and at least one file are needed"},
         {{"pack", "in.LZS"}, "unknown command: pack"},
     };

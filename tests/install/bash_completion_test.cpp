@@ -2,81 +2,27 @@
 // loads it: bash-completion's own script first, then tessel-cli's from the
 // folder bash-completion names. Each case is a command line typed up to the
 // cursor, completed in a folder of sample files as bash would complete it.
+#include "completion_run.h"
 #include "installed_tree.h"
-#include "run_process.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Sets the variables bash gives a completion function, calls the function
-// that `complete` registered for tessel-cli, and prints what it offers.
-const char kCompleteScript[] = R"bash(
-source "$1" && source "$2" || exit 3
-COMP_LINE=$3
-COMP_POINT=${#COMP_LINE}
-shift 3
-COMP_WORDS=("$@")
-COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
-read -ra registration <<< "$(complete -p tessel-cli)"
-for ((i = 0; i < ${#registration[@]}; i++)); do
-    [[ ${registration[i]} == -F ]] && function=${registration[i + 1]}
-done
-[[ $function ]] || exit 4
-"$function" tessel-cli "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
-printf '%s\n' "${COMPREPLY[@]}"
-)bash";
-
-// The words bash makes of a command line: split at blanks and at ':', which
-// stands alone, as COMP_WORDBREAKS says; a blank at the end starts an empty
-// word.
-std::vector<std::string> CompletionWords(const std::string &line)
-{
-    std::vector<std::string> words;
-    std::string word;
-    for (const char c : line) {
-        if (c == ' ' || c == ':') {
-            if (!word.empty())
-                words.push_back(word);
-            word.clear();
-            if (c == ':')
-                words.emplace_back(1, ':');
-        } else {
-            word.push_back(c);
-        }
-    }
-    if (!word.empty() || line.back() == ' ')
-        words.push_back(word);
-    return words;
-}
-
-std::vector<std::string> SortedLines(const std::string &text)
-{
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    std::string line;
-    while (std::getline(stream, line))
-        if (!line.empty())
-            lines.push_back(line);
-    std::sort(lines.begin(), lines.end());
-    return lines;
-}
-
 class BashCompletion : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!TESSEL_HAVE_CLI)
-            GTEST_SKIP() << "no tessel-cli in this build, so no completion is installed";
-        ASSERT_FALSE(InstalledPrefix().empty()) << "the build could not be installed";
-        ASSERT_TRUE(fs::exists(completion_)) << completion_;
-        if (ToolPath(TESSEL_BASH).empty() || ToolPath(TESSEL_BASH_COMPLETION_SCRIPT).empty())
-            GTEST_SKIP() << "bash or bash-completion is not installed (scripts/deps.sh installs bash-completion)";
+        if (TESSEL_HAVE_CLI) {
+            ASSERT_FALSE(InstalledPrefix().empty()) << "the build could not be installed";
+            ASSERT_TRUE(fs::exists(InstalledCompletion())) << InstalledCompletion();
+        }
+        if (const std::string why = CompletionUnavailable(); !why.empty())
+            GTEST_SKIP() << why;
         for (const char *name : {"a.LZS", "b.lmf", "c.txt", "d:e.LZS", "f g.lzs", "-q.LZS", "sub/h.LZS", "sub/i.txt"}) {
             fs::create_directories((folder_.Path() / name).parent_path());
             WriteBytes(folder_.Path() / name, "LZSS");
@@ -84,20 +30,13 @@ protected:
     }
 
     // What completing LINE offers, sorted.
-    std::vector<std::string> Complete(const std::string &line)
+    std::vector<std::string> Offered(const std::string &line, const std::string &search_path = "")
     {
-        std::vector<std::string> command = {TESSEL_BASH, "--norc", "--noprofile", "-c", kCompleteScript, "bash",
-                                            TESSEL_BASH_COMPLETION_SCRIPT, completion_.string(), line};
-        for (const std::string &word : CompletionWords(line))
-            command.push_back(word);
-        RunOptions options;
-        options.working_folder = folder_.Path();
-        const RunResult result = RunProcess(command, options);
-        EXPECT_EQ(result.exit_status, 0) << Describe(command, result);
-        return SortedLines(result.output);
+        const Completion completion = Complete(line, folder_.Path(), search_path);
+        EXPECT_EQ(completion.exit_status, 0) << completion.described;
+        return completion.offered;
     }
 
-    fs::path completion_ = InstalledPrefix() / kBashCompletionDir / "tessel-cli";
     TempFolder folder_;
 };
 
@@ -148,14 +87,40 @@ TEST_F(BashCompletion, OffersCommandsOptionsAndFilesAsTyped)
         {"tessel-cli unknown ", {}},
     };
     for (const CompletionCase &c : cases)
-        EXPECT_EQ(Complete(c.line), c.offered) << "completing \"" << c.line << "\"";
+        EXPECT_EQ(Offered(c.line), c.offered) << "completing \"" << c.line << "\"";
 }
 
 TEST_F(BashCompletion, OffersJobCountsUpToTheCores)
 {
-    const std::vector<std::string> offered = Complete("tessel-cli -j ");
+    const std::vector<std::string> offered = Offered("tessel-cli -j ");
     ASSERT_FALSE(offered.empty());
     EXPECT_NE(std::find(offered.begin(), offered.end(), "1"), offered.end());
     for (const std::string &count : offered)
         EXPECT_EQ(count.find_first_not_of("0123456789"), std::string::npos) << count;
+}
+
+// The completion asks the tessel-cli the shell finds for the bare name, and
+// never runs a word of the line: not the command word as typed (a program
+// of the same name in the folder at hand), not a command substitution.
+TEST_F(BashCompletion, RunsNothingTypedOnTheLine)
+{
+    const fs::path typed = folder_.Path() / "tessel-cli";
+    WriteBytes(typed, "#!/bin/sh\n: > ran-typed-program\n");
+    fs::permissions(typed, fs::perms::owner_all);
+    const std::vector<std::string> first = Offered("tessel-cli -");
+    ASSERT_NE(std::find(first.begin(), first.end(), "--help"), first.end());
+    EXPECT_EQ(Offered("./tessel-cli -"), first);
+    EXPECT_EQ(Offered(typed.string() + " -"), first);
+    EXPECT_EQ(Offered("tessel-cli -C $(>made) d"), std::vector<std::string>{"decode"});
+    EXPECT_EQ(Offered("tessel-cli $(>made) -q -"), Offered("tessel-cli -q -"));
+    EXPECT_EQ(Offered("tessel-cli `>made` -"), Offered("tessel-cli -q -"));
+    EXPECT_FALSE(fs::exists(folder_.Path() / "ran-typed-program"));
+    EXPECT_FALSE(fs::exists(folder_.Path() / "made"));
+}
+
+TEST_F(BashCompletion, WithoutTesselCliOnThePathOffersFiles)
+{
+    const std::string search_path = (folder_.Path() / "sub").string();
+    EXPECT_EQ(Offered("tessel-cli ", search_path), kEverythingHere);
+    EXPECT_EQ(Offered("tessel-cli decode sub/", search_path), (std::vector<std::string>{"sub/h.LZS", "sub/i.txt"}));
 }
