@@ -11,6 +11,7 @@ set(LZSS_COMMON_SOURCES
   coder_context.c
   coder_context_v3.c
   context_steps.c
+  settings.c
   split_plan.c
   thread_count.c
   segment_codes.c
