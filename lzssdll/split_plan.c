@@ -1,7 +1,7 @@
 #include "split_plan.h"
 
-#include "coder_state.h"
 #include "settings.h"
+#include "static_state.h"
 #include "thread_count.h"
 
 /* A tree started empty 1 MiB early has equalled the true one at every
