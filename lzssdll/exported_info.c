@@ -1,4 +1,5 @@
-/* The library's information texts, size bounds and progress hook. */
+/* The exports besides Encode and Decode (exported_coders.c): the
+ * library's information texts, size bounds and progress hook. */
 #include "LZSS.h"
 #include "static_state.h"
 
