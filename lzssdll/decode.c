@@ -6,7 +6,7 @@
  * output, whole groups are decoded with wide copies that may write past
  * an item; near them, item by item with every bound tested. */
 #include "LZSS.h"
-#include "coder_state.h"
+#include "static_state.h"
 
 #include <string.h>
 

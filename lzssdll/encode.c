@@ -1,21 +1,11 @@
 /* The encoder: LZSS over the ring, matches found through the trees. */
 #include "LZSS.h"
-#include "coder_state.h"
+#include "cpu_dispatch.h"
 #include "encode_items.h"
 #include "encode_parallel.h"
+#include "static_state.h"
 
 #include <string.h>
-
-typedef int (*encode_items_fn)(struct encoder *e);
-
-/* The item loop for this processor, chosen when the library is loaded. */
-static encode_items_fn encode_items = EncodeItems;
-
-__attribute__((constructor)) static void choose_encode_items(void)
-{
-    if (CanEncodeItemsV3())
-        encode_items = EncodeItems_v3;
-}
 
 void EncodeBuffer(uint8_t *dst, uint32_t *dst_len, const uint8_t *src, uint32_t src_len)
 {
@@ -39,7 +29,7 @@ void EncodeBuffer(uint8_t *dst, uint32_t *dst_len, const uint8_t *src, uint32_t 
         InsertNodeNoMatch(t, e.r - k);
     InsertNode(t, e.r);
 
-    if (!encode_items(&e) || !FinishStream(&e.w)) {
+    if (!ChooseEncodeItems()(&e) || !FinishStream(&e.w)) {
         *dst_len = 0;
         return;
     }

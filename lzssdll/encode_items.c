@@ -1,6 +1,6 @@
 #include "encode_items.h"
 
-#include "coder_state.h"
+#include "static_state.h"
 
 /* Appends the item at r: the match found for it, or the literal when the
  * match is too short (which then covers one byte). */

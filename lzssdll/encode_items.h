@@ -1,5 +1,6 @@
 /* The encoder's hot part: the loop over the items of one call. It exists
- * twice, built for the baseline and for x86-64-v3; Encode picks one.
+ * twice, built for the baseline and for x86-64-v3 (x86/encode_v3.c);
+ * cpu_dispatch.c picks one.
  * Internal to the library. */
 #ifndef LZSS_ENCODE_ITEMS_H
 #define LZSS_ENCODE_ITEMS_H
@@ -23,8 +24,5 @@ struct encoder {
  * Returns 0 as soon as the stream would be longer than the input. */
 int EncodeItems(struct encoder *e);
 int EncodeItems_v3(struct encoder *e);
-
-/* 1 when this processor runs EncodeItems_v3. */
-int CanEncodeItemsV3(void);
 
 #endif

@@ -2,6 +2,8 @@
  * order, each into a free slot, and report to the stitching thread. */
 #include "encode_job.h"
 
+#include "cpu_dispatch.h"
+
 #include <stdlib.h>
 
 static uint32_t longest_segment(const struct split_plan *plan)

@@ -4,7 +4,7 @@
 #ifndef LZSS_ENCODE_JOB_H
 #define LZSS_ENCODE_JOB_H
 
-#include "coder_context.h"
+#include "parallel_context.h"
 #include "segment_codes.h"
 #include "split_plan.h"
 #include "worker_threads.h"

@@ -5,7 +5,7 @@
 #ifndef LZSS_MATCH_TREES_H
 #define LZSS_MATCH_TREES_H
 
-#include "coder_state.h"
+#include "static_state.h"
 
 #include <stdint.h>
 

@@ -4,7 +4,7 @@
 #ifndef LZSS_SEGMENT_CODES_H
 #define LZSS_SEGMENT_CODES_H
 
-#include "coder_state.h"
+#include "static_state.h"
 
 #include <stdint.h>
 

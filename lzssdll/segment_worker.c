@@ -66,9 +66,8 @@ static uint32_t plan_overrun(const struct segment_run *run, struct overrun *o)
     o->next = 0;
     if (k + 1 >= plan->segment_count || plan->overrun == 0)
         return end;
-    uint32_t next_end = SegmentStart(plan, k + 2);
-    o->checkpoints = CheckpointCount(plan, next_end - end);
-    return next_end - end > plan->overrun ? end + plan->overrun : next_end;
+    o->checkpoints = CheckpointCount(plan, SegmentStart(plan, k + 2) - end);
+    return OverrunEnd(plan, k);
 }
 
 /* Codes from the segment's start to its end and on through the overrun,

@@ -1,10 +1,8 @@
 #include "split_plan.h"
 
-#include "coder_state.h"
+#include "settings.h"
+#include "static_state.h"
 #include "thread_count.h"
-
-#include <stdio.h>
-#include <stdlib.h>
 
 /* A tree started empty 1 MiB early has equalled the true one at every
  * segment start measured on text and binaries; one started 512 KiB early
@@ -19,19 +17,27 @@
  * made the least of both on corpus and system files (at 512 KiB half
  * again as much, at 192 KiB more was left to the stitching thread). In one
  * round, the slowest segment sets the time, so the longer warm-up, which
- * lets fewer wait for a long overrun, wins. A segment shorter than 512 KiB
- * gains no time, so an input of 2 MiB (four segments) is the smallest that
- * is split. Each thread takes an equal share in one round, up to segments
- * of 4 MiB; larger inputs take as many rounds as that needs (longer
- * segments hold more memory and leave a longer tail to the stitching
- * thread). */
-#define MIN_SPLIT_INPUT (2u << 20)
+ * lets fewer wait for a long overrun, wins. A segment shorter than
+ * MIN_SEGMENT gains no time, and an input that holds fewer than
+ * MIN_SPLIT_SEGMENTS of them gains nothing from threads. Each thread takes
+ * an equal share in one round, up to segments of 4 MiB; larger inputs take
+ * as many rounds as that needs (longer segments hold more memory and leave
+ * a longer tail to the stitching thread). */
 #define ONE_ROUND_WARM_UP (512u << 10)
 #define ROUNDS_WARM_UP (256u << 10)
 #define OVERRUN (512u << 10)
 #define MIN_SEGMENT (512u << 10)
+#define MIN_SPLIT_SEGMENTS 4
 #define MAX_SEGMENT (4u << 20)
 #define CHECKPOINT_STEP (32u << 10)
+
+/* The smallest input coded on several cores: every input from here on
+ * holds at least two segments for any two threads or more, so this alone
+ * decides. LZSS.h and README promise 2 MiB. */
+#define SPLIT_THRESHOLD (MIN_SPLIT_SEGMENTS * MIN_SEGMENT)
+_Static_assert(SPLIT_THRESHOLD == 2u << 20, "inputs of 2 MiB or more are split");
+_Static_assert(SPLIT_THRESHOLD / MIN_SEGMENT >= 2, "a split input holds two segments");
+
 /* Warm-up and overrun follow from the plan unless the override gives them. */
 #define PLANNED_WARM_UP UINT32_MAX
 #define PLANNED_OVERRUN UINT32_MAX
@@ -43,25 +49,24 @@ struct split_settings {
     uint32_t min_input, segment, warm_up, checkpoint_step, overrun;
 };
 
-/* LZSS_SPLIT="min_input,segment,warm_up,checkpoint_step[,overrun]" (bytes)
- * replaces the sizes above, so that tests can run the split, its mismatches
- * and its fall-backs on small inputs. segment 0 keeps the size chosen per
- * input; without an overrun given it is twice the warm-up. */
+/* LZSS_SPLIT (settings.h) replaces the sizes above, so that tests can run
+ * the split, its mismatches and its fall-backs on small inputs: the
+ * smallest input split, the segment, the warm-up and the checkpoint step,
+ * and the overrun, all in bytes. segment 0 keeps the size chosen per
+ * input; without an overrun given it is twice the warm-up. A warm-up or
+ * overrun of UINT32_MAX is the planned one. */
 static void read_settings_override(struct split_settings *s)
 {
-    const char *text = getenv("LZSS_SPLIT");
-    unsigned long min_input, segment, warm_up, step, overrun;
-    int fields = text == NULL ? 0
-                              : sscanf(text, "%lu,%lu,%lu,%lu,%lu", &min_input, &segment,
-                                       &warm_up, &step, &overrun);
-    if (fields < 4)
+    uint32_t f[SPLIT_SETTING_FIELDS];
+    int fields = SplitSetting(f);
+    if (fields == 0)
         return;
     if (fields == 5)
-        s->overrun = (uint32_t)overrun;
-    s->min_input = min_input < SHORTEST_SPLIT_INPUT ? SHORTEST_SPLIT_INPUT : (uint32_t)min_input;
-    s->segment = segment == 0 ? 0 : segment < SHORTEST_SEGMENT ? SHORTEST_SEGMENT : (uint32_t)segment;
-    s->warm_up = (uint32_t)warm_up;
-    s->checkpoint_step = step == 0 ? 1 : (uint32_t)step;
+        s->overrun = f[4];
+    s->min_input = f[0] < SHORTEST_SPLIT_INPUT ? SHORTEST_SPLIT_INPUT : f[0];
+    s->segment = f[1] == 0 ? 0 : f[1] < SHORTEST_SEGMENT ? SHORTEST_SEGMENT : f[1];
+    s->warm_up = f[2];
+    s->checkpoint_step = f[3] == 0 ? 1 : f[3];
 }
 
 /* One segment per thread in each round, as many rounds as it takes to keep
@@ -81,7 +86,7 @@ static uint32_t segment_count_for(uint32_t src_len, uint32_t threads)
 
 int PlanSplit(struct split_plan *plan, uint32_t src_len)
 {
-    struct split_settings s = { MIN_SPLIT_INPUT, 0, PLANNED_WARM_UP, CHECKPOINT_STEP,
+    struct split_settings s = { SPLIT_THRESHOLD, 0, PLANNED_WARM_UP, CHECKPOINT_STEP,
                                 PLANNED_OVERRUN };
     read_settings_override(&s);
     if (src_len < s.min_input)

@@ -35,6 +35,18 @@ static inline uint32_t SegmentStart(const struct split_plan *plan, uint32_t k)
     return (uint32_t)((uint64_t)plan->src_len * k / plan->segment_count);
 }
 
+/* Where the worker of segment k stops coding on into the next segment:
+ * overrun bytes into it, never past its end; the segment's own end when it
+ * is the last or the plan has no overrun. */
+static inline uint32_t OverrunEnd(const struct split_plan *plan, uint32_t k)
+{
+    uint32_t end = SegmentStart(plan, k + 1);
+    if (k + 1 >= plan->segment_count)
+        return end;
+    uint32_t next_end = SegmentStart(plan, k + 2);
+    return next_end - end > plan->overrun ? end + plan->overrun : next_end;
+}
+
 /* Checkpoints in a segment of the given length, and the offset of the j-th. */
 uint32_t CheckpointCount(const struct split_plan *plan, uint32_t segment_length);
 uint32_t CheckpointOffset(const struct split_plan *plan, uint32_t j);

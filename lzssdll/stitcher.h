@@ -5,8 +5,8 @@
 #ifndef LZSS_STITCHER_H
 #define LZSS_STITCHER_H
 
-#include "coder_context.h"
 #include "encode_job.h"
+#include "parallel_context.h"
 #include "stream_writer.h"
 
 #include <stdint.h>

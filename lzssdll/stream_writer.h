@@ -4,7 +4,7 @@
 #ifndef LZSS_STREAM_WRITER_H
 #define LZSS_STREAM_WRITER_H
 
-#include "coder_state.h"
+#include "static_state.h"
 
 #include <stdint.h>
 

@@ -1,19 +1,12 @@
 #include "thread_count.h"
 
+#include "settings.h"
 #include "worker_threads.h"
-
-#include <stdlib.h>
 
 static uint32_t threads_from_environment(void)
 {
-    const char *text = getenv("LZSS_THREADS");
-    if (text == NULL || *text < '0' || *text > '9')
-        return 0;
-    char *end;
-    unsigned long count = strtoul(text, &end, 10);
-    if (*end != '\0' || count == 0)
-        return 0;
-    return count > MAX_ENCODE_THREADS ? MAX_ENCODE_THREADS : (uint32_t)count;
+    uint32_t count = ThreadsSetting();
+    return count > MAX_ENCODE_THREADS ? MAX_ENCODE_THREADS : count;
 }
 
 static uint32_t usable_cores(void)

@@ -3,11 +3,11 @@
  * an input offset depend on the data alone, not on the codes chosen: each
  * step takes one byte in, deletes one node and enters one. Internal to the
  * library. */
-#ifndef LZSS_CODER_CONTEXT_H
-#define LZSS_CODER_CONTEXT_H
+#ifndef LZSS_PARALLEL_CONTEXT_H
+#define LZSS_PARALLEL_CONTEXT_H
 
-#include "coder_state.h"
 #include "match_trees.h"
+#include "static_state.h"
 
 #include <stdint.h>
 
@@ -44,15 +44,12 @@ void StartContext(struct coder_context *c, const uint8_t *src, uint32_t src_len,
  * entered has its match found, and only when find_match is nonzero. */
 void AdvanceContext(struct coder_context *c, uint32_t to, int find_match);
 
-/* StartContext and AdvanceContext as built for one kind of processor. */
+/* StartContext and AdvanceContext as built for one kind of processor
+ * (cpu_dispatch.h chooses). */
 struct context_steps {
     void (*start)(struct coder_context *c, const uint8_t *src, uint32_t src_len, uint32_t at);
     void (*advance)(struct coder_context *c, uint32_t to, int find_match);
 };
-
-/* The steps over the trees that Encode uses on this processor: the same
- * trees either way, found faster where x86-64-v3 is there. */
-const struct context_steps *ChooseContextSteps(void);
 
 /* Makes dst stand where src stands, over its own ring. */
 void CopyContext(struct coder_context *dst, const struct coder_context *src);

@@ -1,4 +1,4 @@
-#include "coder_state.h"
+#include "static_state.h"
 #include "match_trees.h"
 
 uint8_t text_buf[RING_SIZE + MAX_MATCH - 1];

@@ -1,6 +1,7 @@
-/* The library's information texts, size bounds and progress hook. */
+/* The exports besides Encode and Decode (exported_coders.c): the
+ * library's information texts, size bounds and progress hook. */
 #include "LZSS.h"
-#include "coder_state.h"
+#include "static_state.h"
 
 static const char info_str[] = "VORN_LZSS_CODEC_x86";
 static const char version_str[] = "1.2.1";

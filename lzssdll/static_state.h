@@ -1,7 +1,7 @@
 /* Working state of the coder: fixed static tables, one set per process,
  * shared by Encode and Decode. Internal to the library. */
-#ifndef LZSS_CODER_STATE_H
-#define LZSS_CODER_STATE_H
+#ifndef LZSS_STATIC_STATE_H
+#define LZSS_STATIC_STATE_H
 
 #include <stdint.h>
 

@@ -4,7 +4,7 @@
  * refused at once as a failed call of its kind, and the running call goes
  * on unharmed. */
 #include "LZSS.h"
-#include "coder_state.h"
+#include "static_state.h"
 
 #include <stdatomic.h>
 

@@ -1,4 +1,4 @@
-#include "coder_context.h"
+#include "parallel_context.h"
 
 #include <string.h>
 
