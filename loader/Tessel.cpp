@@ -62,6 +62,19 @@ static QIcon ProgramIcon()
     return QIcon::fromTheme(QStringLiteral("io.github.tessel.Tessel"), built_in);
 }
 
+// Qt 6.4's Wayland client is not safe to take down: destroying a window's
+// surface races with its frame-event thread, and the teardown of the display
+// connection can wait for ever on an event thread that waits for a read
+// left prepared. Once the message loop has ended, every batch has ended and
+// every file is written, so under Wayland the program ends here, with the
+// message loop's status, and leaves its windows and connection to the
+// system.
+[[noreturn]] static void EndBeforeWaylandTeardown(int status)
+{
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
 int main(int argc, char **argv)
 {
     if (!HasDesktopSession()) {
@@ -93,5 +106,8 @@ int main(int argc, char **argv)
     main_window.SetOpenWithPaths(std::move(request.paths));
     main_window.SetStartAction(request.action);
     main_window.show();
-    return application.exec();
+    const int status = application.exec();
+    if (QGuiApplication::platformName() == QLatin1String("wayland"))
+        EndBeforeWaylandTeardown(status);
+    return status;
 }

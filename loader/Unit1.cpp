@@ -349,12 +349,24 @@ void TMForm::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    // The log window refuses every close, and Qt ends the message loop only
-    // when every window on screen agrees to close: hidden with this window,
-    // it cannot keep the run going.
-    QWidget::closeEvent(event);
-    if (event->isAccepted() && LForm)
-        LForm->hide();
+    // The run ends here: the message loop is told to end (the log window
+    // refuses every close, so it could not end the loop by closing). The
+    // close itself is refused: accepted, it would destroy the window's
+    // surface at once, and under Wayland Qt 6.4 then still paints updates
+    // and exposes queued before it into the surface that is gone, or has
+    // its frame-event thread dispatch to it, and crashes. For the same
+    // reason the windows are hidden only on other window systems; under
+    // Wayland they go with the program a moment later. The loop is ended
+    // by exit(), not quit(): quit() asks every window to close once more,
+    // and these windows refuse.
+    event->ignore();
+    static const bool on_wayland = QGuiApplication::platformName() == QLatin1String("wayland");
+    if (!on_wayland) {
+        if (LForm)
+            LForm->hide();
+        hide();
+    }
+    QCoreApplication::exit(0);
 }
 
 void TMForm::FormActivate()
