@@ -2,7 +2,7 @@
 // standard error, the same exit status and the same files, for batches with
 // every kind of failure, for batches that split and for batches whose files
 // interact and so run one at a time.
-#include "CliProcess.h"
+#include "tessel_cli.h"
 #include "FolderFiles.h"
 #include "HeldSteps.h"
 #include "PackingTestSupport.h"
@@ -28,7 +28,7 @@ namespace {
 using Scene = std::function<std::vector<std::string>(const fs::path &folder)>;
 
 struct Result {
-    CliRun run;
+    RunResult run;
     Snapshot files;
 };
 
@@ -102,11 +102,11 @@ std::vector<std::string> MixedPackedFiles(const fs::path &folder)
         WriteBytes(name, k % 4 == 3 ? NoiseData((1 << 20) + 100 * k, k) : TextData(1000 + 700 * k, k));
         inputs.push_back(name);
     }
-    CliRun packing = RunCli({"-q", "-j", "1", "encode", "--merge", path("merged.lmf"), inputs[0], inputs[1], inputs[2]});
-    EXPECT_EQ(packing.status, 0) << packing.Describe();
+    RunResult packing = RunCli({"-q", "-j", "1", "encode", "--merge", path("merged.lmf"), inputs[0], inputs[1], inputs[2]});
+    EXPECT_EQ(packing.exit_status, 0) << packing.Describe();
     std::vector<std::string> single(inputs.begin() + 3, inputs.end());
     packing = RunCli(EncodeArguments(single));
-    EXPECT_EQ(packing.status, 0) << packing.Describe();
+    EXPECT_EQ(packing.exit_status, 0) << packing.Describe();
 
     std::vector<std::string> files{path("merged.lmf")};
     for (const std::string &input : single) {
@@ -167,8 +167,8 @@ protected:
         for (int jobs : {2, 8}) {
             Result parallel = Run(jobs, scene, arguments);
             EXPECT_TRUE(parallel.run.exited) << "-j " << jobs;
-            EXPECT_EQ(parallel.run.status, alone.run.status) << "-j " << jobs;
-            EXPECT_EQ(parallel.run.lines, alone.run.lines) << "-j " << jobs;
+            EXPECT_EQ(parallel.run.exit_status, alone.run.exit_status) << "-j " << jobs;
+            EXPECT_EQ(parallel.run.Lines(), alone.run.Lines()) << "-j " << jobs;
             EXPECT_EQ(parallel.run.errors, alone.run.errors) << "-j " << jobs;
             EXPECT_EQ(Differences(alone.files, parallel.files), "") << "-j " << jobs;
         }
@@ -180,14 +180,14 @@ protected:
 TEST_F(ParallelBatch, EncodeWithFailuresPrintsAndWritesWhatOneAtATimeDoes)
 {
     Result alone = Run(1, MixedInputs, EncodeArguments);
-    EXPECT_EQ(alone.run.status, 1) << "the batch holds failures";
+    EXPECT_EQ(alone.run.exit_status, 1) << "the batch holds failures";
     ExpectSameAsOneAtATime(MixedInputs, EncodeArguments);
 }
 
 TEST_F(ParallelBatch, DecodeWithFailuresPrintsAndWritesWhatOneAtATimeDoes)
 {
     Result alone = Run(1, MixedPackedFiles, DecodeArguments);
-    EXPECT_EQ(alone.run.status, 1) << "the batch holds failures";
+    EXPECT_EQ(alone.run.exit_status, 1) << "the batch holds failures";
     ExpectSameAsOneAtATime(MixedPackedFiles, DecodeArguments);
 }
 
@@ -327,11 +327,11 @@ TEST_F(ParallelBatch, ShortFileAfterARefusedOneIsCodedAsOneAtATimeCodesIt)
             return result;
         };
         Result alone = run(1);
-        EXPECT_EQ(alone.run.status, 1) << alone.run.Describe();
+        EXPECT_EQ(alone.run.exit_status, 1) << alone.run.Describe();
         for (int jobs : {2, 8}) {
             Result parallel = run(jobs);
-            EXPECT_EQ(parallel.run.status, alone.run.status) << "-j " << jobs;
-            EXPECT_EQ(parallel.run.lines, alone.run.lines) << "-j " << jobs;
+            EXPECT_EQ(parallel.run.exit_status, alone.run.exit_status) << "-j " << jobs;
+            EXPECT_EQ(parallel.run.Lines(), alone.run.Lines()) << "-j " << jobs;
             EXPECT_EQ(parallel.files, alone.files) << "-j " << jobs;
         }
     }
@@ -382,14 +382,14 @@ TEST_F(ParallelBatch, LostWorkerIsReportedAndTheBatchGoesOn)
         // Alone, the process killed leaves its temporary: the kill comes
         // while the file is being written.
         ScopedVariable kill("TESSEL_TEST_KILL_WRITING", "part0.LZS");
-        CliRun alone = RunCli({"-j", "1", "encode", inputs[0]});
+        RunResult alone = RunCli({"-j", "1", "encode", inputs[0]});
         EXPECT_EQ(alone.signal, SIGKILL) << alone.Describe();
         ASSERT_EQ(temporaries().size(), 1u);
         fs::remove(at / temporaries()[0]);
     }
 
-    CliRun whole = RunCli(EncodeArguments(inputs));
-    ASSERT_EQ(whole.status, 0) << whole.Describe();
+    RunResult whole = RunCli(EncodeArguments(inputs));
+    ASSERT_EQ(whole.exit_status, 0) << whole.Describe();
     Snapshot expected = TakeSnapshot(at);
     for (const std::string &input : inputs)
         fs::remove(packed(input));
@@ -403,16 +403,16 @@ TEST_F(ParallelBatch, LostWorkerIsReportedAndTheBatchGoesOn)
         std::vector<std::string> arguments{"-j", "4"};
         for (const std::string &argument : EncodeArguments(inputs))
             arguments.push_back(argument);
-        CliRun encode = RunCli(arguments);
+        RunResult encode = RunCli(arguments);
         EXPECT_TRUE(encode.exited);
-        EXPECT_EQ(encode.status, 1) << encode.Describe();
+        EXPECT_EQ(encode.exit_status, 1) << encode.Describe();
         for (const std::string &input : inputs) {
             std::vector<std::string> lines{"WRITE_" + packed(input) + " -> OK."};
             if (input == inputs[3] || input == inputs[4])
                 lines = lost(input, "packed");
             encode_lines.insert(encode_lines.end(), lines.begin(), lines.end());
         }
-        EXPECT_EQ(encode.lines, encode_lines);
+        EXPECT_EQ(encode.Lines(), encode_lines);
         EXPECT_EQ(temporaries(), std::vector<std::string>{others});
         fs::remove(at / others);
         expected.erase("part3.LZS");
@@ -438,7 +438,7 @@ TEST_F(ParallelBatch, LostWorkerIsReportedAndTheBatchGoesOn)
     const std::string merged = at / "merged.lmf";
     std::vector<std::string> merging{"encode", "--merge", merged};
     merging.insert(merging.end(), merged_inputs.begin(), merged_inputs.end());
-    ASSERT_EQ(RunCli(merging).status, 0);
+    ASSERT_EQ(RunCli(merging).exit_status, 0);
     for (const std::string &input : merged_inputs)
         fs::remove(input);
     packed_files.insert(packed_files.begin() + 3, merged);
@@ -447,8 +447,8 @@ TEST_F(ParallelBatch, LostWorkerIsReportedAndTheBatchGoesOn)
     std::vector<std::string> arguments{"-j", "3"};
     for (const std::string &argument : DecodeArguments(packed_files))
         arguments.push_back(argument);
-    CliRun decode = RunCli(arguments);
-    EXPECT_EQ(decode.status, 1) << decode.Describe();
+    RunResult decode = RunCli(arguments);
+    EXPECT_EQ(decode.exit_status, 1) << decode.Describe();
     std::vector<std::string> decode_lines;
     for (const std::string &file : packed_files) {
         std::vector<std::string> lines{"WRITE_" + file.substr(0, file.size() - 4) + ".txt -> OK."};
@@ -458,7 +458,7 @@ TEST_F(ParallelBatch, LostWorkerIsReportedAndTheBatchGoesOn)
         }
         decode_lines.insert(decode_lines.end(), lines.begin(), lines.end());
     }
-    EXPECT_EQ(decode.lines, decode_lines);
+    EXPECT_EQ(decode.Lines(), decode_lines);
     EXPECT_EQ(temporaries(), std::vector<std::string>());
     EXPECT_TRUE(fs::exists(merged_inputs[0]));
     EXPECT_FALSE(fs::exists(merged_inputs[1]));
@@ -468,11 +468,11 @@ TEST_F(ParallelBatch, LostWorkerIsReportedAndTheBatchGoesOn)
 TEST_F(ParallelBatch, JobsMustBeAPositiveNumber)
 {
     for (const char *jobs : {"0", "-3", "many", "4x", ""}) {
-        CliRun run = RunCli({"-j", jobs, "encode", "x"});
-        EXPECT_EQ(run.status, 2) << jobs;
+        RunResult run = RunCli({"-j", jobs, "encode", "x"});
+        EXPECT_EQ(run.exit_status, 2) << jobs;
         EXPECT_NE(run.errors.find("usage: tessel-cli"), std::string::npos) << jobs;
     }
-    EXPECT_EQ(RunCli({"-j"}).status, 2);
+    EXPECT_EQ(RunCli({"-j"}).exit_status, 2);
 }
 
 // Only this process draws on the terminal, and with several jobs it counts

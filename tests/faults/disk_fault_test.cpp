@@ -4,7 +4,7 @@
 // and checks that those are written whole, that every other file that stood
 // before is byte for byte as it was, that no temporary file is left, that
 // the log lines are those of a failed write, and the exit status.
-#include "CliProcess.h"
+#include "tessel_cli.h"
 #include "ExpectedLines.h"
 #include "FolderFiles.h"
 
@@ -46,17 +46,17 @@ protected:
             WriteBytes(reference / input.name, input.data);
             arguments.push_back(reference / input.name);
         }
-        CliRun run = RunCli(arguments);
-        ASSERT_EQ(run.status, 0) << run.Describe();
+        RunResult run = RunCli(arguments);
+        ASSERT_EQ(run.exit_status, 0) << run.Describe();
         for (const Input &input : Inputs())
             records_.push_back(ReadBytes(reference / PackedNameOf(input.name)));
     }
 
     bool Fits(size_t size) const { return size <= GetParam(); }
     bool Raw(size_t i) const { return records_[i][6] == 0; }
-    CliLimits Limit() const
+    RunOptions Limit() const
     {
-        CliLimits limits;
+        RunOptions limits = CliOptions();
         limits.file_size = GetParam();
         return limits;
     }
@@ -92,9 +92,9 @@ TEST_P(DiskFaultTest, SingleModeWritesWhatFitsAndKeepsEveryOldPackedFile)
             any_failed = true;
         }
     }
-    CliRun run = RunCli(arguments, Limit());
-    EXPECT_EQ(run.lines, lines) << run.Describe();
-    EXPECT_EQ(run.status, any_failed ? 1 : 0) << run.Describe();
+    RunResult run = RunCli(arguments, Limit());
+    EXPECT_EQ(run.Lines(), lines) << run.Describe();
+    EXPECT_EQ(run.exit_status, any_failed ? 1 : 0) << run.Describe();
     EXPECT_EQ(Differences(expected, TakeSnapshot(work_.Path())), "");
 }
 
@@ -127,9 +127,9 @@ TEST_P(DiskFaultTest, MergeModeKeepsWholeRecordsOrTheOldMergedFile)
     }
     if (!merged.empty())
         expected["all.lmf"] = merged;
-    CliRun run = RunCli(arguments, Limit());
-    EXPECT_EQ(run.lines, lines) << run.Describe();
-    EXPECT_EQ(run.status, failed ? 1 : 0) << run.Describe();
+    RunResult run = RunCli(arguments, Limit());
+    EXPECT_EQ(run.Lines(), lines) << run.Describe();
+    EXPECT_EQ(run.exit_status, failed ? 1 : 0) << run.Describe();
     EXPECT_EQ(Differences(expected, TakeSnapshot(work_.Path())), "");
 }
 
@@ -175,9 +175,9 @@ TEST_P(DiskFaultTest, DecodeWritesWhatFitsAndKeepsEveryOldFile)
         Append(lines, CannotWrite(work_ / "single/beta.txt"));
         any_failed = true;
     }
-    CliRun run = RunCli({"decode", work_ / "merged/all.lmf", work_ / "single/beta.LZS"}, Limit());
-    EXPECT_EQ(run.lines, lines) << run.Describe();
-    EXPECT_EQ(run.status, any_failed ? 1 : 0) << run.Describe();
+    RunResult run = RunCli({"decode", work_ / "merged/all.lmf", work_ / "single/beta.LZS"}, Limit());
+    EXPECT_EQ(run.Lines(), lines) << run.Describe();
+    EXPECT_EQ(run.exit_status, any_failed ? 1 : 0) << run.Describe();
     EXPECT_EQ(Differences(expected, TakeSnapshot(work_.Path())), "");
 }
 
@@ -191,17 +191,17 @@ TEST(FileSizeLimit, EndsNoBatchUnderTheDefaultSignal)
     WriteBytes(work / "small.bin", "x");
     WriteBytes(work / "big.LZS", "old packed big");
     Snapshot expected = TakeSnapshot(work.Path());
-    CliLimits limits;
+    RunOptions limits = CliOptions();
     limits.file_size = 1000;
     limits.ignore_sigxfsz = false;
-    CliRun run = RunCli({"encode", work / "big.bin", work / "small.bin"}, limits);
+    RunResult run = RunCli({"encode", work / "big.bin", work / "small.bin"}, limits);
 
     Lines lines = {kRatioZero};
     Append(lines, CannotWrite(work / "big.LZS"));
     lines.push_back(kRatioZero);
     Append(lines, Written(work / "small.LZS"));
-    EXPECT_EQ(run.lines, lines) << run.Describe();
-    EXPECT_EQ(run.status, 1) << run.Describe();
+    EXPECT_EQ(run.Lines(), lines) << run.Describe();
+    EXPECT_EQ(run.exit_status, 1) << run.Describe();
     expected["small.LZS"] = ReadBytes(work / "small.LZS");
     EXPECT_EQ(expected["small.LZS"].size(), 273u);
     EXPECT_EQ(Differences(expected, TakeSnapshot(work.Path())), "");
@@ -219,15 +219,15 @@ TEST(FileSizeLimit, AFailedWriteLeavesTheOutputsOwnSourceAlone)
     record += Bytes("\x88\x13\0\0", 4) + NoiseData(5000, 6);  // 5000 raw bytes
     WriteBytes(work / "self.lmf", record);
     Snapshot expected = TakeSnapshot(work.Path());
-    CliLimits limits;
+    RunOptions limits = CliOptions();
     limits.file_size = 1000;
 
-    CliRun encode = RunCli({"encode", work / "self.LZS"}, limits);
-    EXPECT_EQ(encode.lines, CannotWrite(work / "self.LZS")) << encode.Describe();
-    EXPECT_EQ(encode.status, 1);
-    CliRun decode = RunCli({"decode", work / "self.lmf"}, limits);
-    EXPECT_EQ(decode.lines, CannotWrite(work / "self.lmf")) << decode.Describe();
-    EXPECT_EQ(decode.status, 1);
+    RunResult encode = RunCli({"encode", work / "self.LZS"}, limits);
+    EXPECT_EQ(encode.Lines(), CannotWrite(work / "self.LZS")) << encode.Describe();
+    EXPECT_EQ(encode.exit_status, 1);
+    RunResult decode = RunCli({"decode", work / "self.lmf"}, limits);
+    EXPECT_EQ(decode.Lines(), CannotWrite(work / "self.lmf")) << decode.Describe();
+    EXPECT_EQ(decode.exit_status, 1);
     EXPECT_EQ(Differences(expected, TakeSnapshot(work.Path())), "");
 }
 
@@ -237,16 +237,16 @@ TEST(FileSizeLimit, ALargeRecordPastTheLimitKeepsTheOldFile)
 {
     TempFolder work;
     WriteBytes(work / "big.txt", TextData(3 << 20, 8));
-    ASSERT_EQ(RunCli({"encode", work / "big.txt"}).status, 0);
+    ASSERT_EQ(RunCli({"encode", work / "big.txt"}).exit_status, 0);
     WriteBytes(work / "big.txt", "old big");
     Snapshot expected = TakeSnapshot(work.Path());
     for (bool ignore_sigxfsz : {true, false}) {
-        CliLimits limits;
+        RunOptions limits = CliOptions();
         limits.file_size = 1 << 20;
         limits.ignore_sigxfsz = ignore_sigxfsz;
-        CliRun run = RunCli({"decode", work / "big.LZS"}, limits);
-        EXPECT_EQ(run.lines, CannotWrite(work / "big.txt")) << run.Describe();
-        EXPECT_EQ(run.status, 1) << run.Describe();
+        RunResult run = RunCli({"decode", work / "big.LZS"}, limits);
+        EXPECT_EQ(run.Lines(), CannotWrite(work / "big.txt")) << run.Describe();
+        EXPECT_EQ(run.exit_status, 1) << run.Describe();
         EXPECT_EQ(Differences(expected, TakeSnapshot(work.Path())), "");
     }
 }

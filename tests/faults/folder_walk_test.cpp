@@ -1,7 +1,7 @@
 // tessel-cli -r encode walks a whole tree, however deep and however long its
 // paths, and every entry it cannot look at is reported, never left out in
 // silence.
-#include "CliProcess.h"
+#include "tessel_cli.h"
 #include "ExpectedLines.h"
 #include "FolderFiles.h"
 
@@ -169,18 +169,18 @@ TEST_P(WholeTree, EveryFileIsPackedBesideItselfAndUnpacksAgain)
         chain.Write(depth, name + ".txt", TextData(3000, static_cast<unsigned>(depth)));
         Append(expected, Written(chain.PathAt(depth, name + ".LZS")));
     }
-    CliLimits limits;
+    RunOptions limits = CliOptions();
     limits.open_files = 64;  // far fewer than the levels: no descriptor is held per level
-    CliRun encode = RunCli({"encode", "-r", (work_.Path() / "top").string()}, limits);
-    ASSERT_EQ(encode.status, 0) << encode.Describe();
-    EXPECT_EQ(encode.lines, expected);
+    RunResult encode = RunCli({"encode", "-r", (work_.Path() / "top").string()}, limits);
+    ASSERT_EQ(encode.exit_status, 0) << encode.Describe();
+    EXPECT_EQ(encode.Lines(), expected);
     EXPECT_EQ(encode.errors, "");
 
     const int deepest = c.file_depths.back();
     const std::string name = FileAt(deepest);
     chain.Remove(deepest, name + ".txt");
-    CliRun decode = RunCli({"decode", chain.PathAt(deepest, name + ".LZS")}, limits);
-    ASSERT_EQ(decode.status, 0) << decode.Describe();
+    RunResult decode = RunCli({"decode", chain.PathAt(deepest, name + ".LZS")}, limits);
+    ASSERT_EQ(decode.exit_status, 0) << decode.Describe();
     EXPECT_EQ(chain.Read(deepest, name + ".txt"), TextData(3000, static_cast<unsigned>(deepest)));
 }
 
@@ -208,14 +208,14 @@ TEST(FolderWalk, EntryThatCannotBeLookedAtIsReported)
     // Its names can be read, but nothing in it can be looked at.
     ASSERT_EQ(chmod((top / "blind").c_str(), 0744), 0);
 
-    CliLimits limits;
+    RunOptions limits = CliOptions();
     limits.user = kNobody;
-    CliRun encode = RunCli({"-j", "1", "encode", "-r", top.string()}, limits);
-    EXPECT_EQ(encode.status, 1) << encode.Describe();
+    RunResult encode = RunCli({"-j", "1", "encode", "-r", top.string()}, limits);
+    EXPECT_EQ(encode.exit_status, 1) << encode.Describe();
     Lines expected = Written((top / "a.LZS").string());
     Append(expected, CannotOpen((top / "blind" / "x.txt").string()));
     Append(expected, Written((top / "z.LZS").string()));
-    EXPECT_EQ(encode.lines, expected);
+    EXPECT_EQ(encode.Lines(), expected);
 }
 
 // tessel-cli started with its standard output into a pipe that is full, so

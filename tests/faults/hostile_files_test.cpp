@@ -5,7 +5,7 @@
 // files the case expects beside the packed file, the process must end with
 // status 0 or 1 and print exactly the expected lines. "list" and "test" must
 // get through the same file without writing anything.
-#include "CliProcess.h"
+#include "tessel_cli.h"
 #include "ExpectedLines.h"
 #include "FolderFiles.h"
 #include "LZSS.h"
@@ -202,18 +202,18 @@ void RunCase(const HostileCase &hostile, const TempFolder &root, const fs::path 
     Snapshot before = TakeSnapshot(root.Path());
 
     for (const char *look : {"list", "test"}) {
-        CliRun run = RunCli({look, packed}, OneGibOfMemory());
-        EXPECT_TRUE(run.exited && (run.status == 0 || run.status == 1)) << look << ": " << run.Describe();
+        RunResult run = RunCli({look, packed}, OneGibOfMemory());
+        EXPECT_TRUE(run.exited && (run.exit_status == 0 || run.exit_status == 1)) << look << ": " << run.Describe();
     }
     EXPECT_EQ(Differences(before, TakeSnapshot(root.Path())), "") << "list and test wrote";
 
-    CliRun run = RunCli({"decode", packed}, OneGibOfMemory());
+    RunResult run = RunCli({"decode", packed}, OneGibOfMemory());
     Lines expected;
     for (const std::string &line : hostile.lines)
         expected.push_back(Fill(line, inner.string() + "/", packed));
-    EXPECT_EQ(run.lines, expected) << run.Describe();
+    EXPECT_EQ(run.Lines(), expected) << run.Describe();
     EXPECT_TRUE(run.exited) << run.Describe();
-    EXPECT_EQ(run.status, hostile.status) << run.Describe();
+    EXPECT_EQ(run.exit_status, hostile.status) << run.Describe();
 
     Snapshot after = before;
     std::string inner_name = inner.lexically_relative(root.Path()).string();
@@ -262,7 +262,7 @@ constexpr uint64_t kSparseInput = uint64_t{700} << 20;
 // batch goes on with the next file.
 TEST(HostileFiles, WhatDoesNotFitInMemoryIsSkippedAndTheBatchGoesOn)
 {
-    CliLimits limits = OneGibOfMemory();
+    RunOptions limits = OneGibOfMemory();
     TempFolder work;
     // The sparse files in a folder of their own, watched by name and size
     // only: reading them whole would take long.
@@ -279,17 +279,17 @@ TEST(HostileFiles, WhatDoesNotFitInMemoryIsSkippedAndTheBatchGoesOn)
     WriteBytes(work / "small/small.txt.in", "abc");
     Snapshot before = TakeSnapshot(work.Path() / "small");
 
-    CliRun decode = RunCli({"decode", packed, work / "small/small.LZS"}, limits);
+    RunResult decode = RunCli({"decode", packed, work / "small/small.LZS"}, limits);
     Lines expected = {"Error : " + packed + " does not fit in memory !", "* skipping this file !"};
     Append(expected, Written(work / "small/small.txt"));
-    EXPECT_EQ(decode.lines, expected) << decode.Describe();
-    EXPECT_EQ(decode.status, 1);
+    EXPECT_EQ(decode.Lines(), expected) << decode.Describe();
+    EXPECT_EQ(decode.exit_status, 1);
 
-    CliRun encode = RunCli({"encode", image, work / "small/small.txt.in"}, limits);
+    RunResult encode = RunCli({"encode", image, work / "small/small.txt.in"}, limits);
     expected = {"Error : " + image + " does not fit in memory !", "* skipping this file !", kRatioZero};
     Append(expected, Written(work / "small/small.txt.LZS"));
-    EXPECT_EQ(encode.lines, expected) << encode.Describe();
-    EXPECT_EQ(encode.status, 1);
+    EXPECT_EQ(encode.Lines(), expected) << encode.Describe();
+    EXPECT_EQ(encode.exit_status, 1);
 
     before["small.txt"] = "abc";
     before["small.txt.LZS"] = ReadBytes(work / "small/small.txt.LZS");

@@ -1,7 +1,7 @@
 // The soak: a batch of 2,000 files of mixed sizes and kinds packed in single
 // mode and in merge mode, both unpacked again and compared byte for byte
 // with the originals; and one file of 200 MiB packed and unpacked.
-#include "CliProcess.h"
+#include "tessel_cli.h"
 #include "FolderFiles.h"
 
 #include <gtest/gtest.h>
@@ -49,10 +49,10 @@ Bytes ContentsOf(int i)
     }
 }
 
-int CountLines(const CliRun &run, const std::string &prefix)
+int CountLines(const RunResult &run, const std::string &prefix)
 {
     int count = 0;
-    for (const std::string &line : run.lines)
+    for (const std::string &line : run.Lines())
         count += line.starts_with(prefix);
     return count;
 }
@@ -81,14 +81,14 @@ TEST(Soak, TwoThousandFilesSurviveSingleAndMergeMode)
 
     std::vector<std::string> merge = {"encode", "--merge", work / "all.lmf"};
     merge.insert(merge.end(), inputs.begin(), inputs.end());
-    CliRun merged = RunCli(merge);
-    ASSERT_EQ(merged.status, 0) << merged.errors;
+    RunResult merged = RunCli(merge);
+    ASSERT_EQ(merged.exit_status, 0) << merged.errors;
     EXPECT_EQ(CountLines(merged, "WRITE_"), kFiles);
 
     std::vector<std::string> single = {"encode"};
     single.insert(single.end(), inputs.begin(), inputs.end());
-    CliRun singles = RunCli(single);
-    ASSERT_EQ(singles.status, 0) << singles.errors;
+    RunResult singles = RunCli(single);
+    ASSERT_EQ(singles.exit_status, 0) << singles.errors;
     EXPECT_EQ(CountLines(singles, "WRITE_"), kFiles);
     EXPECT_EQ(CountLines(singles, "Warnning"), CountLines(merged, "Warnning"));
 
@@ -104,8 +104,8 @@ TEST(Soak, TwoThousandFilesSurviveSingleAndMergeMode)
     for (int i = 0; i < kFiles; i++)
         decode.push_back(work / ("singles/" + PackedNameOf(i)));
     decode.push_back(work / "merged/all.lmf");
-    CliRun unpacked = RunCli(decode);
-    ASSERT_EQ(unpacked.status, 0) << unpacked.errors;
+    RunResult unpacked = RunCli(decode);
+    ASSERT_EQ(unpacked.exit_status, 0) << unpacked.errors;
     EXPECT_EQ(CountLines(unpacked, "WRITE_"), 2 * kFiles);
 
     int compared = 0;
@@ -149,15 +149,15 @@ TEST(Soak, FileOf200MiBSurvivesPackingAndUnpacking)
         }
         ASSERT_TRUE(out.good());
     }
-    CliRun packed = RunCli({"encode", work / "big.img"});
-    ASSERT_EQ(packed.status, 0) << packed.Describe();
-    ASSERT_EQ(packed.lines, std::vector<std::string>{"WRITE_" + (work / "big.LZS") + " -> OK."});
+    RunResult packed = RunCli({"encode", work / "big.img"});
+    ASSERT_EQ(packed.exit_status, 0) << packed.Describe();
+    ASSERT_EQ(packed.Lines(), std::vector<std::string>{"WRITE_" + (work / "big.LZS") + " -> OK."});
     fs::remove(work / "big.img");
     uint64_t packed_size = fs::file_size(work / "big.LZS");
     EXPECT_LT(packed_size, uint64_t{kBigBlocks} * kBlock);
 
-    CliRun unpacked = RunCli({"decode", work / "big.LZS"});
-    ASSERT_EQ(unpacked.status, 0) << unpacked.Describe();
+    RunResult unpacked = RunCli({"decode", work / "big.LZS"});
+    ASSERT_EQ(unpacked.exit_status, 0) << unpacked.Describe();
     ASSERT_EQ(fs::file_size(work / "big.img"), uint64_t{kBigBlocks} * kBlock);
     std::ifstream in(work / "big.img", std::ios::binary);
     Bytes block(kBlock, '\0');
