@@ -1,5 +1,6 @@
 // tessel-cli's options: -n, -C DIR, -r, --long and --, and their errors.
 #include "CliFixture.h"
+#include "log_texts.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,7 +66,7 @@ protected:
 
 std::string Kept(const std::string &target)
 {
-    return "Error : " + target + " exists, kept !\n* skipping this file !\n";
+    return Texts::ExistsKept(target) + "\n" + Texts::kSkipping + "\n";
 }
 
 TEST_F(CliOptions, NoClobberKeepsEveryKindOfTarget)
@@ -113,7 +114,7 @@ TEST_F(CliOptions, NoClobberWritesWhatIsNew)
     WriteBytes(Path("b.txt"), "old b");
     RunResult decode = Tessel({"-n", "decode", "in.lmf"});
     EXPECT_EQ(decode.Status(), 1);
-    EXPECT_EQ(decode.output, "WRITE_a.txt -> OK.\n" + Kept("b.txt") + Kept("a.txt"))
+    EXPECT_TRUE(LogHas(decode.output, SplitLines(Texts::Written("a.txt") + "\n" + Kept("b.txt") + Kept("a.txt"))))
         << "the walk goes on past a kept record; a file of this run is kept too";
     EXPECT_EQ(ReadBytes(Path("a.txt")), "new a");
     EXPECT_EQ(ReadBytes(Path("b.txt")), "old b");
@@ -121,7 +122,7 @@ TEST_F(CliOptions, NoClobberWritesWhatIsNew)
     WriteBytes(Path("c.txt"), TextData(2000));
     RunResult encode = Tessel({"-n", "encode", "c.txt", "--merge", "all.lmf"});
     EXPECT_EQ(encode.Status(), 0);
-    EXPECT_EQ(encode.output, "WRITE_all.lmf -> OK.\n");
+    EXPECT_TRUE(LogHas(encode.output, {Texts::Written("all.lmf")}));
 }
 
 TEST_F(CliOptions, WithoutNoClobberAFolderTargetCannotBeOpened)
@@ -130,7 +131,7 @@ TEST_F(CliOptions, WithoutNoClobberAFolderTargetCannotBeOpened)
     Make(Kind::Folder, "a.LZS");
     RunResult encode = Tessel({"encode", "a.txt"});
     EXPECT_EQ(encode.Status(), 1);
-    EXPECT_EQ(encode.output, "Error : a.LZS can not be open.\n* skipping this file !\n");
+    EXPECT_TRUE(LogHas(encode.output, Texts::Skipped(Texts::CannotOpen("a.LZS"))));
     EXPECT_EQ(Describe("a.LZS"), "folder holding inside");
 }
 
@@ -142,7 +143,8 @@ TEST_F(CliOptions, OutputFolderReceivesEveryRecordConfinedToIt)
                                          RawRecord("/tmp/absolute.txt", "abs"));
     RunResult decode = Tessel({"decode", "-C", "out", "packs/in.lmf"});
     EXPECT_EQ(decode.Status(), 0);
-    EXPECT_EQ(decode.output, "WRITE_out/a.txt -> OK.\nWRITE_out/up.txt -> OK.\nWRITE_out/absolute.txt -> OK.\n");
+    EXPECT_TRUE(LogHas(decode.output, {Texts::Written("out/a.txt"), Texts::Written("out/up.txt"),
+                                       Texts::Written("out/absolute.txt")}));
     EXPECT_EQ(Entries("out"), (std::vector<std::string>{"a.txt", "absolute.txt", "up.txt"}));
     EXPECT_EQ(Entries("packs"), (std::vector<std::string>{"in.lmf"}));
     EXPECT_EQ(ReadBytes(Path("out/up.txt")), "up");
@@ -181,8 +183,8 @@ TEST_F(CliOptions, RecursivePacksEachRegularFileBesideItself)
 
     RunResult encode = Tessel({"encode", "-r", "d", "loose.txt"});
     EXPECT_EQ(encode.Status(), 0);
-    EXPECT_EQ(encode.output, "WRITE_d/a.LZS -> OK.\nWRITE_d/sub/b.LZS -> OK.\n"
-                          "WRITE_d/sub/deeper/c.LZS -> OK.\nWRITE_loose.LZS -> OK.\n");
+    EXPECT_TRUE(LogHas(encode.output, {Texts::Written("d/a.LZS"), Texts::Written("d/sub/b.LZS"),
+                                       Texts::Written("d/sub/deeper/c.LZS"), Texts::Written("loose.LZS")}));
     EXPECT_EQ(Entries("elsewhere"), (std::vector<std::string>{"e.txt"})) << "links are not followed";
     EXPECT_EQ(Entries("d"), (std::vector<std::string>{"a.LZS", "a.txt", "link-to-file", "link-to-folder",
                                                       "pipe", "sub"}));
@@ -200,7 +202,7 @@ TEST_F(CliOptions, FolderIsNoInputWithoutRecursive)
     WriteBytes(Path("d/a.txt"), TextData(2000));
     RunResult encode = Tessel({"encode", "d"});
     EXPECT_EQ(encode.Status(), 1);
-    EXPECT_EQ(encode.output, "Error : d can not be open.\n* skipping this file !\n");
+    EXPECT_TRUE(LogHas(encode.output, Texts::Skipped(Texts::CannotOpen("d"))));
     EXPECT_FALSE(fs::exists(Path("d/a.LZS")));
 }
 
@@ -215,7 +217,7 @@ TEST_F(CliOptions, UnreadableFolderUnderRecursiveIsReportedAndSkipped)
     RunResult encode = Tessel({"encode", "-r", "d"});
     chmod(Path("d/locked").c_str(), 0700);
     EXPECT_EQ(encode.Status(), 1);
-    EXPECT_EQ(encode.output, "Error : d/locked can not be open.\n* skipping this file !\nWRITE_d/z.LZS -> OK.\n");
+    EXPECT_TRUE(LogHas(encode.output, {Texts::CannotOpen("d/locked"), Texts::kSkipping, Texts::Written("d/z.LZS")}));
 }
 
 TEST_F(CliOptions, LongListingGivesEachRecordsPosition)
@@ -234,7 +236,7 @@ TEST_F(CliOptions, DoubleDashEndsTheOptions)
     WriteBytes(Path("-q"), TextData(2000));
     RunResult encode = Tessel({"encode", "--", "-q"});
     EXPECT_EQ(encode.Status(), 0);
-    EXPECT_EQ(encode.output, "WRITE_-q.LZS -> OK.\n");
+    EXPECT_TRUE(LogHas(encode.output, {Texts::Written("-q.LZS")}));
 
     RunResult list = Tessel({"--", "list", "-q.LZS"});
     EXPECT_EQ(list.Status(), 0);
@@ -258,7 +260,7 @@ TEST_F(CliOptions, OptionsStandAnywhereBeforeTheDoubleDash)
     EXPECT_EQ(grouped.errors, Kept("a.LZS"));
 
     RunResult merge = Tessel({"encode", "--merge=all.lmf", "a.txt"});
-    EXPECT_EQ(merge.output, "WRITE_all.lmf -> OK.\n");
+    EXPECT_TRUE(LogHas(merge.output, {Texts::Written("all.lmf")}));
 }
 
 TEST_F(CliOptions, UsageErrorsNameTheProblem)

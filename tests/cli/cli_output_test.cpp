@@ -1,9 +1,8 @@
 // Where tessel-cli's lines go: with -q, into a closed pipe, onto a terminal.
 #include "CliFixture.h"
+#include "log_texts.h"
 
 namespace {
-
-const char kSkip[] = "* skipping this file !\n";
 
 // A packed file of one compressed record whose stream is cut to 2 bytes,
 // too short even for the size at its start.
@@ -21,7 +20,7 @@ TEST_F(Cli, QuietSendsEachFailureLineToStandardError)
     RunResult encode = Tessel({"-q", "encode", "missing.txt", "a.txt", "empty"});
     EXPECT_EQ(encode.Status(), 1);
     EXPECT_EQ(encode.output, "");
-    EXPECT_EQ(encode.errors, "Error : missing.txt can not be open.\n" + std::string(kSkip))
+    EXPECT_EQ(encode.errors, Printed(Texts::Skipped(Texts::CannotOpen("missing.txt"))))
         << "the warning on the empty file is no failure";
 
     RunResult empty = Tessel({"-q", "decode", "empty.LZS"});
@@ -29,14 +28,13 @@ TEST_F(Cli, QuietSendsEachFailureLineToStandardError)
     EXPECT_EQ(empty.errors, "") << "the note on an empty record is no failure";
 
     const std::vector<std::pair<std::vector<std::string>, std::string>> failures = {
-        {{"-q", "decode", "missing.LZS"}, "Error : missing.LZS can not be open.\n" + std::string(kSkip)},
-        {{"decode", "-q", "a.txt"}, "Error : There is no header found !\nError file position at 0x00000000\n"},
+        {{"-q", "decode", "missing.LZS"}, Printed(Texts::Skipped(Texts::CannotOpen("missing.LZS")))},
+        {{"decode", "-q", "a.txt"}, Printed({Texts::kNoHeader, Texts::PositionAt(0)})},
         {{"-q", "encode", "--merge", "no/all.lmf", "a.txt"},
-         "Error : Target merge file can not be created !\nError : no/all.lmf can not be write !\n" +
-             std::string(kSkip)},
+         Printed({Texts::kMergeNotCreated, Texts::CannotWrite("no/all.lmf"), Texts::kSkipping})},
         {{"-q", "list", "short.LZS", "a.LZS"}, "x.bin\tcompressed\t2\t?\n"},
         {{"-q", "test", "short.LZS", "a.LZS"}, "x.bin: failed\n"},
-        {{"-q", "list", "missing.LZS"}, "Error : missing.LZS can not be open.\n"},
+        {{"-q", "list", "missing.LZS"}, Printed({Texts::CannotOpen("missing.LZS")})},
     };
     WriteBytes(Path("short.LZS"), TooShortStream("x.bin"));
     for (const auto &[args, err] : failures) {
@@ -57,12 +55,13 @@ TEST_F(Cli, ListAndTestNameThePackedFileInEveryErrorLine)
         {"blank.LZS", RawRecord("", "abc")},
         {"second.lmf", RawRecord("good.txt", "abc") + TextData(300)},
     };
-    const std::string errors = "Error : plain.LZS: There is no header found !\n"
-                               "Error : plain.LZS: file position at 0x00000000\n"
-                               "Error : version.LZS: Compreesed version not match !\n"
-                               "Error : blank.LZS: Output file name blanked !\n"
-                               "Error : second.lmf: There is no header found !\n"
-                               "Error : second.lmf: file position at 0x00000113\n";
+    using Texts::InPackedFile;
+    const std::string errors = Printed({InPackedFile("plain.LZS", Texts::kNoHeader),
+                                        InPackedFile("plain.LZS", Texts::PositionAt(0)),
+                                        InPackedFile("version.LZS", Texts::kWrongVersion),
+                                        InPackedFile("blank.LZS", Texts::kNameBlanked),
+                                        InPackedFile("second.lmf", Texts::kNoHeader),
+                                        InPackedFile("second.lmf", Texts::PositionAt(0x113))});
     std::vector<std::string> names;
     for (const auto &[name, bytes] : packed_files) {
         WriteBytes(Path(name), bytes);
@@ -122,10 +121,10 @@ TEST_F(Cli, EveryLineWithANameShowsControlBytesAsQuestionMarks)
     WriteBytes(Path(evil + ".txt"), TextData(300000));
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"encode", evil + ".txt"}, "100% " + shown + ".txt"},
-        {{"encode", evil + ".txt"}, "WRITE_" + shown + ".LZS -> OK."},
-        {{"list", evil + ".missing"}, "Error : " + shown + ".missing can not be open."},
-        {{"test", evil + ".missing"}, "Error : " + shown + ".missing can not be open."},
-        {{"-q", "decode", evil + ".missing"}, "Error : " + shown + ".missing can not be open."},
+        {{"encode", evil + ".txt"}, Texts::Written(shown + ".LZS")},
+        {{"list", evil + ".missing"}, Texts::CannotOpen(shown + ".missing")},
+        {{"test", evil + ".missing"}, Texts::CannotOpen(shown + ".missing")},
+        {{"-q", "decode", evil + ".missing"}, Texts::CannotOpen(shown + ".missing")},
         {{evil, "x"}, "tessel-cli: unknown command: " + shown},
     };
     for (const auto &[args, expected] : cases) {

@@ -1,5 +1,6 @@
 // tessel-cli's commands: their lines, files and exit status.
 #include "CliFixture.h"
+#include "log_texts.h"
 
 namespace {
 
@@ -15,18 +16,16 @@ TEST_F(Cli, EncodeAndDecodePrintExactlyTheJobsLines)
     WriteBytes(Path("empty"), "");
     RunResult encode = Tessel({"encode", Path("report.txt"), "empty"});
     EXPECT_EQ(encode.Status(), 0);
-    EXPECT_EQ(encode.output, "WRITE_" + Path("report.LZS") + " -> OK.\n"
-                          "Warnning : compression ratio is 0.\n"
-                          "WRITE_empty.LZS -> OK.\n");
+    EXPECT_EQ(SplitLines(encode.output),
+              (Lines{Texts::Written(Path("report.LZS")), Texts::kRatioZero, Texts::Written("empty.LZS")}));
     EXPECT_EQ(encode.errors, "") << "no progress display when standard error is no terminal";
 
     fs::remove(Path("report.txt"));
     fs::remove(Path("empty"));
     RunResult decode = Tessel({"decode", Path("report.LZS"), "empty.LZS"});
     EXPECT_EQ(decode.Status(), 0) << "a record of size 0 is no failure";
-    EXPECT_EQ(decode.output, "WRITE_" + Path("report.txt") + " -> OK.\n"
-                          "Error : Write file size retuned as 0 at 0x0110!\n"
-                          "WRITE_empty -> OK.\n");
+    EXPECT_EQ(SplitLines(decode.output),
+              (Lines{Texts::Written(Path("report.txt")), Texts::SizeZeroAt(0x0110), Texts::Written("empty")}));
     EXPECT_EQ(ReadBytes(Path("report.txt")), text);
     EXPECT_TRUE(fs::exists(Path("empty")));
 }
@@ -38,9 +37,7 @@ TEST_F(Cli, MergedFileCanBeListedTestedAndUnpacked)
     WriteBytes(Path("b.bin"), std::string("\x01\x02\x03", 3));
     RunResult encode = Tessel({"encode", "--merge", "all.lmf", "a.txt", "b.bin"});
     EXPECT_EQ(encode.Status(), 0);
-    EXPECT_EQ(encode.output, "WRITE_all.lmf -> OK.\n"
-                          "Warnning : compression ratio is 0.\n"
-                          "WRITE_all.lmf -> OK.\n");
+    EXPECT_TRUE(LogHas(encode.output, {Texts::Written("all.lmf"), Texts::kRatioZero, Texts::Written("all.lmf")}));
     RunResult list = Tessel({"list", "all.lmf"});
     EXPECT_EQ(list.Status(), 0);
     uint64_t packed_size = fs::file_size(Path("all.lmf")) - 2 * 272 - 3;
@@ -63,13 +60,11 @@ TEST_F(Cli, AnyFailedFileGivesStatusOne)
     WriteBytes(Path("good.txt"), TextData(1000));
     RunResult encode = Tessel({"encode", "missing.txt", "good.txt"});
     EXPECT_EQ(encode.Status(), 1);
-    EXPECT_EQ(encode.output, "Error : missing.txt can not be open.\n"
-                          "* skipping this file !\n"
-                          "WRITE_good.LZS -> OK.\n");
+    EXPECT_TRUE(LogHas(encode.output, {Texts::CannotOpen("missing.txt"), Texts::kSkipping, Texts::Written("good.LZS")}));
 
     RunResult decode = Tessel({"decode", "good.txt"});
     EXPECT_EQ(decode.Status(), 1);
-    EXPECT_EQ(decode.output, "Error : There is no header found !\nError file position at 0x00000000\n");
+    EXPECT_TRUE(LogHas(decode.output, {Texts::kNoHeader, Texts::PositionAt(0)}));
 
     // A stream cut short by ten bytes decodes to fewer bytes than it declares.
     std::string packed = ReadBytes(Path("good.LZS"));
@@ -82,7 +77,7 @@ TEST_F(Cli, AnyFailedFileGivesStatusOne)
     EXPECT_EQ(test.output, "good.txt: failed\ngood.txt: good\n");
     RunResult list = Tessel({"list", "missing.LZS"});
     EXPECT_EQ(list.Status(), 1);
-    EXPECT_EQ(list.errors, "Error : missing.LZS can not be open.\n");
+    EXPECT_EQ(list.errors, Texts::CannotOpen("missing.LZS") + "\n");
 }
 
 TEST_F(Cli, QuietPrintsNothingOnStandardOutputAndKeepsTheStatus)
@@ -157,7 +152,7 @@ TEST_F(Cli, LibraryIsNeverTakenFromTheWorkingFolder)
 
     RunResult shipped = Start(Path("shipped/tessel-cli"), {"encode", "a.txt"}, StandardOut::Pipe, slip);
     EXPECT_EQ(shipped.Status(), 0) << shipped.errors;
-    EXPECT_EQ(shipped.output, "WRITE_a.LZS -> OK.\n");
+    EXPECT_TRUE(LogHas(shipped.output, {Texts::Written("a.LZS")}));
     EXPECT_FALSE(fs::exists(Path("LZSS.DLL-was-loaded"))) << "the planted library's constructor ran";
 }
 

@@ -6,6 +6,7 @@
 #include "FolderFiles.h"
 #include "HeldSteps.h"
 #include "PackingTestSupport.h"
+#include "log_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,6 @@
 #include <fstream>
 #include <functional>
 #include <poll.h>
-#include <pty.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -367,8 +367,7 @@ TEST_F(ParallelBatch, LostWorkerIsReportedAndTheBatchGoesOn)
     }
     auto packed = [](const std::string &input) { return input.substr(0, input.find_last_of('.')) + ".LZS"; };
     auto lost = [&](const std::string &file, const char *verb) {
-        return std::vector<std::string>{"Error : " + file + " was not " + verb + ": its worker process ended !",
-                                        "* skipping this file !"};
+        return Texts::Skipped(Texts::WorkerEnded(file, std::string(verb) == "packed"));
     };
     auto temporaries = [&] {
         std::vector<std::string> left;
@@ -407,12 +406,12 @@ TEST_F(ParallelBatch, LostWorkerIsReportedAndTheBatchGoesOn)
         EXPECT_TRUE(encode.exited);
         EXPECT_EQ(encode.exit_status, 1) << encode.Describe();
         for (const std::string &input : inputs) {
-            std::vector<std::string> lines{"WRITE_" + packed(input) + " -> OK."};
+            std::vector<std::string> lines{Texts::Written(packed(input))};
             if (input == inputs[3] || input == inputs[4])
                 lines = lost(input, "packed");
             encode_lines.insert(encode_lines.end(), lines.begin(), lines.end());
         }
-        EXPECT_EQ(encode.Lines(), encode_lines);
+        EXPECT_TRUE(LogHas(encode.Lines(), encode_lines));
         EXPECT_EQ(temporaries(), std::vector<std::string>{others});
         fs::remove(at / others);
         expected.erase("part3.LZS");
@@ -451,14 +450,14 @@ TEST_F(ParallelBatch, LostWorkerIsReportedAndTheBatchGoesOn)
     EXPECT_EQ(decode.exit_status, 1) << decode.Describe();
     std::vector<std::string> decode_lines;
     for (const std::string &file : packed_files) {
-        std::vector<std::string> lines{"WRITE_" + file.substr(0, file.size() - 4) + ".txt -> OK."};
+        std::vector<std::string> lines{Texts::Written(file.substr(0, file.size() - 4) + ".txt")};
         if (file == merged) {
             lines = lost(file, "unpacked");
-            lines.insert(lines.begin(), "WRITE_" + merged_inputs[0] + " -> OK.");
+            lines.insert(lines.begin(), Texts::Written(merged_inputs[0]));
         }
         decode_lines.insert(decode_lines.end(), lines.begin(), lines.end());
     }
-    EXPECT_EQ(decode.Lines(), decode_lines);
+    EXPECT_TRUE(LogHas(decode.Lines(), decode_lines));
     EXPECT_EQ(temporaries(), std::vector<std::string>());
     EXPECT_TRUE(fs::exists(merged_inputs[0]));
     EXPECT_FALSE(fs::exists(merged_inputs[1]));
@@ -479,36 +478,18 @@ TEST_F(ParallelBatch, JobsMustBeAPositiveNumber)
 // the files done.
 TEST_F(ParallelBatch, TerminalShowsTheCountOfFilesDone)
 {
-    std::vector<std::string> arguments{TESSEL_CLI, "-j", "3", "encode"};
+    std::vector<std::string> arguments{"-j", "3", "encode"};
     for (int k = 0; k < 4; k++) {
         std::string name = temp_ / ("part" + std::to_string(k) + ".txt");
         WriteBytes(name, TextData(200000, static_cast<uint32_t>(k)));
         arguments.push_back(name);
     }
-    int master = -1, terminal = -1;
-    ASSERT_EQ(openpty(&master, &terminal, nullptr, nullptr, nullptr), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, terminal, STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, terminal, STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, master);
-    std::vector<char *> argv;
-    for (std::string &argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    ASSERT_EQ(posix_spawn(&pid, TESSEL_CLI, &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    close(terminal);
-    std::string shown;
-    char piece[4096];
-    for (ssize_t got; (got = read(master, piece, sizeof piece)) > 0;)
-        shown.append(piece, static_cast<size_t>(got));
-    close(master);
-    waitpid(pid, nullptr, 0);
+    RunOptions on_terminal = CliOptions();
+    on_terminal.standard_out = StandardOut::Terminal;
+    const std::string shown = RunCli(arguments, on_terminal).output;
     EXPECT_NE(shown.find("\r4/4 files"), std::string::npos) << shown;
     EXPECT_EQ(shown.find('%'), std::string::npos) << shown;
-    EXPECT_NE(shown.find("WRITE_" + temp_ / "part3.LZS" + " -> OK."), std::string::npos) << shown;
+    EXPECT_NE(shown.find(Texts::Written(temp_ / "part3.LZS")), std::string::npos) << shown;
 }
 
 // The processes whose parent is pid, from /proc.

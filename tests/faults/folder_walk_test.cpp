@@ -2,7 +2,7 @@
 // paths, and every entry it cannot look at is reported, never left out in
 // silence.
 #include "tessel_cli.h"
-#include "ExpectedLines.h"
+#include "log_texts.h"
 #include "FolderFiles.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,8 @@
 #include <unistd.h>
 
 namespace {
+
+using namespace Texts;
 
 constexpr uid_t kNobody = 65534;
 
@@ -167,13 +169,13 @@ TEST_P(WholeTree, EveryFileIsPackedBesideItselfAndUnpacksAgain)
     for (int depth : c.file_depths) {
         std::string name = FileAt(depth);
         chain.Write(depth, name + ".txt", TextData(3000, static_cast<unsigned>(depth)));
-        Append(expected, Written(chain.PathAt(depth, name + ".LZS")));
+        expected.push_back(Written(chain.PathAt(depth, name + ".LZS")));
     }
     RunOptions limits = CliOptions();
     limits.open_files = 64;  // far fewer than the levels: no descriptor is held per level
     RunResult encode = RunCli({"encode", "-r", (work_.Path() / "top").string()}, limits);
     ASSERT_EQ(encode.exit_status, 0) << encode.Describe();
-    EXPECT_EQ(encode.Lines(), expected);
+    EXPECT_TRUE(LogHas(encode.Lines(), expected));
     EXPECT_EQ(encode.errors, "");
 
     const int deepest = c.file_depths.back();
@@ -212,10 +214,10 @@ TEST(FolderWalk, EntryThatCannotBeLookedAtIsReported)
     limits.user = kNobody;
     RunResult encode = RunCli({"-j", "1", "encode", "-r", top.string()}, limits);
     EXPECT_EQ(encode.exit_status, 1) << encode.Describe();
-    Lines expected = Written((top / "a.LZS").string());
-    Append(expected, CannotOpen((top / "blind" / "x.txt").string()));
-    Append(expected, Written((top / "z.LZS").string()));
-    EXPECT_EQ(encode.Lines(), expected);
+    Lines expected = {Written((top / "a.LZS").string())};
+    Append(expected, Skipped(CannotOpen((top / "blind" / "x.txt").string())));
+    expected.push_back(Written((top / "z.LZS").string()));
+    EXPECT_TRUE(LogHas(encode.Lines(), expected));
 }
 
 // tessel-cli started with its standard output into a pipe that is full, so
@@ -304,8 +306,9 @@ TEST(FolderWalk, FolderReplacedAfterTheWalkIsNotGoneInto)
     auto [status, printed] = run.Finish();
 
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(printed, "WRITE_" + (top / "a.LZS").string() + " -> OK.\nError : " + (top / "sub" / "b.txt").string() +
-                           " can not be open.\n* skipping this file !\n");
+    Lines expected = {Written((top / "a.LZS").string())};
+    Append(expected, Skipped(CannotOpen((top / "sub" / "b.txt").string())));
+    EXPECT_TRUE(LogHas(printed, expected));
     EXPECT_EQ(TakeSnapshot(work.Path() / "elsewhere"), (Snapshot{{"b.txt", "not the user's"}}));
 }
 

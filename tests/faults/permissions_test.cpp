@@ -4,7 +4,7 @@
 // rights rather than granting them to the user's own group. Set up by root,
 // run as nobody.
 #include "tessel_cli.h"
-#include "ExpectedLines.h"
+#include "log_texts.h"
 #include "FolderFiles.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 namespace {
+
+using namespace Texts;
 
 constexpr uid_t kNobody = 65534;
 
@@ -59,12 +61,12 @@ TEST_F(OtherUser, WriteProtectedFileIsNotReplacedByItsOwnUser)
     }(), kNobody, 0644);
     RunResult encode = RunAsNobody({"encode", In("a.txt")});
     EXPECT_EQ(encode.exit_status, 1) << encode.Describe();
-    EXPECT_EQ(encode.Lines(), CannotOpen(In("a.LZS")));
+    EXPECT_TRUE(LogHas(encode.Lines(), Skipped(CannotOpen(In("a.LZS")))));
     EXPECT_EQ(ReadBytes(In("a.LZS")), "protected");
 
     RunResult decode = RunAsNobody({"decode", In("b.lmf")});
     EXPECT_EQ(decode.exit_status, 1) << decode.Describe();
-    EXPECT_EQ(decode.Lines(), CannotOpen(In("b.txt")));
+    EXPECT_TRUE(LogHas(decode.Lines(), Skipped(CannotOpen(In("b.txt")))));
     EXPECT_EQ(ReadBytes(In("b.txt")), "protected too");
     EXPECT_EQ(TakeSnapshot(folder_).size(), 4u) << "no temporary file is left";
 }

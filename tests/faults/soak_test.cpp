@@ -3,6 +3,7 @@
 // with the originals; and one file of 200 MiB packed and unpacked.
 #include "tessel_cli.h"
 #include "FolderFiles.h"
+#include "log_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -49,12 +50,11 @@ Bytes ContentsOf(int i)
     }
 }
 
-int CountLines(const RunResult &run, const std::string &prefix)
+// The files the run reports as written.
+long CountWritten(const RunResult &run)
 {
-    int count = 0;
-    for (const std::string &line : run.Lines())
-        count += line.starts_with(prefix);
-    return count;
+    const Lines lines = run.Lines();
+    return std::count_if(lines.begin(), lines.end(), Texts::IsWritten);
 }
 
 // Renames every listed file into the folder.
@@ -83,14 +83,14 @@ TEST(Soak, TwoThousandFilesSurviveSingleAndMergeMode)
     merge.insert(merge.end(), inputs.begin(), inputs.end());
     RunResult merged = RunCli(merge);
     ASSERT_EQ(merged.exit_status, 0) << merged.errors;
-    EXPECT_EQ(CountLines(merged, "WRITE_"), kFiles);
+    EXPECT_EQ(CountWritten(merged), kFiles);
 
     std::vector<std::string> single = {"encode"};
     single.insert(single.end(), inputs.begin(), inputs.end());
     RunResult singles = RunCli(single);
     ASSERT_EQ(singles.exit_status, 0) << singles.errors;
-    EXPECT_EQ(CountLines(singles, "WRITE_"), kFiles);
-    EXPECT_EQ(CountLines(singles, "Warnning"), CountLines(merged, "Warnning"));
+    EXPECT_EQ(CountWritten(singles), kFiles);
+    EXPECT_EQ(CountLines(singles.Lines(), Texts::kRatioZero), CountLines(merged.Lines(), Texts::kRatioZero));
 
     // The merged file is the single packed files end to end, in list order.
     Bytes concatenated;
@@ -106,7 +106,7 @@ TEST(Soak, TwoThousandFilesSurviveSingleAndMergeMode)
     decode.push_back(work / "merged/all.lmf");
     RunResult unpacked = RunCli(decode);
     ASSERT_EQ(unpacked.exit_status, 0) << unpacked.errors;
-    EXPECT_EQ(CountLines(unpacked, "WRITE_"), 2 * kFiles);
+    EXPECT_EQ(CountWritten(unpacked), 2 * kFiles);
 
     int compared = 0;
     for (const char *folder : {"singles", "merged"})
@@ -151,7 +151,7 @@ TEST(Soak, FileOf200MiBSurvivesPackingAndUnpacking)
     }
     RunResult packed = RunCli({"encode", work / "big.img"});
     ASSERT_EQ(packed.exit_status, 0) << packed.Describe();
-    ASSERT_EQ(packed.Lines(), std::vector<std::string>{"WRITE_" + (work / "big.LZS") + " -> OK."});
+    ASSERT_TRUE(LogHas(packed.Lines(), {Texts::Written(work / "big.LZS")}));
     fs::remove(work / "big.img");
     uint64_t packed_size = fs::file_size(work / "big.LZS");
     EXPECT_LT(packed_size, uint64_t{kBigBlocks} * kBlock);

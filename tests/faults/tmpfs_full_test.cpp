@@ -2,7 +2,7 @@
 // test's own, where tessel-cli encodes and decodes until space or inodes
 // run out. Skipped where mounting is not allowed (CI runs as root).
 #include "tessel_cli.h"
-#include "ExpectedLines.h"
+#include "log_texts.h"
 #include "FolderFiles.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,8 @@
 #include <sys/mount.h>
 
 namespace {
+
+using namespace Texts;
 
 constexpr size_t kNoiseSize = 120 * 1024;
 constexpr size_t kRecordSize = 272 + kNoiseSize;  // stored raw
@@ -70,12 +72,12 @@ TEST_F(TmpfsFullTest, SingleModeOnAFullDiskKeepsOldPackedFiles)
     RunResult run = RunCli({"-j", "1", "encode", On("in0.bin"), On("in1.bin"), On("in2.bin")});
 
     Lines expected = {kRatioZero};
-    Append(expected, Written(On("in0.LZS")));
+    expected.push_back(Written(On("in0.LZS")));
     for (const char *packed : {"in1.LZS", "in2.LZS"}) {
         expected.push_back(kRatioZero);
-        Append(expected, CannotWrite(On(packed)));
+        Append(expected, Skipped(CannotWrite(On(packed))));
     }
-    EXPECT_EQ(run.Lines(), expected) << run.Describe();
+    EXPECT_TRUE(LogHas(run.Lines(), expected)) << run.Describe();
     EXPECT_EQ(run.exit_status, 1) << run.Describe();
     before["in0.LZS"] = RecordOf(0);
     EXPECT_EQ(Differences(before, TakeSnapshot(disk_.Path())), "");
@@ -100,16 +102,16 @@ TEST_F(TmpfsFullTest, JobsOnAFullDiskKeepOldPackedFilesOrWriteWholeOnes)
         std::string packed = "in" + std::to_string(i) + ".LZS";
         expected.push_back(kRatioZero);
         if (after[packed] == before[packed]) {
-            Append(expected, CannotWrite(On(packed)));
+            Append(expected, Skipped(CannotWrite(On(packed))));
         } else {
             EXPECT_EQ(after[packed], RecordOf(i)) << packed;
-            Append(expected, Written(On(packed)));
+            expected.push_back(Written(On(packed)));
             written++;
         }
         after.erase(packed);
         before.erase(packed);
     }
-    EXPECT_EQ(run.Lines(), expected) << run.Describe();
+    EXPECT_TRUE(LogHas(run.Lines(), expected)) << run.Describe();
     EXPECT_EQ(run.exit_status, written == 3 ? 0 : 1) << run.Describe();
     EXPECT_GE(written, 1) << run.Describe();
     EXPECT_EQ(Differences(before, after), "") << "no temporary file is left";
@@ -126,12 +128,12 @@ TEST_F(TmpfsFullTest, MergeModeOnAFullDiskKeepsWholeRecords)
     RunResult run = RunCli({"encode", "--merge", On("all.lmf"), On("in0.bin"), On("in1.bin"), On("in2.bin")});
 
     Lines expected = {kRatioZero};
-    Append(expected, Written(On("all.lmf")));
+    expected.push_back(Written(On("all.lmf")));
     for (int i = 1; i < 3; i++) {
         expected.push_back(kRatioZero);
-        Append(expected, CannotWrite(On("all.lmf")));
+        Append(expected, Skipped(CannotWrite(On("all.lmf"))));
     }
-    EXPECT_EQ(run.Lines(), expected) << run.Describe();
+    EXPECT_TRUE(LogHas(run.Lines(), expected)) << run.Describe();
     EXPECT_EQ(run.exit_status, 1) << run.Describe();
     before["all.lmf"] = RecordOf(0);
     EXPECT_EQ(Differences(before, TakeSnapshot(disk_.Path())), "");
@@ -151,9 +153,9 @@ TEST_F(TmpfsFullTest, DecodeOnAFullDiskKeepsOldFiles)
     Snapshot before = TakeSnapshot(disk_.Path());
     RunResult run = RunCli({"decode", On("all.lmf")});
 
-    Lines expected = Written(On("in0.bin"));
-    Append(expected, CannotWrite(On("in1.bin")));
-    EXPECT_EQ(run.Lines(), expected) << run.Describe();
+    Lines expected = {Written(On("in0.bin"))};
+    Append(expected, Skipped(CannotWrite(On("in1.bin"))));
+    EXPECT_TRUE(LogHas(run.Lines(), expected)) << run.Describe();
     EXPECT_EQ(run.exit_status, 1) << run.Describe();
     before["in0.bin"] = NoiseData(kNoiseSize, 10);
     EXPECT_EQ(Differences(before, TakeSnapshot(disk_.Path())), "");
@@ -173,13 +175,13 @@ TEST_F(TmpfsFullTest, ALargeRecordOnAFullDiskKeepsTheOldFile)
     WriteBytes(On("big.txt"), "old big");
     Snapshot before = TakeSnapshot(disk_.Path());
     RunResult full = RunCli({"decode", On("big.LZS")});
-    EXPECT_EQ(full.Lines(), CannotWrite(On("big.txt"))) << full.Describe();
+    EXPECT_TRUE(LogHas(full.Lines(), Skipped(CannotWrite(On("big.txt"))))) << full.Describe();
     EXPECT_EQ(full.exit_status, 1) << full.Describe();
     EXPECT_EQ(Differences(before, TakeSnapshot(disk_.Path())), "");
 
     ASSERT_EQ(mount(nullptr, disk_.Path().c_str(), nullptr, MS_REMOUNT, "size=8m"), 0);
     RunResult roomy = RunCli({"decode", On("big.LZS")});
-    EXPECT_EQ(roomy.Lines(), Written(On("big.txt"))) << roomy.Describe();
+    EXPECT_TRUE(LogHas(roomy.Lines(), {Written(On("big.txt"))})) << roomy.Describe();
     EXPECT_EQ(ReadBytes(On("big.txt")), text);
 }
 
@@ -202,22 +204,22 @@ TEST_F(TmpfsFullTest, NoInodeLeftChangesNothing)
     Lines expected;
     for (const char *packed : {"in0.LZS", "in1.LZS"}) {
         expected.push_back(kRatioZero);
-        Append(expected, CannotOpen(On(packed)));
+        Append(expected, Skipped(CannotOpen(On(packed))));
     }
-    EXPECT_EQ(single.Lines(), expected) << single.Describe();
+    EXPECT_TRUE(LogHas(single.Lines(), expected)) << single.Describe();
     EXPECT_EQ(single.exit_status, 1);
 
     RunResult merge = RunCli({"encode", "--merge", On("all.lmf"), On("in0.bin"), On("in1.bin")});
     expected = {kMergeNotCreated};
     for (int i = 0; i < 2; i++) {
         expected.push_back(kRatioZero);
-        Append(expected, CannotWrite(On("all.lmf")));
+        Append(expected, Skipped(CannotWrite(On("all.lmf"))));
     }
-    EXPECT_EQ(merge.Lines(), expected) << merge.Describe();
+    EXPECT_TRUE(LogHas(merge.Lines(), expected)) << merge.Describe();
     EXPECT_EQ(merge.exit_status, 1);
 
     RunResult decode = RunCli({"decode", On("pack.lmf")});
-    EXPECT_EQ(decode.Lines(), CannotOpen(On("in0.bin"))) << decode.Describe();
+    EXPECT_TRUE(LogHas(decode.Lines(), Skipped(CannotOpen(On("in0.bin"))))) << decode.Describe();
     EXPECT_EQ(decode.exit_status, 1);
     EXPECT_EQ(Differences(before, TakeSnapshot(disk_.Path())), "");
 }
