@@ -80,17 +80,29 @@ TEST_F(Cli, ClosedOutputLetsTheBatchFinishAndIsReportedOnce)
 {
     for (const char *name : {"a.txt", "b.txt", "c.txt"})
         WriteBytes(Path(name), TextData(20000));
-    RunResult encode = Tessel({"encode", "a.txt", "b.txt", "missing.txt", "c.txt"}, StandardOut::ClosedPipe);
+    // What the same run prints where it can, in lines.
+    auto lost = [](const RunResult &printed) {
+        const size_t lines = SplitLines(printed.output).size();
+        return "tessel-cli: standard output could not be written (Broken pipe): " + std::to_string(lines) +
+               (lines == 1 ? " line lost\n" : " lines lost\n");
+    };
+    const std::vector<std::string> encoding = {"encode", "a.txt", "b.txt", "missing.txt", "c.txt"};
+    const RunResult printed_encode = Tessel(encoding);
+    for (const char *name : {"a.LZS", "b.LZS", "c.LZS"})
+        fs::remove(Path(name));
+    RunResult encode = Tessel(encoding, StandardOut::ClosedPipe);
     EXPECT_EQ(encode.Status(), 1) << "one file failed; the closed pipe is no failure and no SIGPIPE";
-    EXPECT_EQ(encode.errors, "tessel-cli: standard output could not be written (Broken pipe): 5 lines lost\n");
+    EXPECT_EQ(encode.errors, lost(printed_encode));
     EXPECT_EQ(HiddenEntries(), std::vector<std::string>{}) << "temporary files left";
     for (const char *name : {"a.LZS", "b.LZS", "c.LZS"})
         EXPECT_TRUE(fs::exists(Path(name))) << name;
 
     fs::remove(Path("a.txt"));
+    const RunResult printed_decode = Tessel({"decode", "a.LZS"});
+    fs::remove(Path("a.txt"));
     RunResult decode = Tessel({"decode", "a.LZS"}, StandardOut::ClosedPipe);
     EXPECT_EQ(decode.Status(), 0);
-    EXPECT_EQ(decode.errors, "tessel-cli: standard output could not be written (Broken pipe): 1 line lost\n");
+    EXPECT_EQ(decode.errors, lost(printed_decode));
     EXPECT_EQ(ReadBytes(Path("a.txt")), TextData(20000));
 
     RunResult list = Tessel({"list", "a.LZS", "b.LZS"}, StandardOut::ClosedPipe);
