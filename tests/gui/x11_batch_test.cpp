@@ -23,16 +23,8 @@ protected:
         std::ofstream(folder_ / "a.txt", std::ios::binary) << std::string(10'000, 'a');
         std::ofstream(folder_ / "big.txt", std::ios::binary) << SlowInput(40 << 20, 17);
         program_ = Start(TESSEL_PROGRAM, {"--pack", "a.txt", "big.txt"}, {{"LZSS_THREADS", "1"}});
-        std::optional<xcb_window_t> found;
-        ASSERT_TRUE(WaitFor([&] {
-            found = x_->MappedWindow("");
-            return found && x_->Name(*found).starts_with("Tessel v1.2b (");
-        })) << "no start-up report";
-        main_window_ = *found;
-        ASSERT_TRUE(WaitFor([&] { return bool(found = x_->MappedWindow("LOG")); })) << "the log window is not shown";
-        log_window_ = *found;
         // a.txt is packed: the batch is at big.txt now.
-        ASSERT_TRUE(WaitFor([&] { return fs::exists(folder_ / "a.LZS"); })) << "--pack wrote nothing";
+        ASSERT_NO_FATAL_FAILURE(WaitForThePackedFile(&main_window_, &log_window_, "a.LZS"));
         ASSERT_FALSE(BatchEnded()) << "the batch was over too soon to tell";
     }
 
