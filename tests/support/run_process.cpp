@@ -1,5 +1,7 @@
 #include "run_process.h"
 
+#include "log_texts.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -242,19 +244,7 @@ RunResult RunProcess(const std::vector<std::string> &command, const RunOptions &
 
 int RunResult::Status() const { return exited ? exit_status : signal != 0 ? 128 + signal : -1; }
 
-std::vector<std::string> RunResult::Lines() const
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < output.size()) {
-        size_t end = output.find('\n', start);
-        if (end == std::string::npos)
-            end = output.size();
-        lines.push_back(output.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
+std::vector<std::string> RunResult::Lines() const { return SplitLines(output); }
 
 std::string RunResult::Describe() const
 {
