@@ -15,13 +15,10 @@
 #include <fstream>
 #include <functional>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char **environ;
 
 namespace {
 
@@ -533,19 +530,14 @@ TEST_F(ParallelBatch, InterruptionEndsEveryWorkerAndLeavesNoTemporary)
     }
     for (bool whole_group : {true, false}) {
         SCOPED_TRACE(whole_group ? "SIGINT to the group" : "SIGTERM to the parent");
-        std::vector<std::string> arguments{TESSEL_CLI, "-q", "-j", "4", "encode"};
+        std::vector<std::string> arguments{"-q", "-j", "4", "encode"};
         arguments.insert(arguments.end(), inputs.begin(), inputs.end());
-        std::vector<char *> argv;
-        for (std::string &argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        RunOptions foreground_job = CliOptions();
+        foreground_job.own_process_group = true;
         HeldSteps held;
-        pid_t pid = -1;
-        ASSERT_EQ(posix_spawn(&pid, TESSEL_CLI, nullptr, &attributes, argv.data(), environ), 0);
-        posix_spawnattr_destroy(&attributes);
+        RunningChild child = StartCli(arguments, foreground_job);
+        ASSERT_GT(child.pid, 0);
+        const pid_t pid = child.pid;
 
         held.Started();
         // Each worker is held once it has made its temporary file.
@@ -560,9 +552,8 @@ TEST_F(ParallelBatch, InterruptionEndsEveryWorkerAndLeavesNoTemporary)
             kill(-pid, SIGINT);
         else
             kill(pid, SIGTERM);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFSIGNALED(status)) << status;
+        const RunResult result = FinishProcess(child);
+        EXPECT_NE(result.signal, 0) << result.Describe();
         for (size_t k = 0; k < workers.size(); k++)
             EXPECT_TRUE(Ended(ends[k])) << "worker " << workers[k];
         for (const auto &entry : fs::directory_iterator(temp_.Path()))

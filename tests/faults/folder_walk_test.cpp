@@ -226,46 +226,22 @@ class HeldAtFirstLine {
 public:
     explicit HeldAtFirstLine(const std::vector<std::string> &arguments)
     {
-        int out[2];
-        EXPECT_EQ(pipe2(out, O_CLOEXEC), 0);
-        fcntl(out[1], F_SETPIPE_SZ, 4096);
-        fcntl(out[1], F_SETFL, O_NONBLOCK);
-        const std::string filler(4096, '#');
-        while (write(out[1], filler.data(), filler.size()) > 0) {
-        }
-        fcntl(out[1], F_SETFL, 0);
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            std::vector<char *> argv = {const_cast<char *>(TESSEL_CLI)};
-            for (const std::string &argument : arguments)
-                argv.push_back(const_cast<char *>(argument.c_str()));
-            argv.push_back(nullptr);
-            execv(TESSEL_CLI, argv.data());
-            _exit(127);
-        }
-        close(out[1]);
-        out_ = out[0];
+        RunOptions options = CliOptions();
+        options.standard_out = StandardOut::FullPipe;
+        child_ = StartCli(arguments, options);
     }
 
     // Lets it go on, and returns its exit status and what it printed after
     // the filler.
     std::pair<int, std::string> Finish()
     {
-        std::string printed;
-        char piece[65536];
-        ssize_t got;
-        while ((got = read(out_, piece, sizeof piece)) > 0)
-            printed.append(piece, static_cast<size_t>(got));
-        close(out_);
-        int status = -1;
-        waitpid(pid_, &status, 0);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, printed.substr(printed.find_first_not_of('#'))};
+        const RunResult run = FinishProcess(child_);
+        const size_t printed = run.output.find_first_not_of('#');
+        return {run.exited ? run.exit_status : -1, printed == std::string::npos ? "" : run.output.substr(printed)};
     }
 
 private:
-    pid_t pid_ = -1;
-    int out_ = -1;
+    RunningChild child_;
 };
 
 // Waits until a file of this name is put in the folder.

@@ -84,6 +84,18 @@ void CloseAll(Wiring &wiring)
         }
 }
 
+// Fills a pipe to the brim with '#' bytes, at its smallest size.
+void Fill(int pipe_end)
+{
+    fcntl(pipe_end, F_SETPIPE_SZ, 4096);
+    const int flags = fcntl(pipe_end, F_GETFL);
+    fcntl(pipe_end, F_SETFL, flags | O_NONBLOCK);
+    const std::string filler(4096, '#');
+    while (write(pipe_end, filler.data(), filler.size()) > 0) {
+    }
+    fcntl(pipe_end, F_SETFL, flags);
+}
+
 bool Wire(StandardOut mode, Wiring &wiring)
 {
     int ends[2];
@@ -105,6 +117,8 @@ bool Wire(StandardOut mode, Wiring &wiring)
     if (pipe2(ends, O_CLOEXEC) != 0)
         return false;
     wiring.child_out = ends[1];
+    if (mode == StandardOut::FullPipe)
+        Fill(ends[1]);
     if (mode == StandardOut::ClosedPipe)
         close(ends[0]);  // the reader is gone before the program starts
     else
@@ -129,6 +143,8 @@ void SetLimit(int resource, std::optional<rlim_t> value)
 {
     signal(SIGXFSZ, options.ignore_sigxfsz ? SIG_IGN : SIG_DFL);
     if (options.user && (setgroups(0, nullptr) != 0 || setgid(*options.user) != 0 || setuid(*options.user) != 0))
+        Fail();
+    if (options.own_process_group && setpgid(0, 0) != 0)
         Fail();
     SetLimit(RLIMIT_FSIZE, options.file_size);
     SetLimit(RLIMIT_NOFILE, options.open_files);

@@ -19,6 +19,8 @@ enum class StandardOut {
     Pipe,        // caught in RunResult::output
     ClosedPipe,  // a pipe whose reader is gone before the program starts
     Closed,      // no descriptor 1 at all
+    FullPipe,    // caught in RunResult::output, behind a pipe full of '#' bytes:
+                 // the program stops at its first line until the output is read
     Terminal,    // standard output and standard error on one terminal,
                  // whose whole text is caught in RunResult::output
 };
@@ -38,6 +40,9 @@ struct RunOptions {
     bool ignore_sigxfsz = true;        // false: the child gets SIGXFSZ's default
     std::optional<uid_t> user;         // run as this user, in its own group only
     std::optional<rlim_t> open_files;  // RLIMIT_NOFILE
+    // The child leads a process group of its own, as a shell's foreground
+    // job does: kill(-pid, ...) then reaches it and every process it starts.
+    bool own_process_group = false;
 };
 
 struct RunResult {
