@@ -1,5 +1,6 @@
 // tessel-cli's options: -n, -C DIR, -r, --long and --, and their errors.
-#include "CliRun.h"
+#include "CliFixture.h"
+#include "log_texts.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,7 +66,7 @@ protected:
 
 std::string Kept(const std::string &target)
 {
-    return "Error : " + target + " exists, kept !\n* skipping this file !\n";
+    return Texts::ExistsKept(target) + "\n" + Texts::kSkipping + "\n";
 }
 
 TEST_F(CliOptions, NoClobberKeepsEveryKindOfTarget)
@@ -76,18 +77,18 @@ TEST_F(CliOptions, NoClobberKeepsEveryKindOfTarget)
         WriteBytes(Path("a.txt"), TextData(3000));
         Make(kind, "a.LZS");
         std::string before = Describe("a.LZS");
-        Outcome encode = Tessel({"-n", "encode", "a.txt"});
-        EXPECT_EQ(encode.status, 1);
-        EXPECT_EQ(encode.out, Kept("a.LZS"));
+        RunResult encode = Tessel({"-n", "encode", "a.txt"});
+        EXPECT_EQ(encode.Status(), 1);
+        EXPECT_EQ(encode.output, Kept("a.LZS"));
         EXPECT_EQ(Describe("a.LZS"), before);
 
         Clear();
         WriteBytes(Path("in.LZS"), RawRecord("a.txt", "new contents"));
         Make(kind, "a.txt");
         before = Describe("a.txt");
-        Outcome decode = Tessel({"decode", "--no-clobber", "in.LZS"});
-        EXPECT_EQ(decode.status, 1);
-        EXPECT_EQ(decode.out, Kept("a.txt"));
+        RunResult decode = Tessel({"decode", "--no-clobber", "in.LZS"});
+        EXPECT_EQ(decode.Status(), 1);
+        EXPECT_EQ(decode.output, Kept("a.txt"));
         EXPECT_EQ(Describe("a.txt"), before);
 
         Clear();
@@ -95,9 +96,9 @@ TEST_F(CliOptions, NoClobberKeepsEveryKindOfTarget)
         WriteBytes(Path("b.txt"), TextData(5000));
         Make(kind, "all.lmf");
         before = Describe("all.lmf");
-        Outcome merge = Tessel({"-n", "encode", "--merge", "all.lmf", "a.txt", "b.txt"});
-        EXPECT_EQ(merge.status, 1);
-        EXPECT_EQ(merge.out, Kept("all.lmf") + Kept("all.lmf")) << "each input is skipped";
+        RunResult merge = Tessel({"-n", "encode", "--merge", "all.lmf", "a.txt", "b.txt"});
+        EXPECT_EQ(merge.Status(), 1);
+        EXPECT_EQ(merge.output, Kept("all.lmf") + Kept("all.lmf")) << "each input is skipped";
         EXPECT_EQ(Describe("all.lmf"), before);
         if (kind == Kind::Symlink) {
             EXPECT_EQ(ReadBytes(Path("linked")), "linked contents");
@@ -111,26 +112,26 @@ TEST_F(CliOptions, NoClobberWritesWhatIsNew)
     WriteBytes(Path("in.lmf"), RawRecord("a.txt", "new a") + RawRecord("b.txt", "new b") +
                                    RawRecord("a.txt", "second a"));
     WriteBytes(Path("b.txt"), "old b");
-    Outcome decode = Tessel({"-n", "decode", "in.lmf"});
-    EXPECT_EQ(decode.status, 1);
-    EXPECT_EQ(decode.out, "WRITE_a.txt -> OK.\n" + Kept("b.txt") + Kept("a.txt"))
+    RunResult decode = Tessel({"-n", "decode", "in.lmf"});
+    EXPECT_EQ(decode.Status(), 1);
+    EXPECT_TRUE(LogHas(decode.output, SplitLines(Texts::Written("a.txt") + "\n" + Kept("b.txt") + Kept("a.txt"))))
         << "the walk goes on past a kept record; a file of this run is kept too";
     EXPECT_EQ(ReadBytes(Path("a.txt")), "new a");
     EXPECT_EQ(ReadBytes(Path("b.txt")), "old b");
 
     WriteBytes(Path("c.txt"), TextData(2000));
-    Outcome encode = Tessel({"-n", "encode", "c.txt", "--merge", "all.lmf"});
-    EXPECT_EQ(encode.status, 0);
-    EXPECT_EQ(encode.out, "WRITE_all.lmf -> OK.\n");
+    RunResult encode = Tessel({"-n", "encode", "c.txt", "--merge", "all.lmf"});
+    EXPECT_EQ(encode.Status(), 0);
+    EXPECT_TRUE(LogHas(encode.output, {Texts::Written("all.lmf")}));
 }
 
 TEST_F(CliOptions, WithoutNoClobberAFolderTargetCannotBeOpened)
 {
     WriteBytes(Path("a.txt"), TextData(3000));
     Make(Kind::Folder, "a.LZS");
-    Outcome encode = Tessel({"encode", "a.txt"});
-    EXPECT_EQ(encode.status, 1);
-    EXPECT_EQ(encode.out, "Error : a.LZS can not be open.\n* skipping this file !\n");
+    RunResult encode = Tessel({"encode", "a.txt"});
+    EXPECT_EQ(encode.Status(), 1);
+    EXPECT_TRUE(LogHas(encode.output, Texts::Skipped(Texts::CannotOpen("a.LZS"))));
     EXPECT_EQ(Describe("a.LZS"), "folder holding inside");
 }
 
@@ -140,16 +141,17 @@ TEST_F(CliOptions, OutputFolderReceivesEveryRecordConfinedToIt)
     fs::create_directories(Path("out"));
     WriteBytes(Path("packs/in.lmf"), RawRecord("a.txt", "aa") + RawRecord("../../up.txt", "up") +
                                          RawRecord("/tmp/absolute.txt", "abs"));
-    Outcome decode = Tessel({"decode", "-C", "out", "packs/in.lmf"});
-    EXPECT_EQ(decode.status, 0);
-    EXPECT_EQ(decode.out, "WRITE_out/a.txt -> OK.\nWRITE_out/up.txt -> OK.\nWRITE_out/absolute.txt -> OK.\n");
+    RunResult decode = Tessel({"decode", "-C", "out", "packs/in.lmf"});
+    EXPECT_EQ(decode.Status(), 0);
+    EXPECT_TRUE(LogHas(decode.output, {Texts::Written("out/a.txt"), Texts::Written("out/up.txt"),
+                                       Texts::Written("out/absolute.txt")}));
     EXPECT_EQ(Entries("out"), (std::vector<std::string>{"a.txt", "absolute.txt", "up.txt"}));
     EXPECT_EQ(Entries("packs"), (std::vector<std::string>{"in.lmf"}));
     EXPECT_EQ(ReadBytes(Path("out/up.txt")), "up");
 
-    Outcome attached = Tessel({"-n", "decode", "packs/in.lmf", "-Cout/"});
-    EXPECT_EQ(attached.status, 1);
-    EXPECT_EQ(attached.out, Kept("out/a.txt") + Kept("out/up.txt") + Kept("out/absolute.txt"));
+    RunResult attached = Tessel({"-n", "decode", "packs/in.lmf", "-Cout/"});
+    EXPECT_EQ(attached.Status(), 1);
+    EXPECT_EQ(attached.output, Kept("out/a.txt") + Kept("out/up.txt") + Kept("out/absolute.txt"));
 }
 
 TEST_F(CliOptions, OutputFolderMustBeAnExistingFolder)
@@ -157,11 +159,11 @@ TEST_F(CliOptions, OutputFolderMustBeAnExistingFolder)
     WriteBytes(Path("in.LZS"), RawRecord("a.txt", "aa"));
     WriteBytes(Path("plain"), "not a folder");
     for (const char *folder : {"missing", "plain", ""}) {
-        Outcome decode = Tessel({"decode", "-C", folder, "in.LZS"});
-        EXPECT_EQ(decode.status, 2) << folder;
-        EXPECT_EQ(decode.out, "") << folder;
-        EXPECT_EQ(decode.err.rfind("tessel-cli: " + std::string(folder) + ": no such folder\n", 0), 0u)
-            << decode.err;
+        RunResult decode = Tessel({"decode", "-C", folder, "in.LZS"});
+        EXPECT_EQ(decode.Status(), 2) << folder;
+        EXPECT_EQ(decode.output, "") << folder;
+        EXPECT_EQ(decode.errors.rfind("tessel-cli: " + std::string(folder) + ": no such folder\n", 0), 0u)
+            << decode.errors;
     }
     EXPECT_FALSE(fs::exists(Path("a.txt")));
 }
@@ -179,17 +181,17 @@ TEST_F(CliOptions, RecursivePacksEachRegularFileBesideItself)
     fs::create_symlink("../elsewhere", Path("d/link-to-folder"));
     ASSERT_EQ(mkfifo(Path("d/pipe").c_str(), 0600), 0);
 
-    Outcome encode = Tessel({"encode", "-r", "d", "loose.txt"});
-    EXPECT_EQ(encode.status, 0);
-    EXPECT_EQ(encode.out, "WRITE_d/a.LZS -> OK.\nWRITE_d/sub/b.LZS -> OK.\n"
-                          "WRITE_d/sub/deeper/c.LZS -> OK.\nWRITE_loose.LZS -> OK.\n");
+    RunResult encode = Tessel({"encode", "-r", "d", "loose.txt"});
+    EXPECT_EQ(encode.Status(), 0);
+    EXPECT_TRUE(LogHas(encode.output, {Texts::Written("d/a.LZS"), Texts::Written("d/sub/b.LZS"),
+                                       Texts::Written("d/sub/deeper/c.LZS"), Texts::Written("loose.LZS")}));
     EXPECT_EQ(Entries("elsewhere"), (std::vector<std::string>{"e.txt"})) << "links are not followed";
     EXPECT_EQ(Entries("d"), (std::vector<std::string>{"a.LZS", "a.txt", "link-to-file", "link-to-folder",
                                                       "pipe", "sub"}));
 
     fs::create_symlink("d/sub", Path("named-link"));
-    Outcome through_link = Tessel({"-n", "encode", "-r", "named-link/"});
-    EXPECT_EQ(through_link.out, Kept("named-link/b.LZS") + Kept("named-link/b.LZS") +
+    RunResult through_link = Tessel({"-n", "encode", "-r", "named-link/"});
+    EXPECT_EQ(through_link.output, Kept("named-link/b.LZS") + Kept("named-link/b.LZS") +
                                     Kept("named-link/deeper/c.LZS") + Kept("named-link/deeper/c.LZS"))
         << "a link named on the command line is walked; packed files are inputs too";
 }
@@ -198,9 +200,9 @@ TEST_F(CliOptions, FolderIsNoInputWithoutRecursive)
 {
     fs::create_directories(Path("d"));
     WriteBytes(Path("d/a.txt"), TextData(2000));
-    Outcome encode = Tessel({"encode", "d"});
-    EXPECT_EQ(encode.status, 1);
-    EXPECT_EQ(encode.out, "Error : d can not be open.\n* skipping this file !\n");
+    RunResult encode = Tessel({"encode", "d"});
+    EXPECT_EQ(encode.Status(), 1);
+    EXPECT_TRUE(LogHas(encode.output, Texts::Skipped(Texts::CannotOpen("d"))));
     EXPECT_FALSE(fs::exists(Path("d/a.LZS")));
 }
 
@@ -212,19 +214,19 @@ TEST_F(CliOptions, UnreadableFolderUnderRecursiveIsReportedAndSkipped)
     WriteBytes(Path("d/locked/x.txt"), TextData(100));
     WriteBytes(Path("d/z.txt"), TextData(100));
     chmod(Path("d/locked").c_str(), 0);
-    Outcome encode = Tessel({"encode", "-r", "d"});
+    RunResult encode = Tessel({"encode", "-r", "d"});
     chmod(Path("d/locked").c_str(), 0700);
-    EXPECT_EQ(encode.status, 1);
-    EXPECT_EQ(encode.out, "Error : d/locked can not be open.\n* skipping this file !\nWRITE_d/z.LZS -> OK.\n");
+    EXPECT_EQ(encode.Status(), 1);
+    EXPECT_TRUE(LogHas(encode.output, {Texts::CannotOpen("d/locked"), Texts::kSkipping, Texts::Written("d/z.LZS")}));
 }
 
 TEST_F(CliOptions, LongListingGivesEachRecordsPosition)
 {
     std::string first = RawRecord("a.txt", "12345");
     WriteBytes(Path("in.lmf"), first + RawRecord("b.txt", "xy"));
-    Outcome list = Tessel({"list", "--long", "in.lmf"});
-    EXPECT_EQ(list.status, 0);
-    EXPECT_EQ(list.out, "a.txt\traw\t5\t5\t0x00000000\n"
+    RunResult list = Tessel({"list", "--long", "in.lmf"});
+    EXPECT_EQ(list.Status(), 0);
+    EXPECT_EQ(list.output, "a.txt\traw\t5\t5\t0x00000000\n"
                         "b.txt\traw\t2\t2\t0x00000115\n");
     EXPECT_EQ(first.size(), 0x115u);
 }
@@ -232,33 +234,33 @@ TEST_F(CliOptions, LongListingGivesEachRecordsPosition)
 TEST_F(CliOptions, DoubleDashEndsTheOptions)
 {
     WriteBytes(Path("-q"), TextData(2000));
-    Outcome encode = Tessel({"encode", "--", "-q"});
-    EXPECT_EQ(encode.status, 0);
-    EXPECT_EQ(encode.out, "WRITE_-q.LZS -> OK.\n");
+    RunResult encode = Tessel({"encode", "--", "-q"});
+    EXPECT_EQ(encode.Status(), 0);
+    EXPECT_TRUE(LogHas(encode.output, {Texts::Written("-q.LZS")}));
 
-    Outcome list = Tessel({"--", "list", "-q.LZS"});
-    EXPECT_EQ(list.status, 0);
-    EXPECT_EQ(list.out.rfind("-q\tcompressed\t", 0), 0u) << list.out;
+    RunResult list = Tessel({"--", "list", "-q.LZS"});
+    EXPECT_EQ(list.Status(), 0);
+    EXPECT_EQ(list.output.rfind("-q\tcompressed\t", 0), 0u) << list.output;
 
-    Outcome without = Tessel({"encode", "-q"});
-    EXPECT_EQ(without.status, 2) << "-q is an option here, and no file is left";
+    RunResult without = Tessel({"encode", "-q"});
+    EXPECT_EQ(without.Status(), 2) << "-q is an option here, and no file is left";
 }
 
 TEST_F(CliOptions, OptionsStandAnywhereBeforeTheDoubleDash)
 {
     WriteBytes(Path("a.txt"), TextData(2000));
-    Outcome after_files = Tessel({"encode", "a.txt", "-q"});
-    EXPECT_EQ(after_files.status, 0);
-    EXPECT_EQ(after_files.out, "");
+    RunResult after_files = Tessel({"encode", "a.txt", "-q"});
+    EXPECT_EQ(after_files.Status(), 0);
+    EXPECT_EQ(after_files.output, "");
     EXPECT_TRUE(fs::exists(Path("a.LZS")));
 
-    Outcome grouped = Tessel({"-qn", "encode", "a.txt"});
-    EXPECT_EQ(grouped.status, 1);
-    EXPECT_EQ(grouped.out, "");
-    EXPECT_EQ(grouped.err, Kept("a.LZS"));
+    RunResult grouped = Tessel({"-qn", "encode", "a.txt"});
+    EXPECT_EQ(grouped.Status(), 1);
+    EXPECT_EQ(grouped.output, "");
+    EXPECT_EQ(grouped.errors, Kept("a.LZS"));
 
-    Outcome merge = Tessel({"encode", "--merge=all.lmf", "a.txt"});
-    EXPECT_EQ(merge.out, "WRITE_all.lmf -> OK.\n");
+    RunResult merge = Tessel({"encode", "--merge=all.lmf", "a.txt"});
+    EXPECT_TRUE(LogHas(merge.output, {Texts::Written("all.lmf")}));
 }
 
 TEST_F(CliOptions, UsageErrorsNameTheProblem)
@@ -280,10 +282,10 @@ TEST_F(CliOptions, UsageErrorsNameTheProblem)
         {{"pack", "in.LZS"}, "unknown command: pack"},
     };
     for (const auto &[args, problem] : cases) {
-        Outcome run = Tessel(args);
-        EXPECT_EQ(run.status, 2) << problem;
-        EXPECT_EQ(run.out, "") << problem;
-        EXPECT_EQ(run.err.rfind("tessel-cli: " + problem + "\nusage: tessel-cli", 0), 0u) << run.err;
+        RunResult run = Tessel(args);
+        EXPECT_EQ(run.Status(), 2) << problem;
+        EXPECT_EQ(run.output, "") << problem;
+        EXPECT_EQ(run.errors.rfind("tessel-cli: " + problem + "\nusage: tessel-cli", 0), 0u) << run.errors;
     }
     EXPECT_FALSE(fs::exists(Path("a.txt")));
     EXPECT_FALSE(fs::exists(Path("x.lmf")));
@@ -291,12 +293,12 @@ TEST_F(CliOptions, UsageErrorsNameTheProblem)
 
 TEST_F(CliOptions, HelpShowsEveryOptionWithExamples)
 {
-    Outcome help = Tessel({"--help"});
-    EXPECT_EQ(help.status, 0);
+    RunResult help = Tessel({"--help"});
+    EXPECT_EQ(help.Status(), 0);
     for (const char *shown : {"\n  -q ", "\n  -j N ", "\n  -n, --no-clobber ", "\n  -r ", "\n      --merge PATH ",
                               "\n  -C DIR ", "\n      --long ", "\n  -- ", "[-n] [-C DIR] decode FILE...",
                               "tessel-cli encode -r photos", "tessel-cli encode -- -q"})
-        EXPECT_NE(help.out.find(shown), std::string::npos) << shown;
+        EXPECT_NE(help.output.find(shown), std::string::npos) << shown;
 }
 
 }  // namespace

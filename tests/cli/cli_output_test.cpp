@@ -1,9 +1,8 @@
 // Where tessel-cli's lines go: with -q, into a closed pipe, onto a terminal.
-#include "CliRun.h"
+#include "CliFixture.h"
+#include "log_texts.h"
 
 namespace {
-
-const char kSkip[] = "* skipping this file !\n";
 
 // A packed file of one compressed record whose stream is cut to 2 bytes,
 // too short even for the size at its start.
@@ -18,32 +17,31 @@ TEST_F(Cli, QuietSendsEachFailureLineToStandardError)
 {
     WriteBytes(Path("a.txt"), TextData(3000));
     WriteBytes(Path("empty"), "");
-    Outcome encode = Tessel({"-q", "encode", "missing.txt", "a.txt", "empty"});
-    EXPECT_EQ(encode.status, 1);
-    EXPECT_EQ(encode.out, "");
-    EXPECT_EQ(encode.err, "Error : missing.txt can not be open.\n" + std::string(kSkip))
+    RunResult encode = Tessel({"-q", "encode", "missing.txt", "a.txt", "empty"});
+    EXPECT_EQ(encode.Status(), 1);
+    EXPECT_EQ(encode.output, "");
+    EXPECT_EQ(encode.errors, Printed(Texts::Skipped(Texts::CannotOpen("missing.txt"))))
         << "the warning on the empty file is no failure";
 
-    Outcome empty = Tessel({"-q", "decode", "empty.LZS"});
-    EXPECT_EQ(empty.status, 0);
-    EXPECT_EQ(empty.err, "") << "the note on an empty record is no failure";
+    RunResult empty = Tessel({"-q", "decode", "empty.LZS"});
+    EXPECT_EQ(empty.Status(), 0);
+    EXPECT_EQ(empty.errors, "") << "the note on an empty record is no failure";
 
     const std::vector<std::pair<std::vector<std::string>, std::string>> failures = {
-        {{"-q", "decode", "missing.LZS"}, "Error : missing.LZS can not be open.\n" + std::string(kSkip)},
-        {{"decode", "-q", "a.txt"}, "Error : There is no header found !\nError file position at 0x00000000\n"},
+        {{"-q", "decode", "missing.LZS"}, Printed(Texts::Skipped(Texts::CannotOpen("missing.LZS")))},
+        {{"decode", "-q", "a.txt"}, Printed({Texts::kNoHeader, Texts::PositionAt(0)})},
         {{"-q", "encode", "--merge", "no/all.lmf", "a.txt"},
-         "Error : Target merge file can not be created !\nError : no/all.lmf can not be write !\n" +
-             std::string(kSkip)},
+         Printed({Texts::kMergeNotCreated, Texts::CannotWrite("no/all.lmf"), Texts::kSkipping})},
         {{"-q", "list", "short.LZS", "a.LZS"}, "x.bin\tcompressed\t2\t?\n"},
         {{"-q", "test", "short.LZS", "a.LZS"}, "x.bin: failed\n"},
-        {{"-q", "list", "missing.LZS"}, "Error : missing.LZS can not be open.\n"},
+        {{"-q", "list", "missing.LZS"}, Printed({Texts::CannotOpen("missing.LZS")})},
     };
     WriteBytes(Path("short.LZS"), TooShortStream("x.bin"));
     for (const auto &[args, err] : failures) {
-        Outcome run = Tessel(args);
-        EXPECT_EQ(run.status, 1) << err;
-        EXPECT_EQ(run.out, "") << err;
-        EXPECT_EQ(run.err, err);
+        RunResult run = Tessel(args);
+        EXPECT_EQ(run.Status(), 1) << err;
+        EXPECT_EQ(run.output, "") << err;
+        EXPECT_EQ(run.errors, err);
     }
 }
 
@@ -57,12 +55,13 @@ TEST_F(Cli, ListAndTestNameThePackedFileInEveryErrorLine)
         {"blank.LZS", RawRecord("", "abc")},
         {"second.lmf", RawRecord("good.txt", "abc") + TextData(300)},
     };
-    const std::string errors = "Error : plain.LZS: There is no header found !\n"
-                               "Error : plain.LZS: file position at 0x00000000\n"
-                               "Error : version.LZS: Compreesed version not match !\n"
-                               "Error : blank.LZS: Output file name blanked !\n"
-                               "Error : second.lmf: There is no header found !\n"
-                               "Error : second.lmf: file position at 0x00000113\n";
+    using Texts::InPackedFile;
+    const std::string errors = Printed({InPackedFile("plain.LZS", Texts::kNoHeader),
+                                        InPackedFile("plain.LZS", Texts::PositionAt(0)),
+                                        InPackedFile("version.LZS", Texts::kWrongVersion),
+                                        InPackedFile("blank.LZS", Texts::kNameBlanked),
+                                        InPackedFile("second.lmf", Texts::kNoHeader),
+                                        InPackedFile("second.lmf", Texts::PositionAt(0x113))});
     std::vector<std::string> names;
     for (const auto &[name, bytes] : packed_files) {
         WriteBytes(Path(name), bytes);
@@ -71,9 +70,9 @@ TEST_F(Cli, ListAndTestNameThePackedFileInEveryErrorLine)
     for (const char *verb : {"list", "test"}) {
         std::vector<std::string> args = {"-q", verb};
         args.insert(args.end(), names.begin(), names.end());
-        Outcome run = Tessel(args);
-        EXPECT_EQ(run.status, 1) << verb;
-        EXPECT_EQ(run.err, errors) << verb;
+        RunResult run = Tessel(args);
+        EXPECT_EQ(run.Status(), 1) << verb;
+        EXPECT_EQ(run.errors, errors) << verb;
     }
 }
 
@@ -81,22 +80,34 @@ TEST_F(Cli, ClosedOutputLetsTheBatchFinishAndIsReportedOnce)
 {
     for (const char *name : {"a.txt", "b.txt", "c.txt"})
         WriteBytes(Path(name), TextData(20000));
-    Outcome encode = Tessel({"encode", "a.txt", "b.txt", "missing.txt", "c.txt"}, StandardOut::ClosedPipe);
-    EXPECT_EQ(encode.status, 1) << "one file failed; the closed pipe is no failure and no SIGPIPE";
-    EXPECT_EQ(encode.err, "tessel-cli: standard output could not be written (Broken pipe): 5 lines lost\n");
+    // What the same run prints where it can, in lines.
+    auto lost = [](const RunResult &printed) {
+        const size_t lines = SplitLines(printed.output).size();
+        return "tessel-cli: standard output could not be written (Broken pipe): " + std::to_string(lines) +
+               (lines == 1 ? " line lost\n" : " lines lost\n");
+    };
+    const std::vector<std::string> encoding = {"encode", "a.txt", "b.txt", "missing.txt", "c.txt"};
+    const RunResult printed_encode = Tessel(encoding);
+    for (const char *name : {"a.LZS", "b.LZS", "c.LZS"})
+        fs::remove(Path(name));
+    RunResult encode = Tessel(encoding, StandardOut::ClosedPipe);
+    EXPECT_EQ(encode.Status(), 1) << "one file failed; the closed pipe is no failure and no SIGPIPE";
+    EXPECT_EQ(encode.errors, lost(printed_encode));
     EXPECT_EQ(HiddenEntries(), std::vector<std::string>{}) << "temporary files left";
     for (const char *name : {"a.LZS", "b.LZS", "c.LZS"})
         EXPECT_TRUE(fs::exists(Path(name))) << name;
 
     fs::remove(Path("a.txt"));
-    Outcome decode = Tessel({"decode", "a.LZS"}, StandardOut::ClosedPipe);
-    EXPECT_EQ(decode.status, 0);
-    EXPECT_EQ(decode.err, "tessel-cli: standard output could not be written (Broken pipe): 1 line lost\n");
+    const RunResult printed_decode = Tessel({"decode", "a.LZS"});
+    fs::remove(Path("a.txt"));
+    RunResult decode = Tessel({"decode", "a.LZS"}, StandardOut::ClosedPipe);
+    EXPECT_EQ(decode.Status(), 0);
+    EXPECT_EQ(decode.errors, lost(printed_decode));
     EXPECT_EQ(ReadBytes(Path("a.txt")), TextData(20000));
 
-    Outcome list = Tessel({"list", "a.LZS", "b.LZS"}, StandardOut::ClosedPipe);
-    EXPECT_EQ(list.status, 0);
-    EXPECT_EQ(list.err, "tessel-cli: standard output could not be written (Broken pipe): 2 lines lost\n");
+    RunResult list = Tessel({"list", "a.LZS", "b.LZS"}, StandardOut::ClosedPipe);
+    EXPECT_EQ(list.Status(), 0);
+    EXPECT_EQ(list.errors, "tessel-cli: standard output could not be written (Broken pipe): 2 lines lost\n");
 }
 
 // With descriptor 1 closed, the next file opened would get its number and
@@ -105,11 +116,11 @@ TEST_F(Cli, ClosedDescriptorReceivesNoFileOfTheBatch)
 {
     WriteBytes(Path("a.txt"), TextData(20000, 1));
     WriteBytes(Path("b.txt"), TextData(20000, 2));
-    ASSERT_EQ(Tessel({"encode", "--merge", "expected.lmf", "a.txt", "b.txt"}).status, 0);
-    Outcome merge = Tessel({"encode", "--merge", "all.lmf", "a.txt", "b.txt"}, StandardOut::Closed);
-    EXPECT_EQ(merge.status, 0);
+    ASSERT_EQ(Tessel({"encode", "--merge", "expected.lmf", "a.txt", "b.txt"}).Status(), 0);
+    RunResult merge = Tessel({"encode", "--merge", "all.lmf", "a.txt", "b.txt"}, StandardOut::Closed);
+    EXPECT_EQ(merge.Status(), 0);
     EXPECT_TRUE(ReadBytes(Path("all.lmf")) == ReadBytes(Path("expected.lmf"))) << "log lines in the merged file";
-    EXPECT_EQ(merge.err, "tessel-cli: standard output could not be written (Bad file descriptor): 2 lines lost\n");
+    EXPECT_EQ(merge.errors, "tessel-cli: standard output could not be written (Bad file descriptor): 2 lines lost\n");
 }
 
 // Names with control bytes, from the command line or a packed file, reach a
@@ -122,10 +133,10 @@ TEST_F(Cli, EveryLineWithANameShowsControlBytesAsQuestionMarks)
     WriteBytes(Path(evil + ".txt"), TextData(300000));
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"encode", evil + ".txt"}, "100% " + shown + ".txt"},
-        {{"encode", evil + ".txt"}, "WRITE_" + shown + ".LZS -> OK."},
-        {{"list", evil + ".missing"}, "Error : " + shown + ".missing can not be open."},
-        {{"test", evil + ".missing"}, "Error : " + shown + ".missing can not be open."},
-        {{"-q", "decode", evil + ".missing"}, "Error : " + shown + ".missing can not be open."},
+        {{"encode", evil + ".txt"}, Texts::Written(shown + ".LZS")},
+        {{"list", evil + ".missing"}, Texts::CannotOpen(shown + ".missing")},
+        {{"test", evil + ".missing"}, Texts::CannotOpen(shown + ".missing")},
+        {{"-q", "decode", evil + ".missing"}, Texts::CannotOpen(shown + ".missing")},
         {{evil, "x"}, "tessel-cli: unknown command: " + shown},
     };
     for (const auto &[args, expected] : cases) {
@@ -140,12 +151,12 @@ TEST_F(Cli, ListAndTestPrintTheNameAsStored)
 {
     const std::string long_name(256, 'n');
     WriteBytes(Path("in.lmf"), RawRecord("dir\\sub/x:y.txt", "1") + RawRecord(long_name, "22"));
-    Outcome list = Tessel({"list", "in.lmf"});
-    EXPECT_EQ(list.status, 0);
-    EXPECT_EQ(list.out, "dir\\sub/x:y.txt\traw\t1\t1\n" + long_name + "\traw\t2\t2\n");
-    Outcome test = Tessel({"test", "in.lmf"});
-    EXPECT_EQ(test.status, 0);
-    EXPECT_EQ(test.out, "dir\\sub/x:y.txt: good\n" + long_name + ": good\n");
+    RunResult list = Tessel({"list", "in.lmf"});
+    EXPECT_EQ(list.Status(), 0);
+    EXPECT_EQ(list.output, "dir\\sub/x:y.txt\traw\t1\t1\n" + long_name + "\traw\t2\t2\n");
+    RunResult test = Tessel({"test", "in.lmf"});
+    EXPECT_EQ(test.Status(), 0);
+    EXPECT_EQ(test.output, "dir\\sub/x:y.txt: good\n" + long_name + ": good\n");
 }
 
 }  // namespace

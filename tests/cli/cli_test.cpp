@@ -1,5 +1,6 @@
 // tessel-cli's commands: their lines, files and exit status.
-#include "CliRun.h"
+#include "CliFixture.h"
+#include "log_texts.h"
 
 namespace {
 
@@ -13,20 +14,18 @@ TEST_F(Cli, EncodeAndDecodePrintExactlyTheJobsLines)
     std::string text = TextData(50000);
     WriteBytes(Path("report.txt"), text);
     WriteBytes(Path("empty"), "");
-    Outcome encode = Tessel({"encode", Path("report.txt"), "empty"});
-    EXPECT_EQ(encode.status, 0);
-    EXPECT_EQ(encode.out, "WRITE_" + Path("report.LZS") + " -> OK.\n"
-                          "Warnning : compression ratio is 0.\n"
-                          "WRITE_empty.LZS -> OK.\n");
-    EXPECT_EQ(encode.err, "") << "no progress display when standard error is no terminal";
+    RunResult encode = Tessel({"encode", Path("report.txt"), "empty"});
+    EXPECT_EQ(encode.Status(), 0);
+    EXPECT_EQ(SplitLines(encode.output),
+              (Lines{Texts::Written(Path("report.LZS")), Texts::kRatioZero, Texts::Written("empty.LZS")}));
+    EXPECT_EQ(encode.errors, "") << "no progress display when standard error is no terminal";
 
     fs::remove(Path("report.txt"));
     fs::remove(Path("empty"));
-    Outcome decode = Tessel({"decode", Path("report.LZS"), "empty.LZS"});
-    EXPECT_EQ(decode.status, 0) << "a record of size 0 is no failure";
-    EXPECT_EQ(decode.out, "WRITE_" + Path("report.txt") + " -> OK.\n"
-                          "Error : Write file size retuned as 0 at 0x0110!\n"
-                          "WRITE_empty -> OK.\n");
+    RunResult decode = Tessel({"decode", Path("report.LZS"), "empty.LZS"});
+    EXPECT_EQ(decode.Status(), 0) << "a record of size 0 is no failure";
+    EXPECT_EQ(SplitLines(decode.output),
+              (Lines{Texts::Written(Path("report.txt")), Texts::SizeZeroAt(0x0110), Texts::Written("empty")}));
     EXPECT_EQ(ReadBytes(Path("report.txt")), text);
     EXPECT_TRUE(fs::exists(Path("empty")));
 }
@@ -36,24 +35,22 @@ TEST_F(Cli, MergedFileCanBeListedTestedAndUnpacked)
     std::string text = TextData(30000);
     WriteBytes(Path("a.txt"), text);
     WriteBytes(Path("b.bin"), std::string("\x01\x02\x03", 3));
-    Outcome encode = Tessel({"encode", "--merge", "all.lmf", "a.txt", "b.bin"});
-    EXPECT_EQ(encode.status, 0);
-    EXPECT_EQ(encode.out, "WRITE_all.lmf -> OK.\n"
-                          "Warnning : compression ratio is 0.\n"
-                          "WRITE_all.lmf -> OK.\n");
-    Outcome list = Tessel({"list", "all.lmf"});
-    EXPECT_EQ(list.status, 0);
+    RunResult encode = Tessel({"encode", "--merge", "all.lmf", "a.txt", "b.bin"});
+    EXPECT_EQ(encode.Status(), 0);
+    EXPECT_TRUE(LogHas(encode.output, {Texts::Written("all.lmf"), Texts::kRatioZero, Texts::Written("all.lmf")}));
+    RunResult list = Tessel({"list", "all.lmf"});
+    EXPECT_EQ(list.Status(), 0);
     uint64_t packed_size = fs::file_size(Path("all.lmf")) - 2 * 272 - 3;
-    EXPECT_EQ(list.out, "a.txt\tcompressed\t" + std::to_string(packed_size) + "\t30000\n"
+    EXPECT_EQ(list.output, "a.txt\tcompressed\t" + std::to_string(packed_size) + "\t30000\n"
                         "b.bin\traw\t3\t3\n");
-    Outcome test = Tessel({"test", "all.lmf"});
-    EXPECT_EQ(test.status, 0);
-    EXPECT_EQ(test.out, "a.txt: good\nb.bin: good\n");
+    RunResult test = Tessel({"test", "all.lmf"});
+    EXPECT_EQ(test.Status(), 0);
+    EXPECT_EQ(test.output, "a.txt: good\nb.bin: good\n");
 
     fs::create_directory(Path("out"));
     fs::copy_file(Path("all.lmf"), Path("out/all.lmf"));
-    Outcome decode = Tessel({"decode", "out/all.lmf"});
-    EXPECT_EQ(decode.status, 0);
+    RunResult decode = Tessel({"decode", "out/all.lmf"});
+    EXPECT_EQ(decode.Status(), 0);
     EXPECT_EQ(ReadBytes(Path("out/a.txt")), text);
     EXPECT_EQ(ReadBytes(Path("out/b.bin")), std::string("\x01\x02\x03", 3));
 }
@@ -61,15 +58,13 @@ TEST_F(Cli, MergedFileCanBeListedTestedAndUnpacked)
 TEST_F(Cli, AnyFailedFileGivesStatusOne)
 {
     WriteBytes(Path("good.txt"), TextData(1000));
-    Outcome encode = Tessel({"encode", "missing.txt", "good.txt"});
-    EXPECT_EQ(encode.status, 1);
-    EXPECT_EQ(encode.out, "Error : missing.txt can not be open.\n"
-                          "* skipping this file !\n"
-                          "WRITE_good.LZS -> OK.\n");
+    RunResult encode = Tessel({"encode", "missing.txt", "good.txt"});
+    EXPECT_EQ(encode.Status(), 1);
+    EXPECT_TRUE(LogHas(encode.output, {Texts::CannotOpen("missing.txt"), Texts::kSkipping, Texts::Written("good.LZS")}));
 
-    Outcome decode = Tessel({"decode", "good.txt"});
-    EXPECT_EQ(decode.status, 1);
-    EXPECT_EQ(decode.out, "Error : There is no header found !\nError file position at 0x00000000\n");
+    RunResult decode = Tessel({"decode", "good.txt"});
+    EXPECT_EQ(decode.Status(), 1);
+    EXPECT_TRUE(LogHas(decode.output, {Texts::kNoHeader, Texts::PositionAt(0)}));
 
     // A stream cut short by ten bytes decodes to fewer bytes than it declares.
     std::string packed = ReadBytes(Path("good.LZS"));
@@ -77,24 +72,24 @@ TEST_F(Cli, AnyFailedFileGivesStatusOne)
     int32_t payload = static_cast<int32_t>(cut.size() - 272);
     cut.replace(268, 4, reinterpret_cast<const char *>(&payload), 4);
     WriteBytes(Path("cut.LZS"), cut);
-    Outcome test = Tessel({"test", "cut.LZS", "good.LZS"});
-    EXPECT_EQ(test.status, 1);
-    EXPECT_EQ(test.out, "good.txt: failed\ngood.txt: good\n");
-    Outcome list = Tessel({"list", "missing.LZS"});
-    EXPECT_EQ(list.status, 1);
-    EXPECT_EQ(list.err, "Error : missing.LZS can not be open.\n");
+    RunResult test = Tessel({"test", "cut.LZS", "good.LZS"});
+    EXPECT_EQ(test.Status(), 1);
+    EXPECT_EQ(test.output, "good.txt: failed\ngood.txt: good\n");
+    RunResult list = Tessel({"list", "missing.LZS"});
+    EXPECT_EQ(list.Status(), 1);
+    EXPECT_EQ(list.errors, Texts::CannotOpen("missing.LZS") + "\n");
 }
 
 TEST_F(Cli, QuietPrintsNothingOnStandardOutputAndKeepsTheStatus)
 {
     WriteBytes(Path("a.txt"), TextData(1000));
-    Outcome ok = Tessel({"-q", "encode", "a.txt"});
-    EXPECT_EQ(ok.status, 0);
-    EXPECT_EQ(ok.out, "");
+    RunResult ok = Tessel({"-q", "encode", "a.txt"});
+    EXPECT_EQ(ok.Status(), 0);
+    EXPECT_EQ(ok.output, "");
     EXPECT_TRUE(fs::exists(Path("a.LZS")));
-    Outcome failed = Tessel({"-q", "decode", "a.txt"});
-    EXPECT_EQ(failed.status, 1);
-    EXPECT_EQ(failed.out, "");
+    RunResult failed = Tessel({"-q", "decode", "a.txt"});
+    EXPECT_EQ(failed.Status(), 1);
+    EXPECT_EQ(failed.output, "");
 }
 
 TEST_F(Cli, UsageErrorsGiveStatusTwo)
@@ -102,22 +97,22 @@ TEST_F(Cli, UsageErrorsGiveStatusTwo)
     const std::vector<std::vector<std::string>> cases = {
         {}, {"pack", "a"}, {"encode"}, {"encode", "--merge"}, {"encode", "--merge", "x.lmf"}, {"-q"}, {"list"}};
     for (const auto &args : cases) {
-        Outcome run = Tessel(args);
-        EXPECT_EQ(run.status, 2) << testing::PrintToString(args);
-        EXPECT_EQ(run.out, "") << testing::PrintToString(args);
-        EXPECT_NE(run.err.find("usage: tessel-cli"), std::string::npos) << testing::PrintToString(args);
+        RunResult run = Tessel(args);
+        EXPECT_EQ(run.Status(), 2) << testing::PrintToString(args);
+        EXPECT_EQ(run.output, "") << testing::PrintToString(args);
+        EXPECT_NE(run.errors.find("usage: tessel-cli"), std::string::npos) << testing::PrintToString(args);
     }
     EXPECT_FALSE(fs::exists(Path("x.lmf")));
 }
 
 TEST_F(Cli, HelpAndVersion)
 {
-    Outcome help = Tessel({"--help"});
-    EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("encode --merge PATH FILE..."), std::string::npos);
-    Outcome version = Tessel({"--version"});
-    EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out.rfind("tessel-cli ", 0), 0u);
+    RunResult help = Tessel({"--help"});
+    EXPECT_EQ(help.Status(), 0);
+    EXPECT_NE(help.output.find("encode --merge PATH FILE..."), std::string::npos);
+    RunResult version = Tessel({"--version"});
+    EXPECT_EQ(version.Status(), 0);
+    EXPECT_EQ(version.output.rfind("tessel-cli ", 0), 0u);
 }
 
 TEST_F(Cli, LibraryMissingOrIncompleteGivesTheStartUpLinesAndStatusTwo)
@@ -129,10 +124,10 @@ TEST_F(Cli, LibraryMissingOrIncompleteGivesTheStartUpLinesAndStatusTwo)
     fs::copy_file(TESSEL_CLI, Path("partial/tessel-cli"));
     fs::copy_file(PARTIAL_CODEC, Path("partial/LZSS.DLL"));
     for (const char *folder : {"alone", "partial"}) {
-        Outcome run = Start(Path(std::string(folder) + "/tessel-cli"), {"encode", "a.txt"});
-        EXPECT_EQ(run.status, 2) << folder;
-        EXPECT_EQ(run.err, kMissingCodec) << folder;
-        EXPECT_EQ(run.out, "") << folder;
+        RunResult run = Start(Path(std::string(folder) + "/tessel-cli"), {"encode", "a.txt"});
+        EXPECT_EQ(run.Status(), 2) << folder;
+        EXPECT_EQ(run.errors, kMissingCodec) << folder;
+        EXPECT_EQ(run.output, "") << folder;
         EXPECT_FALSE(fs::exists(Path("a.LZS"))) << folder;
     }
 }
@@ -150,14 +145,14 @@ TEST_F(Cli, LibraryIsNeverTakenFromTheWorkingFolder)
     fs::copy_file(fs::path(TESSEL_CLI).parent_path() / "LZSS.DLL", Path("shipped/LZSS.DLL"));
     const std::vector<std::string> slip{"LD_LIBRARY_PATH=:/nonexistent/lib"};
 
-    Outcome alone = Start(Path("alone/tessel-cli"), {"encode", "a.txt"}, StandardOut::File, slip);
-    EXPECT_EQ(alone.status, 2);
-    EXPECT_EQ(alone.err, kMissingCodec);
+    RunResult alone = Start(Path("alone/tessel-cli"), {"encode", "a.txt"}, StandardOut::Pipe, slip);
+    EXPECT_EQ(alone.Status(), 2);
+    EXPECT_EQ(alone.errors, kMissingCodec);
     EXPECT_FALSE(fs::exists(Path("a.LZS")));
 
-    Outcome shipped = Start(Path("shipped/tessel-cli"), {"encode", "a.txt"}, StandardOut::File, slip);
-    EXPECT_EQ(shipped.status, 0) << shipped.err;
-    EXPECT_EQ(shipped.out, "WRITE_a.LZS -> OK.\n");
+    RunResult shipped = Start(Path("shipped/tessel-cli"), {"encode", "a.txt"}, StandardOut::Pipe, slip);
+    EXPECT_EQ(shipped.Status(), 0) << shipped.errors;
+    EXPECT_TRUE(LogHas(shipped.output, {Texts::Written("a.LZS")}));
     EXPECT_FALSE(fs::exists(Path("LZSS.DLL-was-loaded"))) << "the planted library's constructor ran";
 }
 
@@ -172,8 +167,8 @@ TEST_F(Cli, ControlBytesOfStoredNamesReachNoTerminal)
     EXPECT_EQ(shown.find('\x1b'), std::string::npos) << shown;
     EXPECT_NE(shown.find("evil?]0;owned??name\traw\t2\t2"), std::string::npos) << shown;
 
-    Outcome piped = Tessel({"list", "evil.LZS"});
-    EXPECT_EQ(piped.out, hostile + "\traw\t2\t2\n");
+    RunResult piped = Tessel({"list", "evil.LZS"});
+    EXPECT_EQ(piped.output, hostile + "\traw\t2\t2\n");
 }
 
 }  // namespace

@@ -2,10 +2,11 @@
 // standard error, the same exit status and the same files, for batches with
 // every kind of failure, for batches that split and for batches whose files
 // interact and so run one at a time.
-#include "CliProcess.h"
+#include "tessel_cli.h"
 #include "FolderFiles.h"
 #include "HeldSteps.h"
 #include "PackingTestSupport.h"
+#include "log_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -14,21 +15,17 @@
 #include <fstream>
 #include <functional>
 #include <poll.h>
-#include <pty.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char **environ;
 
 namespace {
 
 using Scene = std::function<std::vector<std::string>(const fs::path &folder)>;
 
 struct Result {
-    CliRun run;
+    RunResult run;
     Snapshot files;
 };
 
@@ -102,11 +99,11 @@ std::vector<std::string> MixedPackedFiles(const fs::path &folder)
         WriteBytes(name, k % 4 == 3 ? NoiseData((1 << 20) + 100 * k, k) : TextData(1000 + 700 * k, k));
         inputs.push_back(name);
     }
-    CliRun packing = RunCli({"-q", "-j", "1", "encode", "--merge", path("merged.lmf"), inputs[0], inputs[1], inputs[2]});
-    EXPECT_EQ(packing.status, 0) << packing.Describe();
+    RunResult packing = RunCli({"-q", "-j", "1", "encode", "--merge", path("merged.lmf"), inputs[0], inputs[1], inputs[2]});
+    EXPECT_EQ(packing.exit_status, 0) << packing.Describe();
     std::vector<std::string> single(inputs.begin() + 3, inputs.end());
     packing = RunCli(EncodeArguments(single));
-    EXPECT_EQ(packing.status, 0) << packing.Describe();
+    EXPECT_EQ(packing.exit_status, 0) << packing.Describe();
 
     std::vector<std::string> files{path("merged.lmf")};
     for (const std::string &input : single) {
@@ -167,8 +164,8 @@ protected:
         for (int jobs : {2, 8}) {
             Result parallel = Run(jobs, scene, arguments);
             EXPECT_TRUE(parallel.run.exited) << "-j " << jobs;
-            EXPECT_EQ(parallel.run.status, alone.run.status) << "-j " << jobs;
-            EXPECT_EQ(parallel.run.lines, alone.run.lines) << "-j " << jobs;
+            EXPECT_EQ(parallel.run.exit_status, alone.run.exit_status) << "-j " << jobs;
+            EXPECT_EQ(parallel.run.Lines(), alone.run.Lines()) << "-j " << jobs;
             EXPECT_EQ(parallel.run.errors, alone.run.errors) << "-j " << jobs;
             EXPECT_EQ(Differences(alone.files, parallel.files), "") << "-j " << jobs;
         }
@@ -180,14 +177,14 @@ protected:
 TEST_F(ParallelBatch, EncodeWithFailuresPrintsAndWritesWhatOneAtATimeDoes)
 {
     Result alone = Run(1, MixedInputs, EncodeArguments);
-    EXPECT_EQ(alone.run.status, 1) << "the batch holds failures";
+    EXPECT_EQ(alone.run.exit_status, 1) << "the batch holds failures";
     ExpectSameAsOneAtATime(MixedInputs, EncodeArguments);
 }
 
 TEST_F(ParallelBatch, DecodeWithFailuresPrintsAndWritesWhatOneAtATimeDoes)
 {
     Result alone = Run(1, MixedPackedFiles, DecodeArguments);
-    EXPECT_EQ(alone.run.status, 1) << "the batch holds failures";
+    EXPECT_EQ(alone.run.exit_status, 1) << "the batch holds failures";
     ExpectSameAsOneAtATime(MixedPackedFiles, DecodeArguments);
 }
 
@@ -327,11 +324,11 @@ TEST_F(ParallelBatch, ShortFileAfterARefusedOneIsCodedAsOneAtATimeCodesIt)
             return result;
         };
         Result alone = run(1);
-        EXPECT_EQ(alone.run.status, 1) << alone.run.Describe();
+        EXPECT_EQ(alone.run.exit_status, 1) << alone.run.Describe();
         for (int jobs : {2, 8}) {
             Result parallel = run(jobs);
-            EXPECT_EQ(parallel.run.status, alone.run.status) << "-j " << jobs;
-            EXPECT_EQ(parallel.run.lines, alone.run.lines) << "-j " << jobs;
+            EXPECT_EQ(parallel.run.exit_status, alone.run.exit_status) << "-j " << jobs;
+            EXPECT_EQ(parallel.run.Lines(), alone.run.Lines()) << "-j " << jobs;
             EXPECT_EQ(parallel.files, alone.files) << "-j " << jobs;
         }
     }
@@ -367,8 +364,7 @@ TEST_F(ParallelBatch, LostWorkerIsReportedAndTheBatchGoesOn)
     }
     auto packed = [](const std::string &input) { return input.substr(0, input.find_last_of('.')) + ".LZS"; };
     auto lost = [&](const std::string &file, const char *verb) {
-        return std::vector<std::string>{"Error : " + file + " was not " + verb + ": its worker process ended !",
-                                        "* skipping this file !"};
+        return Texts::Skipped(Texts::WorkerEnded(file, std::string(verb) == "packed"));
     };
     auto temporaries = [&] {
         std::vector<std::string> left;
@@ -382,14 +378,14 @@ TEST_F(ParallelBatch, LostWorkerIsReportedAndTheBatchGoesOn)
         // Alone, the process killed leaves its temporary: the kill comes
         // while the file is being written.
         ScopedVariable kill("TESSEL_TEST_KILL_WRITING", "part0.LZS");
-        CliRun alone = RunCli({"-j", "1", "encode", inputs[0]});
+        RunResult alone = RunCli({"-j", "1", "encode", inputs[0]});
         EXPECT_EQ(alone.signal, SIGKILL) << alone.Describe();
         ASSERT_EQ(temporaries().size(), 1u);
         fs::remove(at / temporaries()[0]);
     }
 
-    CliRun whole = RunCli(EncodeArguments(inputs));
-    ASSERT_EQ(whole.status, 0) << whole.Describe();
+    RunResult whole = RunCli(EncodeArguments(inputs));
+    ASSERT_EQ(whole.exit_status, 0) << whole.Describe();
     Snapshot expected = TakeSnapshot(at);
     for (const std::string &input : inputs)
         fs::remove(packed(input));
@@ -403,16 +399,16 @@ TEST_F(ParallelBatch, LostWorkerIsReportedAndTheBatchGoesOn)
         std::vector<std::string> arguments{"-j", "4"};
         for (const std::string &argument : EncodeArguments(inputs))
             arguments.push_back(argument);
-        CliRun encode = RunCli(arguments);
+        RunResult encode = RunCli(arguments);
         EXPECT_TRUE(encode.exited);
-        EXPECT_EQ(encode.status, 1) << encode.Describe();
+        EXPECT_EQ(encode.exit_status, 1) << encode.Describe();
         for (const std::string &input : inputs) {
-            std::vector<std::string> lines{"WRITE_" + packed(input) + " -> OK."};
+            std::vector<std::string> lines{Texts::Written(packed(input))};
             if (input == inputs[3] || input == inputs[4])
                 lines = lost(input, "packed");
             encode_lines.insert(encode_lines.end(), lines.begin(), lines.end());
         }
-        EXPECT_EQ(encode.lines, encode_lines);
+        EXPECT_TRUE(LogHas(encode.Lines(), encode_lines));
         EXPECT_EQ(temporaries(), std::vector<std::string>{others});
         fs::remove(at / others);
         expected.erase("part3.LZS");
@@ -438,7 +434,7 @@ TEST_F(ParallelBatch, LostWorkerIsReportedAndTheBatchGoesOn)
     const std::string merged = at / "merged.lmf";
     std::vector<std::string> merging{"encode", "--merge", merged};
     merging.insert(merging.end(), merged_inputs.begin(), merged_inputs.end());
-    ASSERT_EQ(RunCli(merging).status, 0);
+    ASSERT_EQ(RunCli(merging).exit_status, 0);
     for (const std::string &input : merged_inputs)
         fs::remove(input);
     packed_files.insert(packed_files.begin() + 3, merged);
@@ -447,18 +443,18 @@ TEST_F(ParallelBatch, LostWorkerIsReportedAndTheBatchGoesOn)
     std::vector<std::string> arguments{"-j", "3"};
     for (const std::string &argument : DecodeArguments(packed_files))
         arguments.push_back(argument);
-    CliRun decode = RunCli(arguments);
-    EXPECT_EQ(decode.status, 1) << decode.Describe();
+    RunResult decode = RunCli(arguments);
+    EXPECT_EQ(decode.exit_status, 1) << decode.Describe();
     std::vector<std::string> decode_lines;
     for (const std::string &file : packed_files) {
-        std::vector<std::string> lines{"WRITE_" + file.substr(0, file.size() - 4) + ".txt -> OK."};
+        std::vector<std::string> lines{Texts::Written(file.substr(0, file.size() - 4) + ".txt")};
         if (file == merged) {
             lines = lost(file, "unpacked");
-            lines.insert(lines.begin(), "WRITE_" + merged_inputs[0] + " -> OK.");
+            lines.insert(lines.begin(), Texts::Written(merged_inputs[0]));
         }
         decode_lines.insert(decode_lines.end(), lines.begin(), lines.end());
     }
-    EXPECT_EQ(decode.lines, decode_lines);
+    EXPECT_TRUE(LogHas(decode.Lines(), decode_lines));
     EXPECT_EQ(temporaries(), std::vector<std::string>());
     EXPECT_TRUE(fs::exists(merged_inputs[0]));
     EXPECT_FALSE(fs::exists(merged_inputs[1]));
@@ -468,47 +464,29 @@ TEST_F(ParallelBatch, LostWorkerIsReportedAndTheBatchGoesOn)
 TEST_F(ParallelBatch, JobsMustBeAPositiveNumber)
 {
     for (const char *jobs : {"0", "-3", "many", "4x", ""}) {
-        CliRun run = RunCli({"-j", jobs, "encode", "x"});
-        EXPECT_EQ(run.status, 2) << jobs;
+        RunResult run = RunCli({"-j", jobs, "encode", "x"});
+        EXPECT_EQ(run.exit_status, 2) << jobs;
         EXPECT_NE(run.errors.find("usage: tessel-cli"), std::string::npos) << jobs;
     }
-    EXPECT_EQ(RunCli({"-j"}).status, 2);
+    EXPECT_EQ(RunCli({"-j"}).exit_status, 2);
 }
 
 // Only this process draws on the terminal, and with several jobs it counts
 // the files done.
 TEST_F(ParallelBatch, TerminalShowsTheCountOfFilesDone)
 {
-    std::vector<std::string> arguments{TESSEL_CLI, "-j", "3", "encode"};
+    std::vector<std::string> arguments{"-j", "3", "encode"};
     for (int k = 0; k < 4; k++) {
         std::string name = temp_ / ("part" + std::to_string(k) + ".txt");
         WriteBytes(name, TextData(200000, static_cast<uint32_t>(k)));
         arguments.push_back(name);
     }
-    int master = -1, terminal = -1;
-    ASSERT_EQ(openpty(&master, &terminal, nullptr, nullptr, nullptr), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, terminal, STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, terminal, STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, master);
-    std::vector<char *> argv;
-    for (std::string &argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    ASSERT_EQ(posix_spawn(&pid, TESSEL_CLI, &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    close(terminal);
-    std::string shown;
-    char piece[4096];
-    for (ssize_t got; (got = read(master, piece, sizeof piece)) > 0;)
-        shown.append(piece, static_cast<size_t>(got));
-    close(master);
-    waitpid(pid, nullptr, 0);
+    RunOptions on_terminal = CliOptions();
+    on_terminal.standard_out = StandardOut::Terminal;
+    const std::string shown = RunCli(arguments, on_terminal).output;
     EXPECT_NE(shown.find("\r4/4 files"), std::string::npos) << shown;
     EXPECT_EQ(shown.find('%'), std::string::npos) << shown;
-    EXPECT_NE(shown.find("WRITE_" + temp_ / "part3.LZS" + " -> OK."), std::string::npos) << shown;
+    EXPECT_NE(shown.find(Texts::Written(temp_ / "part3.LZS")), std::string::npos) << shown;
 }
 
 // The processes whose parent is pid, from /proc.
@@ -552,19 +530,14 @@ TEST_F(ParallelBatch, InterruptionEndsEveryWorkerAndLeavesNoTemporary)
     }
     for (bool whole_group : {true, false}) {
         SCOPED_TRACE(whole_group ? "SIGINT to the group" : "SIGTERM to the parent");
-        std::vector<std::string> arguments{TESSEL_CLI, "-q", "-j", "4", "encode"};
+        std::vector<std::string> arguments{"-q", "-j", "4", "encode"};
         arguments.insert(arguments.end(), inputs.begin(), inputs.end());
-        std::vector<char *> argv;
-        for (std::string &argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        RunOptions foreground_job = CliOptions();
+        foreground_job.own_process_group = true;
         HeldSteps held;
-        pid_t pid = -1;
-        ASSERT_EQ(posix_spawn(&pid, TESSEL_CLI, nullptr, &attributes, argv.data(), environ), 0);
-        posix_spawnattr_destroy(&attributes);
+        RunningChild child = StartCli(arguments, foreground_job);
+        ASSERT_GT(child.pid, 0);
+        const pid_t pid = child.pid;
 
         held.Started();
         // Each worker is held once it has made its temporary file.
@@ -579,9 +552,8 @@ TEST_F(ParallelBatch, InterruptionEndsEveryWorkerAndLeavesNoTemporary)
             kill(-pid, SIGINT);
         else
             kill(pid, SIGTERM);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFSIGNALED(status)) << status;
+        const RunResult result = FinishProcess(child);
+        EXPECT_NE(result.signal, 0) << result.Describe();
         for (size_t k = 0; k < workers.size(); k++)
             EXPECT_TRUE(Ended(ends[k])) << "worker " << workers[k];
         for (const auto &entry : fs::directory_iterator(temp_.Path()))

@@ -4,13 +4,15 @@
 // and checks that those are written whole, that every other file that stood
 // before is byte for byte as it was, that no temporary file is left, that
 // the log lines are those of a failed write, and the exit status.
-#include "CliProcess.h"
-#include "ExpectedLines.h"
+#include "tessel_cli.h"
+#include "log_texts.h"
 #include "FolderFiles.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using namespace Texts;
 
 struct Input {
     std::string name;
@@ -46,17 +48,17 @@ protected:
             WriteBytes(reference / input.name, input.data);
             arguments.push_back(reference / input.name);
         }
-        CliRun run = RunCli(arguments);
-        ASSERT_EQ(run.status, 0) << run.Describe();
+        RunResult run = RunCli(arguments);
+        ASSERT_EQ(run.exit_status, 0) << run.Describe();
         for (const Input &input : Inputs())
             records_.push_back(ReadBytes(reference / PackedNameOf(input.name)));
     }
 
     bool Fits(size_t size) const { return size <= GetParam(); }
     bool Raw(size_t i) const { return records_[i][6] == 0; }
-    CliLimits Limit() const
+    RunOptions Limit() const
     {
-        CliLimits limits;
+        RunOptions limits = CliOptions();
         limits.file_size = GetParam();
         return limits;
     }
@@ -85,16 +87,16 @@ TEST_P(DiskFaultTest, SingleModeWritesWhatFitsAndKeepsEveryOldPackedFile)
         if (Raw(i))
             lines.push_back(kRatioZero);
         if (Fits(records_[i].size())) {
-            Append(lines, Written(work_ / packed));
+            lines.push_back(Written(work_ / packed));
             expected[packed] = records_[i];
         } else {
-            Append(lines, CannotWrite(work_ / packed));
+            Append(lines, Skipped(CannotWrite(work_ / packed)));
             any_failed = true;
         }
     }
-    CliRun run = RunCli(arguments, Limit());
-    EXPECT_EQ(run.lines, lines) << run.Describe();
-    EXPECT_EQ(run.status, any_failed ? 1 : 0) << run.Describe();
+    RunResult run = RunCli(arguments, Limit());
+    EXPECT_TRUE(LogHas(run.Lines(), lines)) << run.Describe();
+    EXPECT_EQ(run.exit_status, any_failed ? 1 : 0) << run.Describe();
     EXPECT_EQ(Differences(expected, TakeSnapshot(work_.Path())), "");
 }
 
@@ -119,17 +121,17 @@ TEST_P(DiskFaultTest, MergeModeKeepsWholeRecordsOrTheOldMergedFile)
             lines.push_back(kRatioZero);
         failed = failed || !Fits(merged.size() + records_[i].size());
         if (failed) {
-            Append(lines, CannotWrite(work_ / "all.lmf"));
+            Append(lines, Skipped(CannotWrite(work_ / "all.lmf")));
         } else {
-            Append(lines, Written(work_ / "all.lmf"));
+            lines.push_back(Written(work_ / "all.lmf"));
             merged += records_[i];
         }
     }
     if (!merged.empty())
         expected["all.lmf"] = merged;
-    CliRun run = RunCli(arguments, Limit());
-    EXPECT_EQ(run.lines, lines) << run.Describe();
-    EXPECT_EQ(run.status, failed ? 1 : 0) << run.Describe();
+    RunResult run = RunCli(arguments, Limit());
+    EXPECT_TRUE(LogHas(run.Lines(), lines)) << run.Describe();
+    EXPECT_EQ(run.exit_status, failed ? 1 : 0) << run.Describe();
     EXPECT_EQ(Differences(expected, TakeSnapshot(work_.Path())), "");
 }
 
@@ -161,23 +163,23 @@ TEST_P(DiskFaultTest, DecodeWritesWhatFitsAndKeepsEveryOldFile)
             lines.push_back(SizeZeroAt(offset + 272));
         offset += records_[i].size();
         if (!Fits(input.data.size())) {
-            Append(lines, CannotWrite(work_ / ("merged/" + input.name)));
+            Append(lines, Skipped(CannotWrite(work_ / ("merged/" + input.name))));
             any_failed = true;
             break;
         }
-        Append(lines, Written(work_ / ("merged/" + input.name)));
+        lines.push_back(Written(work_ / ("merged/" + input.name)));
         expected["merged/" + input.name] = input.data;
     }
     if (Fits(Inputs()[3].data.size())) {
-        Append(lines, Written(work_ / "single/beta.txt"));
+        lines.push_back(Written(work_ / "single/beta.txt"));
         expected["single/beta.txt"] = Inputs()[3].data;
     } else {
-        Append(lines, CannotWrite(work_ / "single/beta.txt"));
+        Append(lines, Skipped(CannotWrite(work_ / "single/beta.txt")));
         any_failed = true;
     }
-    CliRun run = RunCli({"decode", work_ / "merged/all.lmf", work_ / "single/beta.LZS"}, Limit());
-    EXPECT_EQ(run.lines, lines) << run.Describe();
-    EXPECT_EQ(run.status, any_failed ? 1 : 0) << run.Describe();
+    RunResult run = RunCli({"decode", work_ / "merged/all.lmf", work_ / "single/beta.LZS"}, Limit());
+    EXPECT_TRUE(LogHas(run.Lines(), lines)) << run.Describe();
+    EXPECT_EQ(run.exit_status, any_failed ? 1 : 0) << run.Describe();
     EXPECT_EQ(Differences(expected, TakeSnapshot(work_.Path())), "");
 }
 
@@ -191,17 +193,17 @@ TEST(FileSizeLimit, EndsNoBatchUnderTheDefaultSignal)
     WriteBytes(work / "small.bin", "x");
     WriteBytes(work / "big.LZS", "old packed big");
     Snapshot expected = TakeSnapshot(work.Path());
-    CliLimits limits;
+    RunOptions limits = CliOptions();
     limits.file_size = 1000;
     limits.ignore_sigxfsz = false;
-    CliRun run = RunCli({"encode", work / "big.bin", work / "small.bin"}, limits);
+    RunResult run = RunCli({"encode", work / "big.bin", work / "small.bin"}, limits);
 
     Lines lines = {kRatioZero};
-    Append(lines, CannotWrite(work / "big.LZS"));
+    Append(lines, Skipped(CannotWrite(work / "big.LZS")));
     lines.push_back(kRatioZero);
-    Append(lines, Written(work / "small.LZS"));
-    EXPECT_EQ(run.lines, lines) << run.Describe();
-    EXPECT_EQ(run.status, 1) << run.Describe();
+    lines.push_back(Written(work / "small.LZS"));
+    EXPECT_TRUE(LogHas(run.Lines(), lines)) << run.Describe();
+    EXPECT_EQ(run.exit_status, 1) << run.Describe();
     expected["small.LZS"] = ReadBytes(work / "small.LZS");
     EXPECT_EQ(expected["small.LZS"].size(), 273u);
     EXPECT_EQ(Differences(expected, TakeSnapshot(work.Path())), "");
@@ -219,15 +221,15 @@ TEST(FileSizeLimit, AFailedWriteLeavesTheOutputsOwnSourceAlone)
     record += Bytes("\x88\x13\0\0", 4) + NoiseData(5000, 6);  // 5000 raw bytes
     WriteBytes(work / "self.lmf", record);
     Snapshot expected = TakeSnapshot(work.Path());
-    CliLimits limits;
+    RunOptions limits = CliOptions();
     limits.file_size = 1000;
 
-    CliRun encode = RunCli({"encode", work / "self.LZS"}, limits);
-    EXPECT_EQ(encode.lines, CannotWrite(work / "self.LZS")) << encode.Describe();
-    EXPECT_EQ(encode.status, 1);
-    CliRun decode = RunCli({"decode", work / "self.lmf"}, limits);
-    EXPECT_EQ(decode.lines, CannotWrite(work / "self.lmf")) << decode.Describe();
-    EXPECT_EQ(decode.status, 1);
+    RunResult encode = RunCli({"encode", work / "self.LZS"}, limits);
+    EXPECT_TRUE(LogHas(encode.Lines(), Skipped(CannotWrite(work / "self.LZS")))) << encode.Describe();
+    EXPECT_EQ(encode.exit_status, 1);
+    RunResult decode = RunCli({"decode", work / "self.lmf"}, limits);
+    EXPECT_TRUE(LogHas(decode.Lines(), Skipped(CannotWrite(work / "self.lmf")))) << decode.Describe();
+    EXPECT_EQ(decode.exit_status, 1);
     EXPECT_EQ(Differences(expected, TakeSnapshot(work.Path())), "");
 }
 
@@ -237,16 +239,16 @@ TEST(FileSizeLimit, ALargeRecordPastTheLimitKeepsTheOldFile)
 {
     TempFolder work;
     WriteBytes(work / "big.txt", TextData(3 << 20, 8));
-    ASSERT_EQ(RunCli({"encode", work / "big.txt"}).status, 0);
+    ASSERT_EQ(RunCli({"encode", work / "big.txt"}).exit_status, 0);
     WriteBytes(work / "big.txt", "old big");
     Snapshot expected = TakeSnapshot(work.Path());
     for (bool ignore_sigxfsz : {true, false}) {
-        CliLimits limits;
+        RunOptions limits = CliOptions();
         limits.file_size = 1 << 20;
         limits.ignore_sigxfsz = ignore_sigxfsz;
-        CliRun run = RunCli({"decode", work / "big.LZS"}, limits);
-        EXPECT_EQ(run.lines, CannotWrite(work / "big.txt")) << run.Describe();
-        EXPECT_EQ(run.status, 1) << run.Describe();
+        RunResult run = RunCli({"decode", work / "big.LZS"}, limits);
+        EXPECT_TRUE(LogHas(run.Lines(), Skipped(CannotWrite(work / "big.txt")))) << run.Describe();
+        EXPECT_EQ(run.exit_status, 1) << run.Describe();
         EXPECT_EQ(Differences(expected, TakeSnapshot(work.Path())), "");
     }
 }

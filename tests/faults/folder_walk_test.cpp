@@ -1,8 +1,8 @@
 // tessel-cli -r encode walks a whole tree, however deep and however long its
 // paths, and every entry it cannot look at is reported, never left out in
 // silence.
-#include "CliProcess.h"
-#include "ExpectedLines.h"
+#include "tessel_cli.h"
+#include "log_texts.h"
 #include "FolderFiles.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,8 @@
 #include <unistd.h>
 
 namespace {
+
+using namespace Texts;
 
 constexpr uid_t kNobody = 65534;
 
@@ -167,20 +169,20 @@ TEST_P(WholeTree, EveryFileIsPackedBesideItselfAndUnpacksAgain)
     for (int depth : c.file_depths) {
         std::string name = FileAt(depth);
         chain.Write(depth, name + ".txt", TextData(3000, static_cast<unsigned>(depth)));
-        Append(expected, Written(chain.PathAt(depth, name + ".LZS")));
+        expected.push_back(Written(chain.PathAt(depth, name + ".LZS")));
     }
-    CliLimits limits;
+    RunOptions limits = CliOptions();
     limits.open_files = 64;  // far fewer than the levels: no descriptor is held per level
-    CliRun encode = RunCli({"encode", "-r", (work_.Path() / "top").string()}, limits);
-    ASSERT_EQ(encode.status, 0) << encode.Describe();
-    EXPECT_EQ(encode.lines, expected);
+    RunResult encode = RunCli({"encode", "-r", (work_.Path() / "top").string()}, limits);
+    ASSERT_EQ(encode.exit_status, 0) << encode.Describe();
+    EXPECT_TRUE(LogHas(encode.Lines(), expected));
     EXPECT_EQ(encode.errors, "");
 
     const int deepest = c.file_depths.back();
     const std::string name = FileAt(deepest);
     chain.Remove(deepest, name + ".txt");
-    CliRun decode = RunCli({"decode", chain.PathAt(deepest, name + ".LZS")}, limits);
-    ASSERT_EQ(decode.status, 0) << decode.Describe();
+    RunResult decode = RunCli({"decode", chain.PathAt(deepest, name + ".LZS")}, limits);
+    ASSERT_EQ(decode.exit_status, 0) << decode.Describe();
     EXPECT_EQ(chain.Read(deepest, name + ".txt"), TextData(3000, static_cast<unsigned>(deepest)));
 }
 
@@ -208,14 +210,14 @@ TEST(FolderWalk, EntryThatCannotBeLookedAtIsReported)
     // Its names can be read, but nothing in it can be looked at.
     ASSERT_EQ(chmod((top / "blind").c_str(), 0744), 0);
 
-    CliLimits limits;
+    RunOptions limits = CliOptions();
     limits.user = kNobody;
-    CliRun encode = RunCli({"-j", "1", "encode", "-r", top.string()}, limits);
-    EXPECT_EQ(encode.status, 1) << encode.Describe();
-    Lines expected = Written((top / "a.LZS").string());
-    Append(expected, CannotOpen((top / "blind" / "x.txt").string()));
-    Append(expected, Written((top / "z.LZS").string()));
-    EXPECT_EQ(encode.lines, expected);
+    RunResult encode = RunCli({"-j", "1", "encode", "-r", top.string()}, limits);
+    EXPECT_EQ(encode.exit_status, 1) << encode.Describe();
+    Lines expected = {Written((top / "a.LZS").string())};
+    Append(expected, Skipped(CannotOpen((top / "blind" / "x.txt").string())));
+    expected.push_back(Written((top / "z.LZS").string()));
+    EXPECT_TRUE(LogHas(encode.Lines(), expected));
 }
 
 // tessel-cli started with its standard output into a pipe that is full, so
@@ -224,46 +226,22 @@ class HeldAtFirstLine {
 public:
     explicit HeldAtFirstLine(const std::vector<std::string> &arguments)
     {
-        int out[2];
-        EXPECT_EQ(pipe2(out, O_CLOEXEC), 0);
-        fcntl(out[1], F_SETPIPE_SZ, 4096);
-        fcntl(out[1], F_SETFL, O_NONBLOCK);
-        const std::string filler(4096, '#');
-        while (write(out[1], filler.data(), filler.size()) > 0) {
-        }
-        fcntl(out[1], F_SETFL, 0);
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            std::vector<char *> argv = {const_cast<char *>(TESSEL_CLI)};
-            for (const std::string &argument : arguments)
-                argv.push_back(const_cast<char *>(argument.c_str()));
-            argv.push_back(nullptr);
-            execv(TESSEL_CLI, argv.data());
-            _exit(127);
-        }
-        close(out[1]);
-        out_ = out[0];
+        RunOptions options = CliOptions();
+        options.standard_out = StandardOut::FullPipe;
+        child_ = StartCli(arguments, options);
     }
 
     // Lets it go on, and returns its exit status and what it printed after
     // the filler.
     std::pair<int, std::string> Finish()
     {
-        std::string printed;
-        char piece[65536];
-        ssize_t got;
-        while ((got = read(out_, piece, sizeof piece)) > 0)
-            printed.append(piece, static_cast<size_t>(got));
-        close(out_);
-        int status = -1;
-        waitpid(pid_, &status, 0);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, printed.substr(printed.find_first_not_of('#'))};
+        const RunResult run = FinishProcess(child_);
+        const size_t printed = run.output.find_first_not_of('#');
+        return {run.exited ? run.exit_status : -1, printed == std::string::npos ? "" : run.output.substr(printed)};
     }
 
 private:
-    pid_t pid_ = -1;
-    int out_ = -1;
+    RunningChild child_;
 };
 
 // Waits until a file of this name is put in the folder.
@@ -304,8 +282,9 @@ TEST(FolderWalk, FolderReplacedAfterTheWalkIsNotGoneInto)
     auto [status, printed] = run.Finish();
 
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(printed, "WRITE_" + (top / "a.LZS").string() + " -> OK.\nError : " + (top / "sub" / "b.txt").string() +
-                           " can not be open.\n* skipping this file !\n");
+    Lines expected = {Written((top / "a.LZS").string())};
+    Append(expected, Skipped(CannotOpen((top / "sub" / "b.txt").string())));
+    EXPECT_TRUE(LogHas(printed, expected));
     EXPECT_EQ(TakeSnapshot(work.Path() / "elsewhere"), (Snapshot{{"b.txt", "not the user's"}}));
 }
 

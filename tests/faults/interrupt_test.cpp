@@ -4,7 +4,7 @@
 // signal came after the rename, complete). The program is held at each
 // step of writing its output in turn and sent each signal there; the
 // figures are printed.
-#include "CliProcess.h"
+#include "tessel_cli.h"
 #include "FolderFiles.h"
 #include "HeldSteps.h"
 
@@ -63,11 +63,11 @@ std::string StepsOf(const Scenario &scenario)
 {
     WriteBytes(scenario.target, scenario.old_contents);
     HeldSteps held;
-    CliChild child = StartCli(scenario.arguments);
+    RunningChild child = StartCli(scenario.arguments);
     held.Started();
     std::string steps = held.Rest();
-    CliRun result = FinishCli(child);
-    EXPECT_TRUE(result.exited && result.status == 0) << result.Describe();
+    RunResult result = FinishProcess(child);
+    EXPECT_TRUE(result.exited && result.exit_status == 0) << result.Describe();
     EXPECT_EQ(ReadBytes(scenario.target), scenario.new_contents) << "held at every step";
     return steps;
 }
@@ -85,13 +85,13 @@ Tally Interrupt(const Scenario &scenario)
                          steps);
             WriteBytes(scenario.target, scenario.old_contents);
             HeldSteps held;
-            CliChild child = StartCli(scenario.arguments);
+            RunningChild child = StartCli(scenario.arguments);
             held.Started();
             for (size_t step = 0; step < at && held.Next() != 0; step++)
                 held.Go();
             EXPECT_EQ(held.Next(), steps[at]);
             kill(child.pid, signal_number);
-            CliRun result = FinishCli(child);
+            RunResult result = FinishProcess(child);
             tally.runs++;
             EXPECT_EQ(result.signal, signal_number) << result.Describe();
             tally.interrupted += result.signal == signal_number;
@@ -112,8 +112,8 @@ Tally Interrupt(const Scenario &scenario)
 
 Bytes Uninterrupted(const Scenario &scenario)
 {
-    CliRun run = RunCli(scenario.arguments);
-    EXPECT_TRUE(run.exited && run.status == 0) << run.Describe();
+    RunResult run = RunCli(scenario.arguments);
+    EXPECT_TRUE(run.exited && run.exit_status == 0) << run.Describe();
     return ReadBytes(scenario.target);
 }
 
@@ -162,11 +162,11 @@ TEST(Interruption, KillLeavesOneTemporaryOfTheDocumentedNameAndTheOldFile)
     WriteBytes(input, TextData(24 << 20));
     WriteBytes(work / "all.lmf", "stood before");
     HeldSteps held;
-    CliChild child = StartCli({"encode", "--merge", work / "all.lmf", input});
+    RunningChild child = StartCli({"encode", "--merge", work / "all.lmf", input});
     held.Started();
     ASSERT_EQ(held.Next(), 'c');
     kill(child.pid, SIGKILL);
-    CliRun result = FinishCli(child);
+    RunResult result = FinishProcess(child);
     EXPECT_EQ(result.signal, SIGKILL);
     EXPECT_EQ(CountTemporaries(work.Path()), 1);
     EXPECT_EQ(ReadBytes(work / "all.lmf"), "stood before");

@@ -3,8 +3,8 @@
 // write; and a replaced file whose group cannot be kept loses the group's
 // rights rather than granting them to the user's own group. Set up by root,
 // run as nobody.
-#include "CliProcess.h"
-#include "ExpectedLines.h"
+#include "tessel_cli.h"
+#include "log_texts.h"
 #include "FolderFiles.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 namespace {
+
+using namespace Texts;
 
 constexpr uid_t kNobody = 65534;
 
@@ -35,9 +37,9 @@ protected:
         ASSERT_EQ(chmod((folder_ / name).c_str(), mode), 0);
     }
 
-    CliRun RunAsNobody(const std::vector<std::string> &arguments)
+    RunResult RunAsNobody(const std::vector<std::string> &arguments)
     {
-        CliLimits limits;
+        RunOptions limits = CliOptions();
         limits.user = kNobody;
         return RunCli(arguments, limits);
     }
@@ -57,14 +59,14 @@ TEST_F(OtherUser, WriteProtectedFileIsNotReplacedByItsOwnUser)
         Bytes header = Bytes("LZSS\x02\x01\x00\x00\x00\x00", 10) + "b.txt" + Bytes(251, '\0') + Bytes(2, '\0');
         return header + Bytes("\x03\x00\x00\x00", 4) + "new";
     }(), kNobody, 0644);
-    CliRun encode = RunAsNobody({"encode", In("a.txt")});
-    EXPECT_EQ(encode.status, 1) << encode.Describe();
-    EXPECT_EQ(encode.lines, CannotOpen(In("a.LZS")));
+    RunResult encode = RunAsNobody({"encode", In("a.txt")});
+    EXPECT_EQ(encode.exit_status, 1) << encode.Describe();
+    EXPECT_TRUE(LogHas(encode.Lines(), Skipped(CannotOpen(In("a.LZS")))));
     EXPECT_EQ(ReadBytes(In("a.LZS")), "protected");
 
-    CliRun decode = RunAsNobody({"decode", In("b.lmf")});
-    EXPECT_EQ(decode.status, 1) << decode.Describe();
-    EXPECT_EQ(decode.lines, CannotOpen(In("b.txt")));
+    RunResult decode = RunAsNobody({"decode", In("b.lmf")});
+    EXPECT_EQ(decode.exit_status, 1) << decode.Describe();
+    EXPECT_TRUE(LogHas(decode.Lines(), Skipped(CannotOpen(In("b.txt")))));
     EXPECT_EQ(ReadBytes(In("b.txt")), "protected too");
     EXPECT_EQ(TakeSnapshot(folder_).size(), 4u) << "no temporary file is left";
 }
@@ -73,8 +75,8 @@ TEST_F(OtherUser, ReplacedFileOfAnotherGroupLosesTheGroupsRights)
 {
     Make("a.txt", TextData(2000), kNobody, 0666);
     Make("a.LZS", "root's, writable by all", 0, 0666);
-    CliRun encode = RunAsNobody({"encode", In("a.txt")});
-    ASSERT_EQ(encode.status, 0) << encode.Describe();
+    RunResult encode = RunAsNobody({"encode", In("a.txt")});
+    ASSERT_EQ(encode.exit_status, 0) << encode.Describe();
     struct stat info;
     ASSERT_EQ(stat(In("a.LZS").c_str(), &info), 0);
     EXPECT_EQ(info.st_uid, kNobody);
@@ -85,8 +87,8 @@ TEST_F(OtherUser, BatchOverReadOnlySourcesRunsAgainOverItsOwnOutputs)
 {
     Make("a.txt", TextData(2000), kNobody, 0444);
     for (int run = 0; run < 2; run++) {
-        CliRun encode = RunAsNobody({"encode", In("a.txt")});
-        EXPECT_EQ(encode.status, 0) << "run " << run << ": " << encode.Describe();
+        RunResult encode = RunAsNobody({"encode", In("a.txt")});
+        EXPECT_EQ(encode.exit_status, 0) << "run " << run << ": " << encode.Describe();
     }
     struct stat info;
     ASSERT_EQ(stat(In("a.LZS").c_str(), &info), 0);
@@ -95,8 +97,8 @@ TEST_F(OtherUser, BatchOverReadOnlySourcesRunsAgainOverItsOwnOutputs)
     ASSERT_EQ(chmod(In("a.LZS").c_str(), 0444), 0);
     ASSERT_EQ(unlink(In("a.txt").c_str()), 0);
     for (int run = 0; run < 2; run++) {
-        CliRun decode = RunAsNobody({"decode", In("a.LZS")});
-        EXPECT_EQ(decode.status, 0) << "run " << run << ": " << decode.Describe();
+        RunResult decode = RunAsNobody({"decode", In("a.LZS")});
+        EXPECT_EQ(decode.exit_status, 0) << "run " << run << ": " << decode.Describe();
     }
     ASSERT_EQ(stat(In("a.txt").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0200, 0200u) << "the unpacked file is its owner's to replace";

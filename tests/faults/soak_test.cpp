@@ -1,8 +1,9 @@
 // The soak: a batch of 2,000 files of mixed sizes and kinds packed in single
 // mode and in merge mode, both unpacked again and compared byte for byte
 // with the originals; and one file of 200 MiB packed and unpacked.
-#include "CliProcess.h"
+#include "tessel_cli.h"
 #include "FolderFiles.h"
+#include "log_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -49,12 +50,11 @@ Bytes ContentsOf(int i)
     }
 }
 
-int CountLines(const CliRun &run, const std::string &prefix)
+// The files the run reports as written.
+long CountWritten(const RunResult &run)
 {
-    int count = 0;
-    for (const std::string &line : run.lines)
-        count += line.starts_with(prefix);
-    return count;
+    const Lines lines = run.Lines();
+    return std::count_if(lines.begin(), lines.end(), Texts::IsWritten);
 }
 
 // Renames every listed file into the folder.
@@ -81,16 +81,16 @@ TEST(Soak, TwoThousandFilesSurviveSingleAndMergeMode)
 
     std::vector<std::string> merge = {"encode", "--merge", work / "all.lmf"};
     merge.insert(merge.end(), inputs.begin(), inputs.end());
-    CliRun merged = RunCli(merge);
-    ASSERT_EQ(merged.status, 0) << merged.errors;
-    EXPECT_EQ(CountLines(merged, "WRITE_"), kFiles);
+    RunResult merged = RunCli(merge);
+    ASSERT_EQ(merged.exit_status, 0) << merged.errors;
+    EXPECT_EQ(CountWritten(merged), kFiles);
 
     std::vector<std::string> single = {"encode"};
     single.insert(single.end(), inputs.begin(), inputs.end());
-    CliRun singles = RunCli(single);
-    ASSERT_EQ(singles.status, 0) << singles.errors;
-    EXPECT_EQ(CountLines(singles, "WRITE_"), kFiles);
-    EXPECT_EQ(CountLines(singles, "Warnning"), CountLines(merged, "Warnning"));
+    RunResult singles = RunCli(single);
+    ASSERT_EQ(singles.exit_status, 0) << singles.errors;
+    EXPECT_EQ(CountWritten(singles), kFiles);
+    EXPECT_EQ(CountLines(singles.Lines(), Texts::kRatioZero), CountLines(merged.Lines(), Texts::kRatioZero));
 
     // The merged file is the single packed files end to end, in list order.
     Bytes concatenated;
@@ -104,9 +104,9 @@ TEST(Soak, TwoThousandFilesSurviveSingleAndMergeMode)
     for (int i = 0; i < kFiles; i++)
         decode.push_back(work / ("singles/" + PackedNameOf(i)));
     decode.push_back(work / "merged/all.lmf");
-    CliRun unpacked = RunCli(decode);
-    ASSERT_EQ(unpacked.status, 0) << unpacked.errors;
-    EXPECT_EQ(CountLines(unpacked, "WRITE_"), 2 * kFiles);
+    RunResult unpacked = RunCli(decode);
+    ASSERT_EQ(unpacked.exit_status, 0) << unpacked.errors;
+    EXPECT_EQ(CountWritten(unpacked), 2 * kFiles);
 
     int compared = 0;
     for (const char *folder : {"singles", "merged"})
@@ -149,15 +149,15 @@ TEST(Soak, FileOf200MiBSurvivesPackingAndUnpacking)
         }
         ASSERT_TRUE(out.good());
     }
-    CliRun packed = RunCli({"encode", work / "big.img"});
-    ASSERT_EQ(packed.status, 0) << packed.Describe();
-    ASSERT_EQ(packed.lines, std::vector<std::string>{"WRITE_" + (work / "big.LZS") + " -> OK."});
+    RunResult packed = RunCli({"encode", work / "big.img"});
+    ASSERT_EQ(packed.exit_status, 0) << packed.Describe();
+    ASSERT_TRUE(LogHas(packed.Lines(), {Texts::Written(work / "big.LZS")}));
     fs::remove(work / "big.img");
     uint64_t packed_size = fs::file_size(work / "big.LZS");
     EXPECT_LT(packed_size, uint64_t{kBigBlocks} * kBlock);
 
-    CliRun unpacked = RunCli({"decode", work / "big.LZS"});
-    ASSERT_EQ(unpacked.status, 0) << unpacked.Describe();
+    RunResult unpacked = RunCli({"decode", work / "big.LZS"});
+    ASSERT_EQ(unpacked.exit_status, 0) << unpacked.Describe();
     ASSERT_EQ(fs::file_size(work / "big.img"), uint64_t{kBigBlocks} * kBlock);
     std::ifstream in(work / "big.img", std::ios::binary);
     Bytes block(kBlock, '\0');

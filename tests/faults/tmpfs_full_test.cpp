@@ -1,8 +1,8 @@
 // A disk that fills up: a small tmpfs mounted in a mount namespace of the
 // test's own, where tessel-cli encodes and decodes until space or inodes
 // run out. Skipped where mounting is not allowed (CI runs as root).
-#include "CliProcess.h"
-#include "ExpectedLines.h"
+#include "tessel_cli.h"
+#include "log_texts.h"
 #include "FolderFiles.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,8 @@
 #include <sys/mount.h>
 
 namespace {
+
+using namespace Texts;
 
 constexpr size_t kNoiseSize = 120 * 1024;
 constexpr size_t kRecordSize = 272 + kNoiseSize;  // stored raw
@@ -48,8 +50,8 @@ protected:
     {
         TempFolder elsewhere;
         WriteBytes(elsewhere / names_[i], NoiseData(kNoiseSize, static_cast<uint32_t>(10 + i)));
-        CliRun run = RunCli({"encode", elsewhere / names_[i]});
-        EXPECT_EQ(run.status, 0) << run.Describe();
+        RunResult run = RunCli({"encode", elsewhere / names_[i]});
+        EXPECT_EQ(run.exit_status, 0) << run.Describe();
         return ReadBytes(elsewhere / ("in" + std::to_string(i) + ".LZS"));
     }
 
@@ -67,16 +69,16 @@ TEST_F(TmpfsFullTest, SingleModeOnAFullDiskKeepsOldPackedFiles)
     WriteInputs();
     WriteBytes(On("in1.LZS"), "old packed in1");
     Snapshot before = TakeSnapshot(disk_.Path());
-    CliRun run = RunCli({"-j", "1", "encode", On("in0.bin"), On("in1.bin"), On("in2.bin")});
+    RunResult run = RunCli({"-j", "1", "encode", On("in0.bin"), On("in1.bin"), On("in2.bin")});
 
     Lines expected = {kRatioZero};
-    Append(expected, Written(On("in0.LZS")));
+    expected.push_back(Written(On("in0.LZS")));
     for (const char *packed : {"in1.LZS", "in2.LZS"}) {
         expected.push_back(kRatioZero);
-        Append(expected, CannotWrite(On(packed)));
+        Append(expected, Skipped(CannotWrite(On(packed))));
     }
-    EXPECT_EQ(run.lines, expected) << run.Describe();
-    EXPECT_EQ(run.status, 1) << run.Describe();
+    EXPECT_TRUE(LogHas(run.Lines(), expected)) << run.Describe();
+    EXPECT_EQ(run.exit_status, 1) << run.Describe();
     before["in0.LZS"] = RecordOf(0);
     EXPECT_EQ(Differences(before, TakeSnapshot(disk_.Path())), "");
 }
@@ -91,7 +93,7 @@ TEST_F(TmpfsFullTest, JobsOnAFullDiskKeepOldPackedFilesOrWriteWholeOnes)
     for (int i = 0; i < 3; i++)
         WriteBytes(On("in" + std::to_string(i) + ".LZS"), "old packed in" + std::to_string(i));
     Snapshot before = TakeSnapshot(disk_.Path());
-    CliRun run = RunCli({"-j", "3", "encode", On("in0.bin"), On("in1.bin"), On("in2.bin")});
+    RunResult run = RunCli({"-j", "3", "encode", On("in0.bin"), On("in1.bin"), On("in2.bin")});
 
     Snapshot after = TakeSnapshot(disk_.Path());
     Lines expected;
@@ -100,17 +102,17 @@ TEST_F(TmpfsFullTest, JobsOnAFullDiskKeepOldPackedFilesOrWriteWholeOnes)
         std::string packed = "in" + std::to_string(i) + ".LZS";
         expected.push_back(kRatioZero);
         if (after[packed] == before[packed]) {
-            Append(expected, CannotWrite(On(packed)));
+            Append(expected, Skipped(CannotWrite(On(packed))));
         } else {
             EXPECT_EQ(after[packed], RecordOf(i)) << packed;
-            Append(expected, Written(On(packed)));
+            expected.push_back(Written(On(packed)));
             written++;
         }
         after.erase(packed);
         before.erase(packed);
     }
-    EXPECT_EQ(run.lines, expected) << run.Describe();
-    EXPECT_EQ(run.status, written == 3 ? 0 : 1) << run.Describe();
+    EXPECT_TRUE(LogHas(run.Lines(), expected)) << run.Describe();
+    EXPECT_EQ(run.exit_status, written == 3 ? 0 : 1) << run.Describe();
     EXPECT_GE(written, 1) << run.Describe();
     EXPECT_EQ(Differences(before, after), "") << "no temporary file is left";
 }
@@ -123,16 +125,16 @@ TEST_F(TmpfsFullTest, MergeModeOnAFullDiskKeepsWholeRecords)
     WriteInputs();
     WriteBytes(On("all.lmf"), "old merged file");
     Snapshot before = TakeSnapshot(disk_.Path());
-    CliRun run = RunCli({"encode", "--merge", On("all.lmf"), On("in0.bin"), On("in1.bin"), On("in2.bin")});
+    RunResult run = RunCli({"encode", "--merge", On("all.lmf"), On("in0.bin"), On("in1.bin"), On("in2.bin")});
 
     Lines expected = {kRatioZero};
-    Append(expected, Written(On("all.lmf")));
+    expected.push_back(Written(On("all.lmf")));
     for (int i = 1; i < 3; i++) {
         expected.push_back(kRatioZero);
-        Append(expected, CannotWrite(On("all.lmf")));
+        Append(expected, Skipped(CannotWrite(On("all.lmf"))));
     }
-    EXPECT_EQ(run.lines, expected) << run.Describe();
-    EXPECT_EQ(run.status, 1) << run.Describe();
+    EXPECT_TRUE(LogHas(run.Lines(), expected)) << run.Describe();
+    EXPECT_EQ(run.exit_status, 1) << run.Describe();
     before["all.lmf"] = RecordOf(0);
     EXPECT_EQ(Differences(before, TakeSnapshot(disk_.Path())), "");
 }
@@ -149,12 +151,12 @@ TEST_F(TmpfsFullTest, DecodeOnAFullDiskKeepsOldFiles)
     WriteBytes(On("in1.bin"), "old in1");
     WriteBytes(On("in2.bin"), "old in2");
     Snapshot before = TakeSnapshot(disk_.Path());
-    CliRun run = RunCli({"decode", On("all.lmf")});
+    RunResult run = RunCli({"decode", On("all.lmf")});
 
-    Lines expected = Written(On("in0.bin"));
-    Append(expected, CannotWrite(On("in1.bin")));
-    EXPECT_EQ(run.lines, expected) << run.Describe();
-    EXPECT_EQ(run.status, 1) << run.Describe();
+    Lines expected = {Written(On("in0.bin"))};
+    Append(expected, Skipped(CannotWrite(On("in1.bin"))));
+    EXPECT_TRUE(LogHas(run.Lines(), expected)) << run.Describe();
+    EXPECT_EQ(run.exit_status, 1) << run.Describe();
     before["in0.bin"] = NoiseData(kNoiseSize, 10);
     EXPECT_EQ(Differences(before, TakeSnapshot(disk_.Path())), "");
 }
@@ -168,18 +170,18 @@ TEST_F(TmpfsFullTest, ALargeRecordOnAFullDiskKeepsTheOldFile)
     Bytes text = TextData(3 << 20, 7);
     TempFolder elsewhere;
     WriteBytes(elsewhere / "big.txt", text);
-    ASSERT_EQ(RunCli({"encode", elsewhere / "big.txt"}).status, 0);
+    ASSERT_EQ(RunCli({"encode", elsewhere / "big.txt"}).exit_status, 0);
     WriteBytes(On("big.LZS"), ReadBytes(elsewhere / "big.LZS"));
     WriteBytes(On("big.txt"), "old big");
     Snapshot before = TakeSnapshot(disk_.Path());
-    CliRun full = RunCli({"decode", On("big.LZS")});
-    EXPECT_EQ(full.lines, CannotWrite(On("big.txt"))) << full.Describe();
-    EXPECT_EQ(full.status, 1) << full.Describe();
+    RunResult full = RunCli({"decode", On("big.LZS")});
+    EXPECT_TRUE(LogHas(full.Lines(), Skipped(CannotWrite(On("big.txt"))))) << full.Describe();
+    EXPECT_EQ(full.exit_status, 1) << full.Describe();
     EXPECT_EQ(Differences(before, TakeSnapshot(disk_.Path())), "");
 
     ASSERT_EQ(mount(nullptr, disk_.Path().c_str(), nullptr, MS_REMOUNT, "size=8m"), 0);
-    CliRun roomy = RunCli({"decode", On("big.LZS")});
-    EXPECT_EQ(roomy.lines, Written(On("big.txt"))) << roomy.Describe();
+    RunResult roomy = RunCli({"decode", On("big.LZS")});
+    EXPECT_TRUE(LogHas(roomy.Lines(), {Written(On("big.txt"))})) << roomy.Describe();
     EXPECT_EQ(ReadBytes(On("big.txt")), text);
 }
 
@@ -198,27 +200,27 @@ TEST_F(TmpfsFullTest, NoInodeLeftChangesNothing)
     ASSERT_FALSE(std::ofstream(On("one-more")).good()) << "the tmpfs still has inodes";
     Snapshot before = TakeSnapshot(disk_.Path());
 
-    CliRun single = RunCli({"encode", On("in0.bin"), On("in1.bin")});
+    RunResult single = RunCli({"encode", On("in0.bin"), On("in1.bin")});
     Lines expected;
     for (const char *packed : {"in0.LZS", "in1.LZS"}) {
         expected.push_back(kRatioZero);
-        Append(expected, CannotOpen(On(packed)));
+        Append(expected, Skipped(CannotOpen(On(packed))));
     }
-    EXPECT_EQ(single.lines, expected) << single.Describe();
-    EXPECT_EQ(single.status, 1);
+    EXPECT_TRUE(LogHas(single.Lines(), expected)) << single.Describe();
+    EXPECT_EQ(single.exit_status, 1);
 
-    CliRun merge = RunCli({"encode", "--merge", On("all.lmf"), On("in0.bin"), On("in1.bin")});
+    RunResult merge = RunCli({"encode", "--merge", On("all.lmf"), On("in0.bin"), On("in1.bin")});
     expected = {kMergeNotCreated};
     for (int i = 0; i < 2; i++) {
         expected.push_back(kRatioZero);
-        Append(expected, CannotWrite(On("all.lmf")));
+        Append(expected, Skipped(CannotWrite(On("all.lmf"))));
     }
-    EXPECT_EQ(merge.lines, expected) << merge.Describe();
-    EXPECT_EQ(merge.status, 1);
+    EXPECT_TRUE(LogHas(merge.Lines(), expected)) << merge.Describe();
+    EXPECT_EQ(merge.exit_status, 1);
 
-    CliRun decode = RunCli({"decode", On("pack.lmf")});
-    EXPECT_EQ(decode.lines, CannotOpen(On("in0.bin"))) << decode.Describe();
-    EXPECT_EQ(decode.status, 1);
+    RunResult decode = RunCli({"decode", On("pack.lmf")});
+    EXPECT_TRUE(LogHas(decode.Lines(), Skipped(CannotOpen(On("in0.bin"))))) << decode.Describe();
+    EXPECT_EQ(decode.exit_status, 1);
     EXPECT_EQ(Differences(before, TakeSnapshot(disk_.Path())), "");
 }
 

@@ -1,11 +1,12 @@
 // "Do Encode" and "Do Decode" clicked on real files in a temporary folder:
 // packed files appear beside the inputs, unpack to the same bytes, and the
-// window ends with an empty list, "_ DONE _" and its controls back on.
+// window ends with an empty list, Texts::kDone and its controls back on.
 #include "LZSSDLL.h"
 #include "TGauge.h"
 #include "filedrag.h"
 #include "gui_helpers.h"
 #include "window_fixture.h"
+#include "log_texts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -72,7 +73,7 @@ protected:
     void ExpectFinished()
     {
         EXPECT_EQ(main_window.ItemCount(), 0);
-        EXPECT_EQ(main_window.StateText->text(), "_ DONE _");
+        EXPECT_EQ(main_window.StateText->text(), Texts::kDone);
         EXPECT_TRUE(main_window.BtnDoEncode->isEnabled());
         EXPECT_TRUE(main_window.BtnDoDecode->isEnabled());
         EXPECT_TRUE(main_window.acceptDrops());
@@ -90,7 +91,7 @@ TEST_F(Batch, PacksEachFileBesideItAndUnpacksItAgain)
     ExpectFinished();
     const QStringList log = LogLines(log_window);
     for (const char *name : {"report", "empty", "noise"})
-        EXPECT_TRUE(log.contains(QString::fromStdString("WRITE_" + Path(name) + ".LZS -> OK."))) << name;
+        EXPECT_TRUE(log.contains(QString::fromStdString(Texts::Written(Path(name) + ".LZS")))) << name;
     EXPECT_EQ(ReadFile(Path("empty.LZS")).size(), 272u);
 
     RemoveInputs();
@@ -124,8 +125,8 @@ TEST_F(Batch, FailuresAreLoggedAndTheListIsStillEmptied)
     main_window.BtnDoEncode->click();
     ExpectFinished();
     const QStringList log = LogLines(log_window);
-    EXPECT_TRUE(log.contains(QString::fromStdString("Error : " + Path("not-there.txt") + " can not be open.")));
-    EXPECT_TRUE(log.contains(QString::fromStdString("WRITE_" + Path("report.LZS") + " -> OK.")));
+    EXPECT_TRUE(log.contains(QString::fromStdString(Texts::CannotOpen(Path("not-there.txt")))));
+    EXPECT_TRUE(log.contains(QString::fromStdString(Texts::Written(Path("report.LZS")))));
 }
 
 TEST_F(Batch, FocusGoesBackToTheButtonThatStartedIt)
@@ -218,7 +219,7 @@ TEST_F(Batch, DrawsBothWindowsWholeAgainAtLeastEveryTenthOfASecond)
     before_encode = nullptr;
 
     ExpectFinished();
-    EXPECT_TRUE(LogLines(log_window).contains(QString::fromStdString("WRITE_" + Path("report.LZS") + " -> OK.")));
+    EXPECT_TRUE(LogLines(log_window).contains(QString::fromStdString(Texts::Written(Path("report.LZS")))));
     EXPECT_FALSE(timer_ran_in_batch);
     // Each redraw comes with the first report after a tenth of a second,
     // and not with every report.
@@ -284,7 +285,7 @@ TEST_F(Batch, ServesWindowSystemEventsAndClosesOnlyWhenItHasEnded)
     EXPECT_TRUE(activated_in_batch) << "no window-system event was served during the batch";
     EXPECT_TRUE(shown_after_close);
     EXPECT_FALSE(closed_in_batch);
-    EXPECT_TRUE(LogLines(log_window).contains(QString::fromStdString("WRITE_" + Path("report.LZS") + " -> OK.")));
+    EXPECT_TRUE(LogLines(log_window).contains(QString::fromStdString(Texts::Written(Path("report.LZS")))));
     EXPECT_FALSE(main_window.isVisible()) << "the close asked for during the batch was not carried out";
 }
 

@@ -3,6 +3,7 @@
 #include "TGauge.h"
 #include "filedrag.h"
 #include "gui_helpers.h"
+#include "log_texts.h"
 #include "window_fixture.h"
 
 #include <QApplication>
@@ -119,8 +120,8 @@ TEST_F(MainWindow, DropsAppendPathsInOrderAndLogEach)
     EXPECT_EQ(main_window.FileListBox->item(1)->text(), "/tmp/b & c.txt");
     EXPECT_EQ(main_window.FileListBox->visualItemRect(main_window.FileListBox->item(1)).height(), 16);
     EXPECT_EQ(LogLines(log_window),
-              QStringList({"ADD_/tmp/b & c.txt", "ADD_/tmp/a.txt", "ADD_/tmp/a.txt", "ADD_/tmp/some folder"}));
-    EXPECT_EQ(main_window.StatusBar->currentMessage(), "ADD_/tmp/some folder");
+              QStringList({QString::fromStdString(Texts::Added("/tmp/b & c.txt")), QString::fromStdString(Texts::Added("/tmp/a.txt")), QString::fromStdString(Texts::Added("/tmp/a.txt")), QString::fromStdString(Texts::Added("/tmp/some folder"))}));
+    EXPECT_EQ(main_window.StatusBar->currentMessage(), QString::fromStdString(Texts::Added("/tmp/some folder")));
 }
 
 TEST_F(MainWindow, DropsOverEveryPartOfTheWindowAreTaken)

@@ -7,6 +7,7 @@
 #include "packing/TPackHeader.h"
 #include "plain_lzss.h"
 #include "window_fixture.h"
+#include "log_texts.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -62,7 +63,7 @@ protected:
         main_window.SetOpenWithPaths(paths);
         main_window.SetStartAction(action);
         ASSERT_TRUE(ShowActive(&main_window));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return main_window.StateText->text() == "_ DONE _"; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return main_window.StateText->text() == Texts::kDone; }, 10000));
     }
 
     void ExpectShownFinished(QPushButton *button)
@@ -107,8 +108,8 @@ TEST_F(StartAction, PackListsTheFilesAndPacksEachBesideIt)
     ExpectShownFinished(main_window.BtnDoEncode);
     const QStringList log = LogLines(log_window);
     for (const std::string &line :
-         {"ADD_" + Path("notes.txt"), "ADD_" + Path("empty"), "WRITE_" + Path("notes.LZS") + " -> OK.",
-          "WRITE_" + Path("empty.LZS") + " -> OK.", "Error : " + Path("missing.txt") + " can not be open."})
+         {Texts::Added(Path("notes.txt")), Texts::Added(Path("empty")), Texts::Written(Path("notes.LZS")),
+          Texts::Written(Path("empty.LZS")), Texts::CannotOpen(Path("missing.txt"))})
         EXPECT_TRUE(log.contains(QString::fromStdString(line))) << line;
     EXPECT_LT(ReadFile(Path("notes.LZS")).size(), text.size());
     EXPECT_EQ(ReadFile(Path("empty.LZS")).size(), kHeaderSize);
@@ -128,7 +129,7 @@ TEST_F(StartAction, UnpackListsThePackedFilesAndUnpacksEachBesideIt)
     EXPECT_EQ(ReadFile(Path("table.csv")), table);
     EXPECT_EQ(ReadFile(Path("copy.txt")), letter);
     const QStringList log = LogLines(log_window);
-    for (const std::string &line : {"ADD_" + Path("letter.LZS"), "ADD_" + Path("both.lmf")})
+    for (const std::string &line : {Texts::Added(Path("letter.LZS")), Texts::Added(Path("both.lmf"))})
         EXPECT_TRUE(log.contains(QString::fromStdString(line))) << line;
     EXPECT_EQ(log.filter(QStringLiteral("Error")), QStringList());
 }

@@ -4,6 +4,7 @@
 #include "TGauge.h"
 #include "filedrag.h"
 #include "gui_helpers.h"
+#include "log_texts.h"
 #include "window_fixture.h"
 
 #include <QApplication>
@@ -76,7 +77,7 @@ TEST_F(StartUp, TakesOpenWithPathsAfterTheReportLikeADrop)
     main_window.SetOpenWithPaths({"/tmp/one.txt", "/tmp/two.LZS"});
     ASSERT_TRUE(ShowActive(&main_window));
     QStringList expected = ReadyReport();
-    expected += {"ADD_/tmp/one.txt", "ADD_/tmp/two.LZS"};
+    expected += {QString::fromStdString(Texts::Added("/tmp/one.txt")), QString::fromStdString(Texts::Added("/tmp/two.LZS"))};
     EXPECT_EQ(LogLines(log_window), expected);
     ASSERT_EQ(main_window.ItemCount(), 2);
     EXPECT_EQ(main_window.ItemText(1), "/tmp/two.LZS");
@@ -100,7 +101,7 @@ TEST_F(StartUp, ReportsOnceWhenShownWithoutAnActivation)
     main_window.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !main_window.windowTitle().isEmpty(); }, 5000));
     QStringList expected = ReadyReport();
-    expected += "ADD_/tmp/one.txt";
+    expected += QString::fromStdString(Texts::Added("/tmp/one.txt"));
     EXPECT_EQ(LogLines(log_window), expected);
     EXPECT_EQ(main_window.ItemCount(), 1);
 

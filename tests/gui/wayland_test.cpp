@@ -147,7 +147,7 @@ TEST_F(UnderWeston, ReportsItsLibraryPacksUnpacksAndEndsWhenTheMainWindowCloses)
         << "--pack wrote nothing";
     RunResult result = Close(program);
     EXPECT_TRUE(result.exited);
-    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.exit_status, 0) << result.Describe();
     EXPECT_EQ(result.errors, "");
     EXPECT_LT(fs::file_size(folder_ / "data.LZS"), data.size());
 
@@ -161,7 +161,7 @@ TEST_F(UnderWeston, ReportsItsLibraryPacksUnpacksAndEndsWhenTheMainWindowCloses)
     ASSERT_TRUE(WaitFor([&] { return TitleShown(kCaption); }));
     result = Close(program);
     EXPECT_TRUE(result.exited);
-    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.exit_status, 0) << result.Describe();
     EXPECT_EQ(result.errors, "");
     EXPECT_EQ(Contents(folder_ / "notes.txt"), notes);
     EXPECT_EQ(Contents(folder_ / "data.bin"), data);
@@ -210,7 +210,7 @@ TEST_F(UnderWeston, AnswersPingsDuringALongBatchAndClosesOnlyWhenItHasEnded)
     ASSERT_EQ(program.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "the close was lost";
     const RunResult result = program.get();
     EXPECT_TRUE(result.exited);
-    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.exit_status, 0) << result.Describe();
     EXPECT_EQ(result.errors, "");
     EXPECT_EQ(Names(), (std::set<std::string>{"a.txt", "a.LZS", "big.txt", "big.LZS"}));
 }
@@ -248,7 +248,7 @@ TEST_F(UnderWeston, HoldsAClickUntilTheBatchHasEnded)
     EXPECT_TRUE(log_shown_throughout) << "the click was handled during the batch";
     EXPECT_TRUE(WaitFor([&] { return !TitleShown("LOG"); }, 10)) << "the click was lost";
     const RunResult result = Close(program);
-    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.exit_status, 0) << result.Describe();
     EXPECT_EQ(result.errors, "");
 }
 

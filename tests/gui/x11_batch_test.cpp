@@ -3,7 +3,10 @@
 // window uncovered and what was drawn over, holds a click until the batch
 // has ended, refuses a drag meanwhile, and carries out a close asked for
 // meanwhile only once the batch has written everything.
+#include "temp_folder.h"
 #include "x11_fixture.h"
+
+#include <fcntl.h>
 
 #include <map>
 #include <set>
@@ -22,22 +25,38 @@ protected:
             return;
         std::ofstream(folder_ / "a.txt", std::ios::binary) << std::string(10'000, 'a');
         std::ofstream(folder_ / "big.txt", std::ios::binary) << SlowInput(40 << 20, 17);
-        program_ = Start(TESSEL_PROGRAM, {"--pack", "a.txt", "big.txt"}, {{"LZSS_THREADS", "1"}});
-        std::optional<xcb_window_t> found;
-        ASSERT_TRUE(WaitFor([&] {
-            found = x_->MappedWindow("");
-            return found && x_->Name(*found).starts_with("Tessel v1.2b (");
-        })) << "no start-up report";
-        main_window_ = *found;
-        ASSERT_TRUE(WaitFor([&] { return bool(found = x_->MappedWindow("LOG")); })) << "the log window is not shown";
-        log_window_ = *found;
-        // a.txt is packed: the batch is at big.txt now.
-        ASSERT_TRUE(WaitFor([&] { return fs::exists(folder_ / "a.LZS"); })) << "--pack wrote nothing";
+        // The program runs from a folder of its own, beside the codec that
+        // holds the encoding of big.txt until the test lets it go on.
+        const fs::path program = program_folder_ / "Tessel";
+        fs::copy_file(TESSEL_PROGRAM, program);
+        fs::copy_file(TESSEL_HOLDING_CODEC, program_folder_ / "LZSS.DLL");
+        int hold[2];
+        ASSERT_EQ(pipe2(hold, O_CLOEXEC), 0);
+        hold_ = hold[1];
+        ASSERT_EQ(fcntl(hold[0], F_SETFD, 0), 0);  // the program's end
+        program_ = Start(program, {"--pack", "a.txt", "big.txt"},
+                         {{"LZSS_THREADS", "1"},
+                          {"TESSEL_REAL_CODEC", TESSEL_CODEC},
+                          {"TESSEL_HOLD_FD", std::to_string(hold[0])},
+                          {"TESSEL_HOLD_FROM", std::to_string(1 << 20)}});
+        // a.txt is packed: the batch is at big.txt now, and held there.
+        WaitForThePackedFile(&main_window_, &log_window_, "a.LZS");
+        close(hold[0]);
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_FALSE(BatchEnded()) << "the batch was over too soon to tell";
+    }
+
+    // Lets the batch go on to its end, 40 MiB still to be encoded.
+    void LetTheBatchGoOn()
+    {
+        if (hold_ >= 0)
+            close(hold_);
+        hold_ = -1;
     }
 
     void TearDown() override
     {
+        LetTheBatchGoOn();
         if (program_.valid()) {
             if (auto window = x_->MappedWindow(""))
                 x_->AskToClose(*window);
@@ -56,6 +75,8 @@ protected:
         return {rect.left + x, rect.top + y};
     }
 
+    TempFolder program_folder_;
+    int hold_ = -1;
     std::future<RunResult> program_;
     xcb_window_t main_window_ = 0;
     xcb_window_t log_window_ = 0;
@@ -63,6 +84,7 @@ protected:
 
 TEST_F(DuringALongBatch, AnswersEveryPingWithinASecond)
 {
+    LetTheBatchGoOn();
     constexpr auto kPingEvery = std::chrono::milliseconds(250);
     std::map<uint32_t, Clock::time_point> sent;
     std::map<uint32_t, Clock::duration> answered_after;
@@ -94,6 +116,7 @@ TEST_F(DuringALongBatch, AnswersEveryPingWithinASecond)
 
 TEST_F(DuringALongBatch, HoldsAClickUntilItHasEndedAndRefusesADrag)
 {
+    LetTheBatchGoOn();
     if (!fs::exists(TESSEL_XDOTOOL))
         GTEST_SKIP() << "xdotool is not installed (Debian package xdotool): no clicks from outside";
     // A click on "View log. messages.", ticked by --pack: once handled it
@@ -120,6 +143,7 @@ TEST_F(DuringALongBatch, HoldsAClickUntilItHasEndedAndRefusesADrag)
 
 TEST_F(DuringALongBatch, ClosesOnlyOnceEverythingIsWritten)
 {
+    LetTheBatchGoOn();
     x_->AskToClose(main_window_);
     bool shown_throughout = true;
     while (program_.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {

@@ -353,9 +353,10 @@ protected:
         return Run(command, 60, environment);
     }
 
-    // After `--pack notes.txt`: the caption the start-up report sets, the
-    // log window shown, notes.LZS written.
-    void WaitForThePackedFile(xcb_window_t *main_window, xcb_window_t *log_window)
+    // After `--pack notes.txt` (or another first file): the caption the
+    // start-up report sets, the log window shown, its packed file written.
+    void WaitForThePackedFile(xcb_window_t *main_window, xcb_window_t *log_window,
+                              const std::string &packed = "notes.LZS")
     {
         std::optional<xcb_window_t> found;
         ASSERT_TRUE(WaitFor([&] {
@@ -365,7 +366,7 @@ protected:
         *main_window = *found;
         ASSERT_TRUE(WaitFor([&] { return bool(found = x_->MappedWindow("LOG")); })) << "the log window is not shown";
         *log_window = *found;
-        ASSERT_TRUE(WaitFor([&] { return fs::exists(folder_ / "notes.LZS"); })) << "--pack wrote nothing";
+        ASSERT_TRUE(WaitFor([&] { return fs::exists(folder_ / packed); })) << "--pack wrote nothing";
     }
 
     // Closes the main window from its frame and returns how the program ended.

@@ -4,6 +4,7 @@
 // library. The probe plugin (open_with_probe.cpp) reports what the windows
 // hold.
 #include "installed_tree.h"
+#include "log_texts.h"
 #include "run_process.h"
 
 #include <gtest/gtest.h>
@@ -101,7 +102,7 @@ TEST_F(OpenWith, ArgumentsAreListedAfterTheStartUpReportLikeADrop)
     std::vector<std::string> after_report(report.log.begin() + long(ready) + 1, report.log.end());
     std::vector<std::string> expected_adds;
     for (const std::string &path : full_paths)
-        expected_adds.push_back("ADD_" + path);
+        expected_adds.push_back(Texts::Added(path));
     EXPECT_EQ(after_report, expected_adds);
 }
 
@@ -117,7 +118,7 @@ TEST_F(OpenWith, WithoutTheCodecLibraryNothingIsTaken)
     EXPECT_TRUE(report.listed.empty());
     EXPECT_LT(IndexOf(report.log, "Error: Can not load LZSS.DLL file. "), report.log.size());
     for (const std::string &line : report.log)
-        EXPECT_NE(line.rfind("ADD_", 0), 0u) << line;
+        EXPECT_NE(line.rfind(Texts::Added(""), 0), 0u) << line;
 }
 
 TEST_F(OpenWith, BothWindowsCarryTheApplicationIcon)

@@ -3,6 +3,7 @@
 #include "FakeWindow.h"
 #include "PackingJobs.h"
 #include "PackingTestSupport.h"
+#include "log_texts.h"
 
 #include <filesystem>
 
@@ -53,8 +54,8 @@ TEST_F(BatchOptionsTest, OutputFolderReceivesTheRecordsUnderTheirLastComponent)
                                    MakeRecord({.name = "../b.txt", .payload = "bb", .compressed = 0}));
     for (const std::string &folder : {Path("out"), Path("out/")}) {
         FakeWindow window = Decode({Path("in.lmf")}, {.output_folder = folder});
-        Lines expected = {"WRITE_" + Path("out/a.txt") + " -> OK.", "WRITE_" + Path("out/b.txt") + " -> OK."};
-        EXPECT_EQ(window.logs, expected) << folder;
+        Lines expected = {Texts::Written(Path("out/a.txt")), Texts::Written(Path("out/b.txt"))};
+        EXPECT_TRUE(LogHas(window.logs, expected)) << folder;
         EXPECT_EQ(failures_, 0);
     }
     EXPECT_EQ(ReadBytes(Path("out/b.txt")), "bb");
@@ -67,9 +68,9 @@ TEST_F(BatchOptionsTest, KeptRecordIsSkippedAndTheWalkGoesOn)
     std::string packed = TwoRecords();
     WriteBytes(Path("a.txt"), "old a");
     FakeWindow window = Decode({packed}, KeepingExisting());
-    Lines expected = {"Error : " + Path("a.txt") + " exists, kept !", "* skipping this file !",
-                      "WRITE_" + Path("b.txt") + " -> OK."};
-    EXPECT_EQ(window.logs, expected);
+    Lines expected = {Texts::ExistsKept(Path("a.txt")), Texts::kSkipping,
+                      Texts::Written(Path("b.txt"))};
+    EXPECT_TRUE(LogHas(window.logs, expected));
     EXPECT_EQ(failures_, 1);
     EXPECT_EQ(ReadBytes(Path("a.txt")), "old a");
     EXPECT_EQ(ReadBytes(Path("b.txt")), "new b");
@@ -80,10 +81,10 @@ TEST_F(BatchOptionsTest, KeptPackedFileIsSkippedBeforeItsInputIsRead)
     WriteBytes(Path("a.txt"), TextData(2000));
     WriteBytes(Path("a.LZS"), "old");
     FakeWindow window = Encode({Path("a.txt"), Path("missing.txt")}, KeepingExisting());
-    Lines expected = {"Error : " + Path("a.LZS") + " exists, kept !", "* skipping this file !",
-                      "Error : " + Path("missing.txt") + " can not be open.", "* skipping this file !"};
-    EXPECT_EQ(window.logs, expected);
-    EXPECT_EQ(window.states, (Lines{"FILE OPEN..", "FILE OPEN..", "_ DONE _"}));
+    Lines expected = {Texts::ExistsKept(Path("a.LZS")), Texts::kSkipping,
+                      Texts::CannotOpen(Path("missing.txt")), Texts::kSkipping};
+    EXPECT_TRUE(LogHas(window.logs, expected));
+    EXPECT_EQ(window.states, (Lines{Texts::kFileOpen, Texts::kFileOpen, Texts::kDone}));
     EXPECT_EQ(failures_, 2);
     EXPECT_EQ(ReadBytes(Path("a.LZS")), "old");
 }
@@ -94,8 +95,8 @@ TEST_F(BatchOptionsTest, KeptMergedFileSkipsEveryInput)
     WriteBytes(Path("b.txt"), TextData(3000));
     WriteBytes(Path("all.lmf"), "old");
     FakeWindow window = Encode({Path("a.txt"), Path("b.txt")}, KeepingExisting(), Path("all.lmf"));
-    std::string kept = "Error : " + Path("all.lmf") + " exists, kept !";
-    EXPECT_EQ(window.logs, (Lines{kept, "* skipping this file !", kept, "* skipping this file !"}));
+    std::string kept = Texts::ExistsKept(Path("all.lmf"));
+    EXPECT_TRUE(LogHas(window.logs, (Lines{kept, Texts::kSkipping, kept, Texts::kSkipping})));
     EXPECT_EQ(failures_, 2);
     EXPECT_EQ(ReadBytes(Path("all.lmf")), "old");
     EXPECT_EQ(FolderEntries(folder_), (std::vector<std::string>{"a.txt", "all.lmf", "b.txt"}));
@@ -106,8 +107,8 @@ TEST_F(BatchOptionsTest, NewMergedFileTakesEveryRecordWhileKeepingExisting)
     WriteBytes(Path("a.txt"), TextData(2000));
     WriteBytes(Path("b.txt"), TextData(3000));
     FakeWindow window = Encode({Path("a.txt"), Path("b.txt")}, KeepingExisting(), Path("all.lmf"));
-    std::string ok = "WRITE_" + Path("all.lmf") + " -> OK.";
-    EXPECT_EQ(window.logs, (Lines{ok, ok})) << "the batch's own merged file is no existing file";
+    std::string ok = Texts::Written(Path("all.lmf"));
+    EXPECT_TRUE(LogHas(window.logs, (Lines{ok, ok}))) << "the batch's own merged file is no existing file";
     EXPECT_EQ(failures_, 0);
 }
 

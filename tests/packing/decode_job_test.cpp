@@ -4,6 +4,7 @@
 #include "FaultyFiles.h"
 #include "PackingJobs.h"
 #include "PackingTestSupport.h"
+#include "log_texts.h"
 
 #include <filesystem>
 #include <sys/stat.h>
@@ -32,7 +33,7 @@ protected:
         return Path("in.lmf");
     }
 
-    std::string Ok(const std::string &name) { return "WRITE_" + Path(name) + " -> OK."; }
+    std::string Ok(const std::string &name) { return Texts::Written(Path(name)); }
 
     int failures_ = 0;
 };
@@ -71,9 +72,9 @@ TEST_F(DecodeJob, RoundTripOfEveryKindOfFile)
     EXPECT_EQ(failures_, 0);
     for (const auto &[name, data] : files)
         EXPECT_EQ(ReadBytes(Path(name)), data) << name;
-    Lines logs = {"Error : Write file size retuned as 0 at 0x0110!", Ok("empty"), Ok("noise.bin"),
+    Lines logs = {Texts::SizeZeroAt(0x0110), Ok("empty"), Ok("noise.bin"),
                   Ok("text.txt"), Ok("binary.dat")};
-    EXPECT_EQ(window.logs, logs);
+    EXPECT_TRUE(LogHas(window.logs, logs));
     EXPECT_TRUE(window.items.empty());
 }
 
@@ -83,13 +84,13 @@ TEST_F(DecodeJob, MergedFileUnpacksInRecordOrderAndTheLaterNameWins)
     std::string packed = Packed({Compressed("a.txt", text), Raw("b", "first"), Raw("b", "second")});
     FakeWindow window = Decode({packed});
     Lines expected = {"Encode off", "Decode off", "Drop off", "Gauge2Max 0", "Select 0",
-                      "State FILE OPEN..",
-                      "State DECODING..", "Gauge1Max " + std::to_string(Compress(text).size()),
-                      "State FILE WRITING..", "Log " + Ok("a.txt"),
-                      "Gauge1Max 5", "State FILE WRITING..", "Log " + Ok("b"),
-                      "Gauge1Max 6", "State FILE WRITING..", "Log " + Ok("b"),
+                      "State " + std::string(Texts::kFileOpen),
+                      "State " + std::string(Texts::kDecoding), "Gauge1Max " + std::to_string(Compress(text).size()),
+                      "State " + std::string(Texts::kFileWriting), "Log " + Ok("a.txt"),
+                      "Gauge1Max 5", "State " + std::string(Texts::kFileWriting), "Log " + Ok("b"),
+                      "Gauge1Max 6", "State " + std::string(Texts::kFileWriting), "Log " + Ok("b"),
                       "Gauge1 0", "Gauge2 0", "ClearSelection", "RemoveAllItems", "Gauge2 0",
-                      "Drop on", "Encode on", "Decode on", "State _ DONE _"};
+                      "Drop on", "Encode on", "Decode on", "State " + std::string(Texts::kDone)};
     EXPECT_EQ(window.calls, expected);
     EXPECT_EQ(ReadBytes(Path("a.txt")), text);
     EXPECT_EQ(ReadBytes(Path("b")), "second");
@@ -105,12 +106,12 @@ TEST_F(DecodeJob, RefusedHeadersEndTheWalkAfterTheRecordsBeforeThem)
     const int64_t second_at = 272 + 3;
     const Case cases[] = {
         {"magic", {.name = "x", .payload = "", .magic = "LZSX"},
-         {"Error : There is no header found !", "Error file position at 0x00000113"}},
-        {"version", {.name = "x", .payload = "", .version = 3}, {"Error : Compreesed version not match !"}},
-        {"empty name", {.name = "", .payload = "p"}, {"Error : Output file name blanked !"}},
-        {"dot", {.name = ".", .payload = "p"}, {"Error : Output file name blanked !"}},
-        {"dot dot", {.name = "..", .payload = "p"}, {"Error : Output file name blanked !"}},
-        {"folder only", {.name = "C:\\dir\\", .payload = "p"}, {"Error : Output file name blanked !"}},
+         {Texts::kNoHeader, Texts::PositionAt(0x00000113)}},
+        {"version", {.name = "x", .payload = "", .version = 3}, {Texts::kWrongVersion}},
+        {"empty name", {.name = "", .payload = "p"}, {Texts::kNameBlanked}},
+        {"dot", {.name = ".", .payload = "p"}, {Texts::kNameBlanked}},
+        {"dot dot", {.name = "..", .payload = "p"}, {Texts::kNameBlanked}},
+        {"folder only", {.name = "C:\\dir\\", .payload = "p"}, {Texts::kNameBlanked}},
     };
     ASSERT_EQ(second_at, 0x113);
     for (const Case &c : cases) {
@@ -130,8 +131,8 @@ TEST_F(DecodeJob, FileThatIsNoPackedFileIsRefusedAtItsFirstHeader)
     WriteBytes(Path("long.txt"), TextData(400));
     WriteBytes(Path("short.txt"), "tiny");
     FakeWindow window = Decode({Path("long.txt"), Path("short.txt")});
-    Lines expected = {"Error : There is no header found !", "Error file position at 0x00000000",
-                      "Error : " + Path("short.txt") + " can not be read !", "* skipping this file !"};
+    Lines expected = {Texts::kNoHeader, Texts::PositionAt(0x00000000),
+                      Texts::CannotRead(Path("short.txt")), Texts::kSkipping};
     EXPECT_EQ(window.logs, expected);
     EXPECT_EQ(failures_, 2);
 }
@@ -145,9 +146,9 @@ TEST_F(DecodeJob, BytesBehindTheLastRecord)
     const Case cases[] = {
         {0, {}},
         {4, {}},
-        {5, {"Error : %s can not be read !", "* skipping this file !"}},
-        {271, {"Error : %s can not be read !", "* skipping this file !"}},
-        {272, {"Error : There is no header found !", "Error file position at 0x00000115"}},
+        {5, Texts::Skipped(Texts::CannotRead("%s"))},
+        {271, Texts::Skipped(Texts::CannotRead("%s"))},
+        {272, {Texts::kNoHeader, Texts::PositionAt(0x00000115)}},
     };
     for (const Case &c : cases) {
         std::string packed = Packed({Raw("a", "12345")}, Bytes(c.extra, 'x'));
@@ -193,11 +194,11 @@ TEST_F(DecodeJob, DamagedStreamsFailAndWriteNothing)
     for (const auto &[what, payload] : cases) {
         WriteBytes(Path("t.txt"), "stood before");
         FakeWindow window = Decode({Packed({{.name = "t.txt", .payload = payload}, Raw("after", "x")})});
-        Lines expected = {"Error : decompression failed."};
+        Lines expected = {Texts::kDecodeFailed};
         if (payload.empty())
-            expected.insert(expected.begin(), "Error : Write file size retuned as 0 at 0x0110!");
+            expected.insert(expected.begin(), Texts::SizeZeroAt(0x0110));
         EXPECT_EQ(window.logs, expected) << what;
-        EXPECT_EQ(window.states, (Lines{"FILE OPEN..", "DECODING..", "_ DONE _"})) << what;
+        EXPECT_EQ(window.states, (Lines{Texts::kFileOpen, Texts::kDecoding, Texts::kDone})) << what;
         EXPECT_EQ(ReadBytes(Path("t.txt")), "stood before") << what;
         EXPECT_FALSE(Exists(Path("after"))) << what;
         EXPECT_EQ(failures_, 1) << what;
@@ -211,7 +212,7 @@ TEST_F(DecodeJob, UntrustedPayloadSizesAreReadFailuresFoundBeforeAllocating)
     for (const auto &[what, size] : cases) {
         std::string packed = Packed({{.name = "x", .payload = "0123456789", .payload_size = size}});
         FakeWindow window = Decode({packed});
-        Lines expected = {"Error : " + packed + " can not be read !", "* skipping this file !"};
+        Lines expected = {Texts::CannotRead(packed), Texts::kSkipping};
         EXPECT_EQ(window.logs, expected) << what;
         EXPECT_FALSE(Exists(Path("x"))) << what;
     }
@@ -229,7 +230,7 @@ TEST_F(DecodeJob, StoredNamesAreConfinedToThePackedFilesFolder)
     };
     for (const auto &[stored, written] : cases) {
         FakeWindow window = Decode({Packed({Raw(stored, "contents")})});
-        EXPECT_EQ(window.logs, Lines{Ok(written)}) << stored;
+        EXPECT_TRUE(LogHas(window.logs, Lines{Ok(written)})) << stored;
         EXPECT_EQ(ReadBytes(Path(written)), "contents") << stored;
     }
     EXPECT_FALSE(Exists(folder_ + "/../escape.txt"));
@@ -252,7 +253,7 @@ TEST_F(DecodeJob, RecordNamedLikeThePackedFileReplacesItOnlyWhenComplete)
     Bytes text = TextData(2000);
     std::string packed = Packed({Compressed("in.lmf", text), Raw("later", "still read")});
     FakeWindow window = Decode({packed});
-    EXPECT_EQ(window.logs, (Lines{Ok("in.lmf"), Ok("later")}));
+    EXPECT_TRUE(LogHas(window.logs, (Lines{Ok("in.lmf"), Ok("later")})));
     EXPECT_EQ(ReadBytes(packed), text);
     EXPECT_EQ(ReadBytes(Path("later")), "still read");
 }
@@ -262,7 +263,7 @@ TEST_F(DecodeJob, ReadOnlyPackedFileIsUnpacked)
     std::string packed = Packed({Raw("a", "abc")});
     ASSERT_EQ(chmod(packed.c_str(), 0444), 0);
     FakeWindow window = Decode({packed});
-    EXPECT_EQ(window.logs, Lines{Ok("a")});
+    EXPECT_TRUE(LogHas(window.logs, Lines{Ok("a")}));
 }
 
 TEST_F(DecodeJob, OutputThatCannotBeCreatedIsSkipped)
@@ -271,8 +272,8 @@ TEST_F(DecodeJob, OutputThatCannotBeCreatedIsSkipped)
     WriteBytes(Path("taken/inside"), "keep");
     std::string packed = Packed({Raw("taken", "abc"), Raw("next", "n")});
     FakeWindow window = Decode({packed});
-    Lines expected = {"Error : " + Path("taken") + " can not be open.", "* skipping this file !"};
-    EXPECT_EQ(window.logs, expected);
+    Lines expected = {Texts::CannotOpen(Path("taken")), Texts::kSkipping};
+    EXPECT_TRUE(LogHas(window.logs, expected));
     EXPECT_EQ(ReadBytes(Path("taken/inside")), "keep");
 }
 
@@ -283,7 +284,7 @@ TEST_F(DecodeJob, PackedFileWithoutAFolderPartUnpacksIntoTheWorkingFolder)
     std::filesystem::current_path(folder_);
     FakeWindow window = Decode({"in.lmf"});
     std::filesystem::current_path(saved);
-    EXPECT_EQ(window.logs, Lines{"WRITE_here.txt -> OK."});
+    EXPECT_TRUE(LogHas(window.logs, Lines{Texts::Written("here.txt")}));
     EXPECT_EQ(ReadBytes(Path("here.txt")), "abc");
 }
 

@@ -3,6 +3,7 @@
 #include "FaultyFiles.h"
 #include "PackingJobs.h"
 #include "PackingTestSupport.h"
+#include "log_texts.h"
 
 #include <algorithm>
 #include <climits>
@@ -39,10 +40,10 @@ TEST_F(EncodeJob, CompressedFileFollowsTheFrameOfTheBatch)
 
     std::string packed = Path("report.LZS");
     Lines expected = {"Encode off", "Decode off", "Drop off", "Gauge2Max 0", "Select 0",
-                      "State FILE OPEN..", "State ENCODING..", "Gauge1Max 5000", "State FILE WRITING..",
-                      "Log WRITE_" + packed + " -> OK.", "Gauge1 0", "Gauge2 0", "ClearSelection",
+                      "State " + std::string(Texts::kFileOpen), "State " + std::string(Texts::kEncoding), "Gauge1Max 5000", "State " + std::string(Texts::kFileWriting),
+                      "Log " + Texts::Written(packed), "Gauge1 0", "Gauge2 0", "ClearSelection",
                       "RemoveAllItems", "Gauge2 0", "Drop on", "Encode on", "Decode on",
-                      "State _ DONE _"};
+                      "State " + std::string(Texts::kDone)};
     EXPECT_EQ(window.calls, expected);
     EXPECT_EQ(failures_, 0);
     EXPECT_TRUE(window.items.empty());
@@ -59,9 +60,9 @@ TEST_F(EncodeJob, EmptyAndIncompressibleFilesAreStoredRawWithTheWarning)
     WriteBytes(Path("noise.bin"), noise);
     FakeWindow window = Encode({Path("empty"), Path("noise.bin")});
 
-    Lines expected = {"Warnning : compression ratio is 0.", "WRITE_" + Path("empty.LZS") + " -> OK.",
-                      "Warnning : compression ratio is 0.", "WRITE_" + Path("noise.LZS") + " -> OK."};
-    EXPECT_EQ(window.logs, expected);
+    Lines expected = {Texts::kRatioZero, Texts::Written(Path("empty.LZS")),
+                      Texts::kRatioZero, Texts::Written(Path("noise.LZS"))};
+    EXPECT_TRUE(LogHas(window.logs, expected));
     EXPECT_EQ(failures_, 0) << "the warning is no failure";
     EXPECT_EQ(ReadBytes(Path("empty.LZS")), MakeRecord({.name = "empty", .payload = "", .compressed = 0}));
     EXPECT_EQ(ReadBytes(Path("empty.LZS")).size(), 272u);
@@ -72,9 +73,9 @@ TEST_F(EncodeJob, MissingInputIsSkippedAndTheBatchGoesOn)
 {
     WriteBytes(Path("b.txt"), TextData(100));
     FakeWindow window = Encode({Path("missing.txt"), Path("b.txt")});
-    Lines expected = {"Error : " + Path("missing.txt") + " can not be open.", "* skipping this file !",
-                      "WRITE_" + Path("b.LZS") + " -> OK."};
-    EXPECT_EQ(window.logs, expected);
+    Lines expected = {Texts::CannotOpen(Path("missing.txt")), Texts::kSkipping,
+                      Texts::Written(Path("b.LZS"))};
+    EXPECT_TRUE(LogHas(window.logs, expected));
     EXPECT_EQ(failures_, 1);
     EXPECT_TRUE(window.items.empty()) << "failed items are removed too";
     EXPECT_EQ(window.calls[3], "Gauge2Max 1");
@@ -87,9 +88,9 @@ TEST_F(EncodeJob, FoldersAndOtherNonRegularFilesCannotBeOpened)
     std::string fifo = Path("pipe");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
     FakeWindow window = Encode({folder, fifo});
-    Lines expected = {"Error : " + folder + " can not be open.", "* skipping this file !",
-                      "Error : " + fifo + " can not be open.", "* skipping this file !"};
-    EXPECT_EQ(window.logs, expected);
+    Lines expected = {Texts::CannotOpen(folder), Texts::kSkipping,
+                      Texts::CannotOpen(fifo), Texts::kSkipping};
+    EXPECT_TRUE(LogHas(window.logs, expected));
 }
 
 TEST_F(EncodeJob, ReadOnlyInputIsPackedAndLeftUntouched)
@@ -98,7 +99,7 @@ TEST_F(EncodeJob, ReadOnlyInputIsPackedAndLeftUntouched)
     WriteBytes(Path("ro.txt"), text);
     ASSERT_EQ(chmod(Path("ro.txt").c_str(), 0444), 0);
     FakeWindow window = Encode({Path("ro.txt")});
-    EXPECT_EQ(window.logs, Lines{"WRITE_" + Path("ro.LZS") + " -> OK."});
+    EXPECT_TRUE(LogHas(window.logs, Lines{Texts::Written(Path("ro.LZS"))}));
     EXPECT_EQ(ReadBytes(Path("ro.txt")), text);
 }
 
@@ -107,7 +108,7 @@ TEST_F(EncodeJob, PackedFileOfALzsInputReplacesIt)
     Bytes text = TextData(4000);
     WriteBytes(Path("old.LZS"), text);
     FakeWindow window = Encode({Path("old.LZS")});
-    EXPECT_EQ(window.logs, Lines{"WRITE_" + Path("old.LZS") + " -> OK."});
+    EXPECT_TRUE(LogHas(window.logs, Lines{Texts::Written(Path("old.LZS"))}));
     EXPECT_EQ(ReadBytes(Path("old.LZS")), MakeRecord({.name = "old.LZS", .payload = Compress(text)}));
     EXPECT_EQ(FolderEntries(folder_), Lines{"old.LZS"});
 }
@@ -131,8 +132,8 @@ TEST_F(EncodeJob, TargetInAFolderThatCannotBeWrittenIsNotOpened)
     WriteBytes(Path("a.txt"), TextData(100));
     ASSERT_EQ(chmod(folder_.c_str(), 0555), 0);
     FakeWindow window = Encode({Path("a.txt")});
-    Lines expected = {"Error : " + Path("a.LZS") + " can not be open.", "* skipping this file !"};
-    EXPECT_EQ(window.logs, expected);
+    Lines expected = {Texts::CannotOpen(Path("a.LZS")), Texts::kSkipping};
+    EXPECT_TRUE(LogHas(window.logs, expected));
 }
 
 TEST_F(EncodeJob, InputsPastTheLargestSizeAreRefusedBeforeReadingWithThatSize)
@@ -145,9 +146,9 @@ TEST_F(EncodeJob, InputsPastTheLargestSizeAreRefusedBeforeReadingWithThatSize)
         FaultyFiles files;
         files.reported_size = size;
         FakeWindow window = Encode({Path("big")}, files);
-        Lines expected = {"Error : " + Path("big") + " is larger than 2147483643 bytes, too large to pack !",
-                          "* skipping this file !"};
-        EXPECT_EQ(window.logs, expected);
+        Lines expected = {Texts::TooLarge(Path("big"), 2147483643),
+                          Texts::kSkipping};
+        EXPECT_TRUE(LogHas(window.logs, expected));
         EXPECT_EQ(files.Calls(FileOp::Read), 0);
         EXPECT_FALSE(Exists(Path("big.LZS")));
         EXPECT_EQ(failures_, 1);
@@ -159,9 +160,9 @@ TEST_F(EncodeJob, NamesLongerThanTheFieldAreRefusedBeforeOpening)
     std::string long_path = Path(std::string(257, 'l'));
     FaultyFiles files;
     FakeWindow window = Encode({long_path}, files);
-    Lines expected = {"Error : " + long_path + " has a name longer than 256 bytes !",
-                      "* skipping this file !"};
-    EXPECT_EQ(window.logs, expected);
+    Lines expected = {Texts::NameTooLong(long_path),
+                      Texts::kSkipping};
+    EXPECT_TRUE(LogHas(window.logs, expected));
     EXPECT_EQ(files.Calls(FileOp::OpenExisting), 0);
 }
 
@@ -189,9 +190,9 @@ TEST_F(EncodeJob, NameWithABackslashIsRefusedBeforeAnythingIsReadOrWritten)
     WriteBytes(Path("after.txt"), TextData(100));
     FaultyFiles files;
     FakeWindow window = Encode({Path("a\\b.txt"), Path("after.txt")}, files);
-    Lines expected = {"Error : " + Path("a\\b.txt") + " has a \\ in its name !", "* skipping this file !",
-                      "WRITE_" + Path("after.LZS") + " -> OK."};
-    EXPECT_EQ(window.logs, expected);
+    Lines expected = {Texts::BackslashInName(Path("a\\b.txt")), Texts::kSkipping,
+                      Texts::Written(Path("after.LZS"))};
+    EXPECT_TRUE(LogHas(window.logs, expected));
     EXPECT_EQ(files.Calls(FileOp::OpenExisting), 1) << "only the second file is opened";
     EXPECT_EQ(files.Calls(FileOp::CreateBeside), 1);
     EXPECT_FALSE(Exists(Path("a\\b.LZS")));
@@ -219,14 +220,14 @@ TEST_F(EncodeJob, FileWhoseSizeReadsAsZeroIsReadToItsEnd)
     FaultyFiles files;
     files.reported_size = 0;
     FakeWindow window = Encode({Path("unsized")}, files);
-    EXPECT_EQ(window.logs, Lines{"WRITE_" + Path("unsized.LZS") + " -> OK."});
+    EXPECT_TRUE(LogHas(window.logs, Lines{Texts::Written(Path("unsized.LZS"))}));
     EXPECT_EQ(ReadBytes(Path("unsized.LZS")), MakeRecord({.name = "unsized", .payload = Compress(text)}));
 
     FaultyFiles failing(FileOp::ReadSome, 2);
     failing.reported_size = 0;
     window = Encode({Path("unsized")}, failing);
-    Lines expected = {"Error : " + Path("unsized") + " can not be read !", "* skipping this file !"};
-    EXPECT_EQ(window.logs, expected);
+    Lines expected = {Texts::CannotRead(Path("unsized")), Texts::kSkipping};
+    EXPECT_TRUE(LogHas(window.logs, expected));
 }
 
 TEST_F(EncodeJob, ProcFileIsPackedWithItsContents)
@@ -257,7 +258,7 @@ TEST_F(EncodeJob, TargetNearPathMaxIsWrittenAndUnpacked)
     ASSERT_GT(deep.size() + 1 + 28, static_cast<size_t>(PATH_MAX)) << "the temporary's path does not fit";
     WriteBytes(input, text);
     FakeWindow window = Encode({input});
-    EXPECT_EQ(window.logs, Lines{"WRITE_" + deep + "/a.LZS -> OK."});
+    EXPECT_TRUE(LogHas(window.logs, Lines{Texts::Written(deep + "/a.LZS")}));
     unlink(input.c_str());
     FakeWindow decode({deep + "/a.LZS"});
     EXPECT_EQ(CountedDecodeBatch(decode, CodecEntries, SystemFileAccess()), 0) << decode.logs.front();

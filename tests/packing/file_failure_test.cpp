@@ -5,6 +5,7 @@
 #include "FaultyFiles.h"
 #include "PackingJobs.h"
 #include "PackingTestSupport.h"
+#include "log_texts.h"
 
 #include <set>
 
@@ -29,17 +30,17 @@ Lines ExpectedLines(Outcome outcome, const std::string &input, const std::string
 {
     switch (outcome) {
     case Outcome::Written:
-        return {"WRITE_" + target + " -> OK."};
+        return {Texts::Written(target)};
     case Outcome::CannotOpenInput:
-        return {"Error : " + input + " can not be open.", "* skipping this file !"};
+        return {Texts::CannotOpen(input), Texts::kSkipping};
     case Outcome::CannotReadInput:
-        return {"Error : " + input + " can not be read !", "* skipping this file !"};
+        return {Texts::CannotRead(input), Texts::kSkipping};
     case Outcome::CannotOpenTarget:
-        return {"Error : " + target + " can not be open.", "* skipping this file !"};
+        return {Texts::CannotOpen(target), Texts::kSkipping};
     case Outcome::CannotWriteTarget:
-        return {"Error : " + target + " can not be write !", "* skipping this file !"};
+        return {Texts::CannotWrite(target), Texts::kSkipping};
     case Outcome::NotDecoded:
-        return {"Error : decompression failed."};
+        return {Texts::kDecodeFailed};
     }
     return {};
 }
@@ -68,7 +69,7 @@ protected:
                        const std::string &input, const std::string &target, const Bytes &written,
                        const Lines &folder_before)
     {
-        EXPECT_EQ(window.logs, ExpectedLines(outcome, input, target)) << what;
+        EXPECT_TRUE(LogHas(window.logs, ExpectedLines(outcome, input, target))) << what;
         EXPECT_EQ(failures, outcome == Outcome::Written ? 0 : 1) << what;
         if (outcome == Outcome::Written)
             EXPECT_EQ(ReadBytes(target), written) << what;

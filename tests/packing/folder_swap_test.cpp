@@ -5,7 +5,7 @@
 // folder as it was. The test makes the swap at a chosen step of the batch.
 #include "FakeWindow.h"
 #include "FaultyFiles.h"
-#include "PackLog.h"
+#include "log_texts.h"
 #include "PackingJobs.h"
 #include "PackingTestSupport.h"
 
@@ -29,7 +29,8 @@ struct SwapCase {
     std::string merge_into;     // encode into this merged file
     std::string output_folder;  // decode into this folder (-C)
     std::string swapped;        // the folder whose path is given to the other one
-    std::string swap_after;     // the log line or state text, paths in the test folder
+    std::string swap_after;     // the state text, or the file written (in the test folder), after
+                                // which the swap comes
     Lines moved_holds;          // what the swapped folder holds after the batch
 };
 
@@ -61,11 +62,10 @@ protected:
         ASSERT_EQ(symlink(Path("elsewhere").c_str(), Path(folder).c_str()), 0);
     }
 
-    // A log line with its path taken in the test folder.
-    std::string InTestFolder(const std::string &text)
+    // The report after which the swap comes.
+    std::string SwapAfter(const std::string &state_or_written)
     {
-        const std::string written = "WRITE_";
-        return text.rfind(written, 0) == 0 ? written + Path(text.substr(written.size())) : text;
+        return state_or_written == Texts::kEncoding ? state_or_written : Texts::Written(Path(state_or_written));
     }
 };
 
@@ -79,7 +79,7 @@ TEST_P(FolderSwap, LaterFilesGoIntoTheFolderAsItWasFound)
     window.merge_checked = !c.merge_into.empty();
     window.merge_file_name = c.merge_into.empty() ? "" : Path(c.merge_into);
     bool swapped = false;
-    const std::string swap_after = InTestFolder(c.swap_after);
+    const std::string swap_after = SwapAfter(c.swap_after);
     window.on_report = [&](const std::string &text) {
         if (!swapped && text == swap_after) {
             swapped = true;
@@ -100,17 +100,17 @@ TEST_P(FolderSwap, LaterFilesGoIntoTheFolderAsItWasFound)
 INSTANTIATE_TEST_SUITE_P(
     Cases, FolderSwap,
     testing::Values(
-        SwapCase{"OwnFolder", {"sub/two.lmf"}, true, "", "", "sub", "WRITE_sub/r1.txt -> OK.",
+        SwapCase{"OwnFolder", {"sub/two.lmf"}, true, "", "", "sub", "sub/r1.txt",
                  {"c.txt", "r1.txt", "r2.txt", "two.lmf"}},
-        SwapCase{"OutputFolder", {"two.lmf"}, true, "", "out", "out", "WRITE_out/r1.txt -> OK.",
+        SwapCase{"OutputFolder", {"two.lmf"}, true, "", "out", "out", "out/r1.txt",
                  {"r1.txt", "r2.txt"}},
         // The -C folder is the same one for every packed file of the run.
         SwapCase{"OutputFolderOfTheRun", {"one.LZS", "two.lmf"}, true, "", "out", "out",
-                 "WRITE_out/r0.txt -> OK.", {"r0.txt", "r1.txt", "r2.txt"}},
+                 "out/r0.txt", {"r0.txt", "r1.txt", "r2.txt"}},
         // A packed file goes beside the input it was read from.
-        SwapCase{"BesideTheInput", {"sub/c.txt"}, false, "", "", "sub", PackLog::kEncoding,
+        SwapCase{"BesideTheInput", {"sub/c.txt"}, false, "", "", "sub", Texts::kEncoding,
                  {"c.LZS", "c.txt", "two.lmf"}},
-        SwapCase{"MergedFile", {"a.txt", "b.txt"}, false, "sub/all.lmf", "", "sub", "WRITE_sub/all.lmf -> OK.",
+        SwapCase{"MergedFile", {"a.txt", "b.txt"}, false, "sub/all.lmf", "", "sub", "sub/all.lmf",
                  {"all.lmf", "c.txt", "two.lmf"}}),
     [](const testing::TestParamInfo<SwapCase> &info) { return std::string(info.param.what); });
 

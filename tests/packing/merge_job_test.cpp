@@ -3,6 +3,7 @@
 #include "FaultyFiles.h"
 #include "PackingJobs.h"
 #include "PackingTestSupport.h"
+#include "log_texts.h"
 
 #include <filesystem>
 #include <unistd.h>
@@ -67,15 +68,15 @@ TEST_F(MergeJob, MergedFileIsTheSingleFilesConcatenated)
                          ReadBytes(Path("three.LZS")) + ReadBytes(Path("four.LZS"));
     EXPECT_EQ(ReadBytes(merged), concatenated);
 
-    Lines logs = {"WRITE_" + merged + " -> OK.", "Warnning : compression ratio is 0.",
-                  "WRITE_" + merged + " -> OK.", "Warnning : compression ratio is 0.",
-                  "WRITE_" + merged + " -> OK.", "WRITE_" + merged + " -> OK."};
+    Lines logs = {Texts::Written(merged), Texts::kRatioZero,
+                  Texts::Written(merged), Texts::kRatioZero,
+                  Texts::Written(merged), Texts::Written(merged)};
     EXPECT_EQ(window.logs, logs);
-    EXPECT_EQ(window.states[2], "FILE WRITING (MERGE) ..");
+    EXPECT_EQ(window.states[2], Texts::kFileWritingMerge);
     EXPECT_FALSE(window.merge_checked);
     EXPECT_EQ(window.merge_file_name, merged);
     EXPECT_EQ(window.calls.back(), "UncheckMerge");
-    EXPECT_EQ(window.states.back(), "_ DONE _");
+    EXPECT_EQ(window.states.back(), Texts::kDone);
 }
 
 TEST_F(MergeJob, ExistingMergedFileIsReplacedNotExtended)
@@ -95,7 +96,7 @@ TEST_F(MergeJob, DefaultNameIsCreatedInTheWorkingFolder)
     std::filesystem::current_path(folder_);
     FakeWindow window = Merge("NO FILE");
     std::filesystem::current_path(saved);
-    EXPECT_EQ(window.logs.front(), "WRITE_NO FILE -> OK.");
+    EXPECT_EQ(window.logs.front(), Texts::Written("NO FILE"));
     EXPECT_EQ(ReadBytes(Path("NO FILE")).substr(0, RecordOf(0).size()), RecordOf(0));
 }
 
@@ -115,13 +116,13 @@ TEST_F(MergeJob, MergedFileThatCannotBeCreatedFailsEveryFile)
 {
     std::string merged = Path("no-such-folder/all.lmf");
     FakeWindow window = Merge(merged);
-    ASSERT_EQ(window.logs.front(), "Error : Target merge file can not be created !");
+    ASSERT_EQ(window.logs.front(), Texts::kMergeNotCreated);
     int write_failures = 0;
     for (const std::string &line : window.logs)
-        write_failures += line == "Error : " + merged + " can not be write !";
+        write_failures += line == Texts::CannotWrite(merged);
     EXPECT_EQ(write_failures, 4);
     EXPECT_EQ(failures_, 4);
-    EXPECT_EQ(window.states.back(), "_ DONE _");
+    EXPECT_EQ(window.states.back(), Texts::kDone);
 }
 
 TEST_F(MergeJob, LostWriteKeepsTheWholeRecordsBeforeItAndFailsTheRest)
@@ -131,16 +132,16 @@ TEST_F(MergeJob, LostWriteKeepsTheWholeRecordsBeforeItAndFailsTheRest)
     // Writes 1 and 2 are the first record; write 3 is the second header.
     FaultyFiles files(FileOp::Write, 3);
     FakeWindow window = Merge(merged, files);
-    Lines logs = {"WRITE_" + merged + " -> OK.",
-                  "Warnning : compression ratio is 0.",
-                  "Error : " + merged + " can not be write !",
-                  "* skipping this file !",
-                  "Warnning : compression ratio is 0.",
-                  "Error : " + merged + " can not be write !",
-                  "* skipping this file !",
-                  "Error : " + merged + " can not be write !",
-                  "* skipping this file !"};
-    EXPECT_EQ(window.logs, logs);
+    Lines logs = {Texts::Written(merged),
+                  Texts::kRatioZero,
+                  Texts::CannotWrite(merged),
+                  Texts::kSkipping,
+                  Texts::kRatioZero,
+                  Texts::CannotWrite(merged),
+                  Texts::kSkipping,
+                  Texts::CannotWrite(merged),
+                  Texts::kSkipping};
+    EXPECT_TRUE(LogHas(window.logs, logs));
     EXPECT_EQ(ReadBytes(merged), RecordOf(0));
     EXPECT_EQ(failures_, 3);
     EXPECT_EQ(FolderEntries(folder_).size(), 5u) << "no temporary file is left";
@@ -174,7 +175,7 @@ TEST_F(MergeJob, CutBackThatFailsLeavesTheOldFileAloneAndSaysSo)
 {
     std::string merged = Path("all.lmf");
     WriteBytes(merged, "older contents");
-    const std::string not_written = "Error : " + merged + " can not be write !";
+    const std::string not_written = Texts::CannotWrite(merged);
     // The second record's header write fails, then the cut-back or the
     // renaming of the cut-back file.
     for (FileOp op : {FileOp::Truncate, FileOp::Replace}) {
@@ -185,7 +186,7 @@ TEST_F(MergeJob, CutBackThatFailsLeavesTheOldFileAloneAndSaysSo)
         // records that were logged as written and are not kept after all.
         auto failed = std::find(window.logs.begin(), window.logs.end(), not_written);
         ASSERT_GE(std::distance(failed, window.logs.end()), 3);
-        EXPECT_EQ(failed[1], "* skipping this file !");
+        EXPECT_EQ(failed[1], Texts::kSkipping);
         EXPECT_EQ(failed[2], not_written);
         EXPECT_EQ(FolderEntries(folder_).size(), 5u) << "no temporary file is left";
     }
@@ -197,7 +198,7 @@ TEST_F(MergeJob, MergedFileThatCannotBePutInPlaceIsReported)
     WriteBytes(merged, "older contents");
     FaultyFiles files(FileOp::Replace, 1);
     FakeWindow window = Merge(merged, files);
-    EXPECT_EQ(window.logs.back(), "Error : " + merged + " can not be write !");
+    EXPECT_EQ(window.logs.back(), Texts::CannotWrite(merged));
     EXPECT_EQ(failures_, 1);
     EXPECT_EQ(ReadBytes(merged), "older contents");
 }

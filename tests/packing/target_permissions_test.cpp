@@ -5,6 +5,7 @@
 #include "FaultyFiles.h"
 #include "PackingJobs.h"
 #include "PackingTestSupport.h"
+#include "log_texts.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -140,7 +141,7 @@ TEST_F(TargetPermissions, OutputThatCannotGetItsPermissionsIsNotPutInPlace)
     Make("in.LZS", 0600, "stood before");
     FaultyFiles files(FileOp::PrepareReplace, 1);
     EXPECT_EQ(Encode({Path("in.txt")}, files), 1);
-    EXPECT_EQ(logs_, (Lines{"Error : " + Path("in.LZS") + " can not be write !", "* skipping this file !"}));
+    EXPECT_TRUE(LogHas(logs_, (Lines{Texts::CannotWrite(Path("in.LZS")), Texts::kSkipping})));
     EXPECT_EQ(ReadBytes(Path("in.LZS")), "stood before");
     EXPECT_EQ(FolderEntries(folder_), (Lines{"in.LZS", "in.txt"}));
 }

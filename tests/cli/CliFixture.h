@@ -1,8 +1,9 @@
 // tessel-cli run as a process on files in a temporary folder, with its
-// output caught in files, in a closed pipe or on a terminal.
+// output caught, in a closed pipe or on a terminal.
 #pragma once
 
 #include "file_bytes.h"
+#include "run_process.h"
 #include "temp_folder.h"
 #include "test_data.h"
 
@@ -14,29 +15,16 @@
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;  // the exit status, or 128 + the signal that ended it
-    std::string out;
-    std::string err;
-};
-
-// Where the program's standard output goes.
-enum class StandardOut {
-    File,        // caught in Outcome::out
-    ClosedPipe,  // a pipe whose reader is gone before the program starts
-    Closed,      // no descriptor 1 at all
-};
-
 class Cli : public ::testing::Test {
 protected:
     std::string Path(const std::string &name) const { return folder_ / name; }
 
     // Runs program with args in the test folder; standard error is caught.
     // Entries of the form NAME=VALUE are added to its environment.
-    Outcome Start(const std::string &program, const std::vector<std::string> &args,
-                  StandardOut out = StandardOut::File, const std::vector<std::string> &environment = {}) const;
+    RunResult Start(const std::string &program, const std::vector<std::string> &args,
+                    StandardOut out = StandardOut::Pipe, const std::vector<std::string> &environment = {}) const;
 
-    Outcome Tessel(const std::vector<std::string> &args, StandardOut out = StandardOut::File) const
+    RunResult Tessel(const std::vector<std::string> &args, StandardOut out = StandardOut::Pipe) const
     {
         return Start(TESSEL_CLI, args, out);
     }
