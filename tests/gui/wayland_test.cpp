@@ -5,6 +5,7 @@
 // meanwhile once the batch has ended, and says nothing on standard error
 // (the X11 parts step aside). Skipped where weston or Qt's Wayland
 // platform is not installed.
+#include "held_batch.h"
 #include "outside_helpers.h"
 #include "run_process.h"
 #include "wayland_proxy.h"
@@ -81,15 +82,18 @@ protected:
             fs::remove_all(base_);
     }
 
+    using Environment = std::vector<std::pair<std::string, std::string>>;
+
     // Starts the program with these arguments, connected to weston through
     // a proxy that plays the desktop's part.
-    std::future<RunResult> Start(const std::vector<std::string> &arguments)
+    std::future<RunResult> Start(const std::vector<std::string> &arguments, const std::string &program = TESSEL_PROGRAM,
+                                 const Environment &environment = {})
     {
         proxy_.reset();
         proxy_.emplace((runtime_ / "proxy").string(), (runtime_ / "compositor").string());
-        std::vector<std::string> command = {TESSEL_PROGRAM};
+        std::vector<std::string> command = {program};
         command.insert(command.end(), arguments.begin(), arguments.end());
-        return std::async(std::launch::async, [this, command] {
+        return std::async(std::launch::async, [this, command, environment] {
             RunOptions options;
             options.working_folder = folder_;
             options.set_environment = {{"XDG_RUNTIME_DIR", runtime_.string()},
@@ -97,6 +101,7 @@ protected:
                                        {"QT_QPA_PLATFORM", "wayland"},
                                        {"LZSS_THREADS", "1"},
                                        {"LSAN_OPTIONS", "suppressions=" TESSEL_WAYLAND_LEAKS ":print_suppressions=0:fast_unwind_on_malloc=0"}};
+            options.set_environment.insert(options.set_environment.end(), environment.begin(), environment.end());
             options.unset_environment = {"DISPLAY", "LD_PRELOAD"};
             options.timeout_seconds = 90;
             return RunProcess(command, options);
@@ -167,36 +172,77 @@ TEST_F(UnderWeston, ReportsItsLibraryPacksUnpacksAndEndsWhenTheMainWindowCloses)
     EXPECT_EQ(Contents(folder_ / "data.bin"), data);
 }
 
-TEST_F(UnderWeston, AnswersPingsDuringALongBatchAndClosesOnlyWhenItHasEnded)
-{
-    std::ofstream(folder_ / "a.txt", std::ios::binary) << std::string(10'000, 'a');
-    std::ofstream(folder_ / "big.txt", std::ios::binary) << SlowInput(40 << 20, 29);
-    std::future<RunResult> program = Start({"--pack", "a.txt", "big.txt"});
-    ASSERT_TRUE(WaitFor([&] { return TitleShown(kCaption) && fs::exists(folder_ / "a.LZS"); }))
-        << "the batch did not start";
-    auto batch_ended = [&] { return fs::exists(folder_ / "big.LZS"); };
-    ASSERT_FALSE(batch_ended()) << "the batch was over too soon to tell";
+// The program packs a.txt, then is held at big.txt by the codec until the
+// test lets it go on: the batch is known to run meanwhile.
+class UnderWestonDuringALongBatch : public UnderWeston {
+protected:
+    void SetUp() override
+    {
+        UnderWeston::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        std::ofstream(folder_ / "a.txt", std::ios::binary) << std::string(10'000, 'a');
+        std::ofstream(folder_ / "big.txt", std::ios::binary) << SlowInput(40 << 20, 29);
+        ASSERT_TRUE(hold_.Prepare());
+        program_ = Start({"--pack", "a.txt", "big.txt"}, hold_.Program(), hold_.Environment());
+        ASSERT_TRUE(WaitFor([&] { return TitleShown(kCaption) && fs::exists(folder_ / "a.LZS"); }))
+            << "the batch did not start";
+        hold_.ProgramStarted();
+        ASSERT_FALSE(BatchEnded()) << "the batch was over too soon to tell";
+        ASSERT_TRUE(TitleShown("LOG"));
+    }
 
+    void TearDown() override
+    {
+        hold_.LetGoOn();
+        if (program_.valid()) {
+            proxy_->AskToClose(kCaption);
+            program_.wait();
+        }
+        UnderWeston::TearDown();
+    }
+
+    bool BatchEnded() const { return fs::exists(folder_ / "big.LZS"); }
+
+    // Sends a ping and waits for its answer: the program has read whatever
+    // the proxy passed on before it.
+    bool PingAnswered(uint32_t serial)
+    {
+        return proxy_->Ping(serial) && WaitFor([&] { return proxy_->Answers().count(serial) > 0; }, 5);
+    }
+
+    HeldBatch hold_;
+    std::future<RunResult> program_;
+};
+
+TEST_F(UnderWestonDuringALongBatch, AnswersPingsAndClosesOnlyWhenItHasEnded)
+{
+    constexpr uint32_t kPingsHeld = 8;
+    constexpr uint32_t kCloseAfter = 2;
     std::map<uint32_t, Clock::time_point> sent;
     uint32_t serial = 0;
     bool close_asked = false;
     Clock::time_point last_ping;
     const auto deadline = Clock::now() + std::chrono::seconds(60);
-    while (!batch_ended() && Clock::now() < deadline) {
+    while (!BatchEnded() && Clock::now() < deadline) {
         if (Clock::now() - last_ping >= std::chrono::milliseconds(250)) {
             last_ping = Clock::now();
             ASSERT_TRUE(proxy_->Ping(++serial));
             sent[serial] = last_ping;
         }
-        if (serial == 2 && !close_asked)
+        if (serial == kCloseAfter && !close_asked)
             close_asked = proxy_->AskToClose(kCaption);
-        EXPECT_NE(program.wait_for(std::chrono::milliseconds(5)), std::future_status::ready)
+        // The batch goes on once the pings held have been sent and the one
+        // after the close answered: the close reached the program in it.
+        if (serial >= kPingsHeld && proxy_->Answers().count(kCloseAfter + 1))
+            hold_.LetGoOn();
+        EXPECT_NE(program_.wait_for(std::chrono::milliseconds(5)), std::future_status::ready)
             << "the program ended during the batch";
     }
     const auto batch_end = Clock::now();
-    ASSERT_TRUE(batch_ended()) << "the batch did not end";
+    ASSERT_TRUE(BatchEnded()) << "the batch did not end";
     ASSERT_TRUE(close_asked);
-    ASSERT_GE(sent.size(), 4u) << "the batch was too short to tell";
+    ASSERT_GE(sent.size(), kPingsHeld);
     const auto answers = proxy_->Answers();
     for (const auto &[number, time] : sent) {
         if (batch_end - time < std::chrono::seconds(1))
@@ -207,8 +253,8 @@ TEST_F(UnderWeston, AnswersPingsDuringALongBatchAndClosesOnlyWhenItHasEnded)
         EXPECT_LE(answer->second - time, std::chrono::seconds(1));
     }
 
-    ASSERT_EQ(program.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "the close was lost";
-    const RunResult result = program.get();
+    ASSERT_EQ(program_.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "the close was lost";
+    const RunResult result = program_.get();
     EXPECT_TRUE(result.exited);
     EXPECT_EQ(result.exit_status, 0) << result.Describe();
     EXPECT_EQ(result.errors, "");
@@ -220,36 +266,32 @@ TEST_F(UnderWeston, AnswersPingsDuringALongBatchAndClosesOnlyWhenItHasEnded)
 // go then. The main window's surface holds Qt's own title bar above the
 // client area, about 30 pixels high, so the click aims at the middle of
 // the check box's height below that.
-TEST_F(UnderWeston, HoldsAClickUntilTheBatchHasEnded)
+TEST_F(UnderWestonDuringALongBatch, HoldsAClickUntilItHasEnded)
 {
     constexpr int kTitleBar = 30;
-    std::ofstream(folder_ / "a.txt", std::ios::binary) << std::string(10'000, 'a');
-    std::ofstream(folder_ / "big.txt", std::ios::binary) << SlowInput(40 << 20, 31);
-    std::future<RunResult> program = Start({"--pack", "a.txt", "big.txt"});
-    ASSERT_TRUE(WaitFor([&] { return TitleShown(kCaption); })) << "no start-up report";
     ASSERT_TRUE(proxy_->OfferMouse());
     ASSERT_TRUE(WaitFor([&] { return proxy_->MouseTaken(); })) << "the program took no pointer";
-    ASSERT_TRUE(WaitFor([&] { return fs::exists(folder_ / "a.LZS"); })) << "the batch did not start";
-    auto batch_ended = [&] { return fs::exists(folder_ / "big.LZS"); };
-    ASSERT_FALSE(batch_ended()) << "the batch was over too soon to tell";
-    ASSERT_TRUE(TitleShown("LOG"));
-
     ASSERT_TRUE(proxy_->Click(kCaption, 150, kTitleBar + 176));
+    // The first answer says the program has read the click, the second
+    // that it has served its window system's events once more since.
+    ASSERT_TRUE(PingAnswered(1) && PingAnswered(2)) << "the program stopped answering in the batch";
+    bool log_shown_throughout = TitleShown("LOG");
+    hold_.LetGoOn();
     // Each look at the windows comes before the look at the file, so that a
     // window hidden while the file is still missing was hidden in the batch.
-    bool log_shown_throughout = true;
-    while (program.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
+    while (program_.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
         const bool shown = TitleShown("LOG");
-        if (batch_ended())
+        if (BatchEnded())
             break;
         log_shown_throughout = log_shown_throughout && shown;
     }
-    ASSERT_TRUE(batch_ended()) << "the batch did not end";
+    ASSERT_TRUE(BatchEnded()) << "the batch did not end";
     EXPECT_TRUE(log_shown_throughout) << "the click was handled during the batch";
     EXPECT_TRUE(WaitFor([&] { return !TitleShown("LOG"); }, 10)) << "the click was lost";
-    const RunResult result = Close(program);
+    const RunResult result = Close(program_);
     EXPECT_EQ(result.exit_status, 0) << result.Describe();
     EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(Names(), (std::set<std::string>{"a.txt", "a.LZS", "big.txt", "big.LZS"}));
 }
 
 }  // namespace

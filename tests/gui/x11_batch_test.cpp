@@ -3,10 +3,8 @@
 // window uncovered and what was drawn over, holds a click until the batch
 // has ended, refuses a drag meanwhile, and carries out a close asked for
 // meanwhile only once the batch has written everything.
-#include "temp_folder.h"
+#include "held_batch.h"
 #include "x11_fixture.h"
-
-#include <fcntl.h>
 
 #include <map>
 #include <set>
@@ -25,34 +23,19 @@ protected:
             return;
         std::ofstream(folder_ / "a.txt", std::ios::binary) << std::string(10'000, 'a');
         std::ofstream(folder_ / "big.txt", std::ios::binary) << SlowInput(40 << 20, 17);
-        // The program runs from a folder of its own, beside the codec that
-        // holds the encoding of big.txt until the test lets it go on.
-        const fs::path program = program_folder_ / "Tessel";
-        fs::copy_file(TESSEL_PROGRAM, program);
-        fs::copy_file(TESSEL_HOLDING_CODEC, program_folder_ / "LZSS.DLL");
-        int hold[2];
-        ASSERT_EQ(pipe2(hold, O_CLOEXEC), 0);
-        hold_ = hold[1];
-        ASSERT_EQ(fcntl(hold[0], F_SETFD, 0), 0);  // the program's end
-        program_ = Start(program, {"--pack", "a.txt", "big.txt"},
-                         {{"LZSS_THREADS", "1"},
-                          {"TESSEL_REAL_CODEC", TESSEL_CODEC},
-                          {"TESSEL_HOLD_FD", std::to_string(hold[0])},
-                          {"TESSEL_HOLD_FROM", std::to_string(1 << 20)}});
+        ASSERT_TRUE(hold_.Prepare());
+        Environment environment = hold_.Environment();
+        environment.emplace_back("LZSS_THREADS", "1");
+        program_ = Start(hold_.Program(), {"--pack", "a.txt", "big.txt"}, environment);
         // a.txt is packed: the batch is at big.txt now, and held there.
         WaitForThePackedFile(&main_window_, &log_window_, "a.LZS");
-        close(hold[0]);
+        hold_.ProgramStarted();
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_FALSE(BatchEnded()) << "the batch was over too soon to tell";
     }
 
     // Lets the batch go on to its end, 40 MiB still to be encoded.
-    void LetTheBatchGoOn()
-    {
-        if (hold_ >= 0)
-            close(hold_);
-        hold_ = -1;
-    }
+    void LetTheBatchGoOn() { hold_.LetGoOn(); }
 
     void TearDown() override
     {
@@ -75,8 +58,7 @@ protected:
         return {rect.left + x, rect.top + y};
     }
 
-    TempFolder program_folder_;
-    int hold_ = -1;
+    HeldBatch hold_;
     std::future<RunResult> program_;
     xcb_window_t main_window_ = 0;
     xcb_window_t log_window_ = 0;
