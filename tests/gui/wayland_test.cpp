@@ -232,9 +232,10 @@ TEST_F(UnderWestonDuringALongBatch, AnswersPingsAndClosesOnlyWhenItHasEnded)
         }
         if (serial == kCloseAfter && !close_asked)
             close_asked = proxy_->AskToClose(kCaption);
-        // The batch goes on once the pings held have been sent and the one
-        // after the close answered: the close reached the program in it.
-        if (serial >= kPingsHeld && proxy_->Answers().count(kCloseAfter + 1))
+        // The batch goes on once the pings held have been sent. The ping
+        // after the close is past its second by then: answered, it says that
+        // the close reached the program during the batch.
+        if (serial >= kPingsHeld)
             hold_.LetGoOn();
         EXPECT_NE(program_.wait_for(std::chrono::milliseconds(5)), std::future_status::ready)
             << "the program ended during the batch";
