@@ -189,7 +189,8 @@ protected:
             << "the batch did not start";
         hold_.ProgramStarted();
         ASSERT_FALSE(BatchEnded()) << "the batch was over too soon to tell";
-        ASSERT_TRUE(TitleShown("LOG"));
+        // Its requests reach the compositor with the batch's next serving.
+        ASSERT_TRUE(WaitFor([&] { return TitleShown("LOG"); })) << "the log window is not shown";
     }
 
     void TearDown() override
