@@ -5,6 +5,7 @@
 #include "TesselArguments.h"
 #include "Unit1.h"
 #include "Unit2.h"
+#include "WindowSystem.h"
 
 #include <QApplication>
 #include <QFile>
@@ -107,7 +108,7 @@ int main(int argc, char **argv)
     main_window.SetStartAction(request.action);
     main_window.show();
     const int status = application.exec();
-    if (QGuiApplication::platformName() == QLatin1String("wayland"))
+    if (OnWayland())
         EndBeforeWaylandTeardown(status);
     return status;
 }

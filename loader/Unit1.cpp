@@ -15,7 +15,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -360,8 +359,7 @@ void TMForm::closeEvent(QCloseEvent *event)
     // by exit(), not quit(): quit() asks every window to close once more,
     // and these windows refuse.
     event->ignore();
-    static const bool on_wayland = QGuiApplication::platformName() == QLatin1String("wayland");
-    if (!on_wayland) {
+    if (!OnWayland()) {
         if (LForm)
             LForm->hide();
         hide();
@@ -471,9 +469,8 @@ void TMForm::UpdateProgress()
 static void RedrawWhole(QWidget *window)
 {
     window->repaint();
-    static const bool on_x_server = QGuiApplication::platformName() == QLatin1String("xcb");
     QBackingStore *back_buffer = window->backingStore();
-    if (on_x_server && back_buffer && window->windowHandle() && window->windowHandle()->isExposed())
+    if (OnXServer() && back_buffer && window->windowHandle() && window->windowHandle()->isExposed())
         back_buffer->flush(QRegion(window->rect()), window->windowHandle());
 }
 

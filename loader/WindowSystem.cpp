@@ -2,6 +2,19 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
+
+bool OnXServer()
+{
+    static const bool on_x_server = QGuiApplication::platformName() == QLatin1String("xcb");
+    return on_x_server;
+}
+
+bool OnWayland()
+{
+    static const bool on_wayland = QGuiApplication::platformName() == QLatin1String("wayland");
+    return on_wayland;
+}
 
 void TWindowSystemService::Begin()
 {

@@ -23,3 +23,9 @@ public:
 private:
     QElapsedTimer since_served_;
 };
+
+// Which window system the program runs on, from Qt's platform plugin:
+// an X server ("xcb") or a Wayland compositor ("wayland"); neither for
+// the offscreen platform of the tests.
+bool OnXServer();
+bool OnWayland();
