@@ -3,12 +3,12 @@
 // button clicked), against Encode and Decode alone on the same data.
 #include "bench_context.h"
 
+#include "FixedListFrontEnd.h"
 #include "LZSSDLL.h"
+#include "PackingJobs.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "filedrag.h"
-#include "packing/ListWindow.h"
-#include "packing/PackingJobs.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -43,7 +43,7 @@ void EngineBatch(bool encode, const fs::path &input)
 {
     // The jobs' window operations with no window behind them: what the
     // packing engine costs on its own.
-    ListWindow window({input.string()});
+    FixedListFrontEnd window({input.string()});
     if (encode)
         RunEncodeBatch(window, CodecEntries, SystemFileAccess());
     else

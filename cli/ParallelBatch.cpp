@@ -1,9 +1,9 @@
 #include "ParallelBatch.h"
 
-#include "FileByFileWindow.h"
 #include "LZSSDLL.h"
 #include "LostWorker.h"
 #include "StreamBounds.h"
+#include "WorkerFrontEnd.h"
 #include "WorkerPool.h"
 
 #include <cstdio>
@@ -70,8 +70,8 @@ int UsableCores()
     return count < 1 ? 1 : count;
 }
 
-int RunParallelBatch(const ParallelBatch &batch, const std::vector<std::string> &files, ConsoleWindow &log,
-                     const std::function<int(PackWindow &)> &run_batch)
+int RunParallelBatch(const ParallelBatch &batch, const std::vector<std::string> &files, ConsoleFrontEnd &log,
+                     const std::function<int(BatchFrontEnd &)> &run_batch)
 {
     int jobs = batch.jobs > 0 ? batch.jobs : UsableCores();
     if (jobs < 2 || files.size() < 2)
@@ -94,7 +94,7 @@ int RunParallelBatch(const ParallelBatch &batch, const std::vector<std::string> 
             part.lines = std::move(lines);
             send(part);
         };
-        FileByFileWindow kept(FilesOf(files, runs[run].first, runs[run].end), batch.kind == BatchKind::Decode,
+        WorkerFrontEnd kept(FilesOf(files, runs[run].first, runs[run].end), batch.kind == BatchKind::Decode,
                               hand_on);
         RunReport last;
         last.failures = run_batch(kept);

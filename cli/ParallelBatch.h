@@ -6,7 +6,7 @@
 #pragma once
 
 #include "BatchPlan.h"
-#include "ConsoleWindow.h"
+#include "ConsoleFrontEnd.h"
 
 #include <functional>
 #include <string>
@@ -25,8 +25,8 @@ struct ParallelBatch {
 // one at a time: one job or one run only, files that interact, or no worker
 // to be had. The files a worker that ended had not finished are reported as
 // failed, its temporary files removed, and the batch goes on without it.
-int RunParallelBatch(const ParallelBatch &batch, const std::vector<std::string> &files, ConsoleWindow &log,
-                     const std::function<int(PackWindow &)> &run_batch);
+int RunParallelBatch(const ParallelBatch &batch, const std::vector<std::string> &files, ConsoleFrontEnd &log,
+                     const std::function<int(BatchFrontEnd &)> &run_batch);
 
 // The cores this process may run on.
 int UsableCores();

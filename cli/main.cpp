@@ -2,7 +2,7 @@
 // files, from the command line, over the same engine and codec library as
 // the window program.
 #include "CommandLine.h"
-#include "ConsoleWindow.h"
+#include "ConsoleFrontEnd.h"
 #include "FolderWalk.h"
 #include "HeldFolder.h"
 #include "InspectCommands.h"
@@ -76,7 +76,7 @@ std::vector<std::string> InputsOf(const Command &command)
 int RunJob(const Command &command)
 {
     std::vector<std::string> files = InputsOf(command);
-    ConsoleWindow window(files, command.quiet);
+    ConsoleFrontEnd console(files, command.quiet);
     const BatchOptions options = OptionsOf(command);
     // The -C folder is opened once for the run, before any worker starts,
     // and every record of every worker goes into that one folder.
@@ -84,17 +84,17 @@ int RunJob(const Command &command)
     if (!options.output_folder.empty())
         output_folder.Hold(options.output_folder);
     const bool encode = command.verb == "encode";
-    auto run_batch = [&](PackWindow &on) {
+    auto run_batch = [&](BatchFrontEnd &on) {
         return encode ? CountedEncodeBatch(on, CodecEntries, FilesOfThisProcess(), options)
                       : CountedDecodeBatch(on, CodecEntries, FilesOfThisProcess(), options);
     };
     ParallelBatch parallel{encode ? BatchKind::Encode : BatchKind::Decode, command.jobs, options};
-    int failed = command.merge ? -1 : RunParallelBatch(parallel, files, window, run_batch);
+    int failed = command.merge ? -1 : RunParallelBatch(parallel, files, console, run_batch);
     if (failed < 0) {
-        window.FollowCodecProgress();
+        console.FollowCodecProgress();
         if (command.merge)
-            window.SetMergeTarget(command.merge_path);
-        failed = run_batch(window);
+            console.SetMergeTarget(command.merge_path);
+        failed = run_batch(console);
     }
     return failed ? kSomeFailed : kAllDone;
 }

@@ -1,7 +1,7 @@
-# Checks that the packing engine (loader/packing/) and tessel-cli (cli/)
-# reach no window unit and no Qt header. Their include folders already leave
-# the window's units out; this catches the includes that name a path to one
-# ("../Unit1.h"), which the compiler finds beside the including file.
+# Checks that the packing engine (packing/) and tessel-cli (cli/) reach no
+# window unit and no Qt header. Their include folders already leave loader/
+# out; this catches the includes that name a path to a window unit
+# ("../loader/Unit1.h"), which the compiler would find all the same.
 #
 #   cmake -DSOURCE_DIR=<top of the sources> -P check_layers.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -9,15 +9,15 @@ if(NOT SOURCE_DIR)
   message(FATAL_ERROR "check_layers.cmake needs -DSOURCE_DIR=<top of the sources>")
 endif()
 
-# The window's units: every header of loader/ but the codec binding's.
-file(GLOB window_headers RELATIVE ${SOURCE_DIR}/loader ${SOURCE_DIR}/loader/*.h)
-list(REMOVE_ITEM window_headers LZSSDLL.h)
+# The window's units: every header of loader/.
+file(GLOB_RECURSE window_headers RELATIVE ${SOURCE_DIR}/loader ${SOURCE_DIR}/loader/*.h)
+list(TRANSFORM window_headers REPLACE "^.*/" "")
 if(NOT window_headers)
   message(FATAL_ERROR "no window header found in ${SOURCE_DIR}/loader")
 endif()
 
 file(GLOB_RECURSE checked
-  ${SOURCE_DIR}/loader/packing/*.h ${SOURCE_DIR}/loader/packing/*.cpp
+  ${SOURCE_DIR}/packing/*.h ${SOURCE_DIR}/packing/*.cpp
   ${SOURCE_DIR}/cli/*.h ${SOURCE_DIR}/cli/*.cpp)
 set(faults "")
 foreach(file IN LISTS checked)
@@ -35,4 +35,4 @@ if(faults)
   message(FATAL_ERROR "the packing engine and tessel-cli include window code or Qt:\n${faults}")
 endif()
 list(LENGTH checked count)
-message(STATUS "${count} files of loader/packing/ and cli/ include no window unit and no Qt header")
+message(STATUS "${count} files of packing/ and cli/ include no window unit and no Qt header")

@@ -12,7 +12,7 @@ set(TESSEL_SCREENSHOT_URL "https://raw.githubusercontent.com/tessel/Tessel/main/
 
 # The installed programs open LZSS.DLL by a path relative to their own
 # folder, so the installed tree works wherever the prefix puts it. The
-# binding (loader/LZSSDLL.cpp) is told that path.
+# binding (packing/LZSSDLL.cpp) is told that path.
 set(tessel_full_codecdir ${TESSEL_INSTALL_CODECDIR})
 if(NOT IS_ABSOLUTE ${tessel_full_codecdir})
   set(tessel_full_codecdir ${CMAKE_INSTALL_PREFIX}/${tessel_full_codecdir})
@@ -38,7 +38,7 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/${TESSEL_APP_ID}.xml
 # Gives a program one run path for the build tree and the install: its own
 # folder. The private library folder needs no entry: no library the programs
 # link against lies there, and LZSS.DLL is opened by its full path (see
-# loader/LZSSDLL.cpp), which no run path takes part in. CMake would otherwise
+# packing/LZSSDLL.cpp), which no run path takes part in. CMake would otherwise
 # rewrite the run path when it installs, and for that it leaves an empty entry
 # at the end of the build tree's run path, which the loader reads as the
 # working folder: a program run there would load any library it needs from

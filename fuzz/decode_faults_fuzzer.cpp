@@ -7,7 +7,7 @@
 #include "FuzzCheck.h"
 #include "LinkedCodec.h"
 #include "MemoryFiles.h"
-#include "OneItemWindow.h"
+#include "OneItemFrontEnd.h"
 #include "PackingJobs.h"
 #include "ReferenceUnpack.h"
 
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     int nth = 1 + data[1] % 16;
     MemoryFiles files(kPacked, data + 2, size - 2);
     files.FailCall(call, nth);
-    OneItemWindow window(kPacked);
+    OneItemFrontEnd window(kPacked);
     int failures = CountedDecodeBatch(window, codec, files);
 
     ReferenceOutcome expected = ReferenceUnpack(data + 2, size - 2);

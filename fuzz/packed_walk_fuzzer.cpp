@@ -5,7 +5,7 @@
 #include "FuzzCheck.h"
 #include "LinkedCodec.h"
 #include "MemoryFiles.h"
-#include "OneItemWindow.h"
+#include "OneItemFrontEnd.h"
 #include "PackingJobs.h"
 #include "ReferenceUnpack.h"
 
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static const TCodecEntries codec = LinkedCodec();
     MemoryFiles files(kPacked, data, size);
-    OneItemWindow window(kPacked);
+    OneItemFrontEnd window(kPacked);
     int failures = CountedDecodeBatch(window, codec, files);
 
     ReferenceOutcome expected = ReferenceUnpack(data, size);

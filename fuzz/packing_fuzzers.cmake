@@ -9,8 +9,8 @@ list(TRANSFORM engine_sources PREPEND ${engine_folder}/)
 
 foreach(name packed_walk_fuzzer decode_faults_fuzzer stored_name_fuzzer)
   add_tessel_fuzzer(${name} ${name}.cpp ReferenceUnpack.cpp ${engine_sources} ${LZSS_SOURCES}
-    ${PROJECT_SOURCE_DIR}/tests/oracle/plain_lzss.cpp)
+    ${PROJECT_SOURCE_DIR}/tests/support/oracle/plain_lzss.cpp)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${engine_includes} ${binding_includes}
-    ${PROJECT_SOURCE_DIR}/lzssdll ${PROJECT_SOURCE_DIR}/tests/oracle)
+    ${PROJECT_SOURCE_DIR}/lzssdll ${PROJECT_SOURCE_DIR}/tests/support/oracle)
   target_link_libraries(${name} PRIVATE ${CMAKE_DL_LIBS})
 endforeach()

@@ -5,7 +5,7 @@
 #include "FuzzCheck.h"
 #include "LinkedCodec.h"
 #include "MemoryFiles.h"
-#include "OneItemWindow.h"
+#include "OneItemFrontEnd.h"
 #include "PackNames.h"
 #include "PackingJobs.h"
 #include "TPackHeader.h"
@@ -59,7 +59,7 @@ void CheckUnpackedRecord(const char (&field)[256])
     packed += "abc";
 
     MemoryFiles files(kPacked, reinterpret_cast<const uint8_t *>(packed.data()), packed.size());
-    OneItemWindow window(kPacked);
+    OneItemFrontEnd window(kPacked);
     int failures = CountedDecodeBatch(window, codec, files);
     std::string kept = SafeStoredName(ReadNameField(field));
     if (kept.empty()) {

@@ -2,12 +2,12 @@
 
 #include "CaptionFit.h"
 #include "LZSSDLL.h"
+#include "PackLog.h"
+#include "PackingJobs.h"
 #include "TGauge.h"
 #include "Unit2.h"
 #include "WindowPlacement.h"
 #include "filedrag.h"
-#include "packing/PackLog.h"
-#include "packing/PackingJobs.h"
 
 #include <QBackingStore>
 #include <QCheckBox>

@@ -4,10 +4,10 @@
 // AddLog and SetState, and bridges the codec's progress to Gauge1.
 #pragma once
 
+#include "BatchFrontEnd.h"
 #include "TesselArguments.h"
 #include "WindowPlacement.h"
 #include "WindowSystem.h"
-#include "packing/PackWindow.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -43,7 +43,7 @@ public:
     QString FileName;
 };
 
-class TMForm : public QWidget, public PackWindow {
+class TMForm : public QWidget, public BatchFrontEnd {
     Q_OBJECT
 
 public:
@@ -67,7 +67,7 @@ public:
     // How long start-up waits after the window is shown for its first activation.
     static constexpr int ActivationWait = 200;
 
-    // PackWindow
+    // BatchFrontEnd
     int ItemCount() const override;
     std::string ItemText(int index) const override;
     void SelectItem(int index) override;
@@ -125,7 +125,7 @@ private:
     void ReportCodecMissing();
     void DockLogWindow(bool match_width);
     void RunStartAction();
-    using BatchRun = void (*)(PackWindow &, const TCodecEntries &, FileAccess &);
+    using BatchRun = void (*)(BatchFrontEnd &, const TCodecEntries &, FileAccess &);
     void RunBatch(QPushButton *button, BatchRun batch);
     void KeepWindowsDrawn();
 

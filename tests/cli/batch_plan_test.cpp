@@ -1,8 +1,8 @@
 // How a batch is split for -j: which files must stay together in one
 // process, and which batches must stay whole.
 #include "BatchPlan.h"
-#include "PackingTestSupport.h"
 #include "RingDependence.h"
+#include "packing_test_support.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -2,11 +2,11 @@
 // standard error, the same exit status and the same files, for batches with
 // every kind of failure, for batches that split and for batches whose files
 // interact and so run one at a time.
-#include "tessel_cli.h"
-#include "FolderFiles.h"
-#include "HeldSteps.h"
-#include "PackingTestSupport.h"
+#include "folder_files.h"
+#include "held_steps.h"
 #include "log_texts.h"
+#include "packing_test_support.h"
+#include "tessel_cli.h"
 
 #include <gtest/gtest.h>
 

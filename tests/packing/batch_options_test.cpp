@@ -1,9 +1,9 @@
 // The batches with the options a caller can choose: an output folder for
 // unpacked files, and existing targets kept instead of replaced.
-#include "FakeWindow.h"
+#include "FakeFrontEnd.h"
 #include "PackingJobs.h"
-#include "PackingTestSupport.h"
 #include "log_texts.h"
+#include "packing_test_support.h"
 
 #include <filesystem>
 
@@ -20,16 +20,16 @@ BatchOptions KeepingExisting()
 
 class BatchOptionsTest : public PackingTest {
 protected:
-    FakeWindow Decode(std::vector<std::string> items, const BatchOptions &options)
+    FakeFrontEnd Decode(std::vector<std::string> items, const BatchOptions &options)
     {
-        FakeWindow window(std::move(items));
+        FakeFrontEnd window(std::move(items));
         failures_ = CountedDecodeBatch(window, CodecEntries, SystemFileAccess(), options);
         return window;
     }
-    FakeWindow Encode(std::vector<std::string> items, const BatchOptions &options,
+    FakeFrontEnd Encode(std::vector<std::string> items, const BatchOptions &options,
                       const std::string &merge_target = "")
     {
-        FakeWindow window(std::move(items));
+        FakeFrontEnd window(std::move(items));
         window.merge_checked = !merge_target.empty();
         window.merge_file_name = merge_target;
         failures_ = CountedEncodeBatch(window, CodecEntries, SystemFileAccess(), options);
@@ -53,7 +53,7 @@ TEST_F(BatchOptionsTest, OutputFolderReceivesTheRecordsUnderTheirLastComponent)
     WriteBytes(Path("in.lmf"), MakeRecord({.name = "a.txt", .payload = "aa", .compressed = 0}) +
                                    MakeRecord({.name = "../b.txt", .payload = "bb", .compressed = 0}));
     for (const std::string &folder : {Path("out"), Path("out/")}) {
-        FakeWindow window = Decode({Path("in.lmf")}, {.output_folder = folder});
+        FakeFrontEnd window = Decode({Path("in.lmf")}, {.output_folder = folder});
         Lines expected = {Texts::Written(Path("out/a.txt")), Texts::Written(Path("out/b.txt"))};
         EXPECT_TRUE(LogHas(window.logs, expected)) << folder;
         EXPECT_EQ(failures_, 0);
@@ -67,7 +67,7 @@ TEST_F(BatchOptionsTest, KeptRecordIsSkippedAndTheWalkGoesOn)
 {
     std::string packed = TwoRecords();
     WriteBytes(Path("a.txt"), "old a");
-    FakeWindow window = Decode({packed}, KeepingExisting());
+    FakeFrontEnd window = Decode({packed}, KeepingExisting());
     Lines expected = {Texts::ExistsKept(Path("a.txt")), Texts::kSkipping,
                       Texts::Written(Path("b.txt"))};
     EXPECT_TRUE(LogHas(window.logs, expected));
@@ -80,7 +80,7 @@ TEST_F(BatchOptionsTest, KeptPackedFileIsSkippedBeforeItsInputIsRead)
 {
     WriteBytes(Path("a.txt"), TextData(2000));
     WriteBytes(Path("a.LZS"), "old");
-    FakeWindow window = Encode({Path("a.txt"), Path("missing.txt")}, KeepingExisting());
+    FakeFrontEnd window = Encode({Path("a.txt"), Path("missing.txt")}, KeepingExisting());
     Lines expected = {Texts::ExistsKept(Path("a.LZS")), Texts::kSkipping,
                       Texts::CannotOpen(Path("missing.txt")), Texts::kSkipping};
     EXPECT_TRUE(LogHas(window.logs, expected));
@@ -94,7 +94,7 @@ TEST_F(BatchOptionsTest, KeptMergedFileSkipsEveryInput)
     WriteBytes(Path("a.txt"), TextData(2000));
     WriteBytes(Path("b.txt"), TextData(3000));
     WriteBytes(Path("all.lmf"), "old");
-    FakeWindow window = Encode({Path("a.txt"), Path("b.txt")}, KeepingExisting(), Path("all.lmf"));
+    FakeFrontEnd window = Encode({Path("a.txt"), Path("b.txt")}, KeepingExisting(), Path("all.lmf"));
     std::string kept = Texts::ExistsKept(Path("all.lmf"));
     EXPECT_TRUE(LogHas(window.logs, (Lines{kept, Texts::kSkipping, kept, Texts::kSkipping})));
     EXPECT_EQ(failures_, 2);
@@ -106,7 +106,7 @@ TEST_F(BatchOptionsTest, NewMergedFileTakesEveryRecordWhileKeepingExisting)
 {
     WriteBytes(Path("a.txt"), TextData(2000));
     WriteBytes(Path("b.txt"), TextData(3000));
-    FakeWindow window = Encode({Path("a.txt"), Path("b.txt")}, KeepingExisting(), Path("all.lmf"));
+    FakeFrontEnd window = Encode({Path("a.txt"), Path("b.txt")}, KeepingExisting(), Path("all.lmf"));
     std::string ok = Texts::Written(Path("all.lmf"));
     EXPECT_TRUE(LogHas(window.logs, (Lines{ok, ok}))) << "the batch's own merged file is no existing file";
     EXPECT_EQ(failures_, 0);

@@ -2,10 +2,10 @@
 // or that another item has already written, is refused and the batch goes
 // on. Files are the same by identity, not by spelling.
 #include "BatchTargets.h"
-#include "FakeWindow.h"
+#include "FakeFrontEnd.h"
 #include "PackingJobs.h"
-#include "PackingTestSupport.h"
 #include "log_texts.h"
+#include "packing_test_support.h"
 
 #include <map>
 #include <unistd.h>
@@ -16,18 +16,18 @@ using Lines = std::vector<std::string>;
 
 class BatchTargetsTest : public PackingTest {
 protected:
-    FakeWindow Encode(std::vector<std::string> items, const std::string &merge_into = "")
+    FakeFrontEnd Encode(std::vector<std::string> items, const std::string &merge_into = "")
     {
-        FakeWindow window(std::move(items));
+        FakeFrontEnd window(std::move(items));
         window.merge_checked = !merge_into.empty();
         window.merge_file_name = merge_into;
         failures_ = CountedEncodeBatch(window, CodecEntries, SystemFileAccess());
         return window;
     }
 
-    FakeWindow Decode(std::vector<std::string> items)
+    FakeFrontEnd Decode(std::vector<std::string> items)
     {
-        FakeWindow window(std::move(items));
+        FakeFrontEnd window(std::move(items));
         failures_ = CountedDecodeBatch(window, CodecEntries, SystemFileAccess());
         return window;
     }
@@ -54,7 +54,7 @@ TEST_F(BatchTargetsTest, PackedFileThatIsALaterInputIsReadBeforeItIsReplaced)
     Bytes notes = TextData(4000, 1), users_lzs = TextData(3000, 2);
     WriteBytes(Path("notes.txt"), notes);
     WriteBytes(Path("notes.LZS"), users_lzs);
-    FakeWindow window = Encode({Path("notes.txt"), Path("notes.LZS")});
+    FakeFrontEnd window = Encode({Path("notes.txt"), Path("notes.LZS")});
     Lines expected = Refused("notes.LZS");
     expected.push_back(Ok("notes.LZS"));
     EXPECT_TRUE(LogHas(window.logs, expected));
@@ -67,7 +67,7 @@ TEST_F(BatchTargetsTest, InputsWithOnePackedNameGiveOnePackedFileAndRefuseTheRes
 {
     for (const char *name : {"report.txt", "report.TXT", "report.md"})
         WriteBytes(Path(name), TextData(2000, static_cast<uint32_t>(name[7])));
-    FakeWindow window = Encode({Path("report.txt"), Path("report.TXT"), Path("report.md")});
+    FakeFrontEnd window = Encode({Path("report.txt"), Path("report.TXT"), Path("report.md")});
     Lines expected = {Ok("report.LZS")};
     for (int i = 0; i < 2; i++) {
         Lines refused = Refused("report.LZS");
@@ -88,7 +88,7 @@ TEST_F(BatchTargetsTest, SameFileIsFoundWhateverThePathSays)
         {"a symbolic link to it", Path("link")},
     };
     for (const auto &[what, later] : later_inputs) {
-        FakeWindow window = Encode({Path("a.txt"), later});
+        FakeFrontEnd window = Encode({Path("a.txt"), later});
         EXPECT_EQ(window.logs.front(), Refused("a.LZS").front()) << what;
         WriteBytes(Path("a.LZS"), "the user's");
     }
@@ -97,14 +97,14 @@ TEST_F(BatchTargetsTest, SameFileIsFoundWhateverThePathSays)
 TEST_F(BatchTargetsTest, PackedFileListedAloneIsStillPackedOntoItself)
 {
     WriteBytes(Path("old.LZS"), TextData(900));
-    FakeWindow window = Encode({Path("old.LZS")});
+    FakeFrontEnd window = Encode({Path("old.LZS")});
     EXPECT_TRUE(LogHas(window.logs, Lines{Ok("old.LZS")}));
 }
 
 TEST_F(BatchTargetsTest, FileListedTwiceIsPackedOnceByItsLastListing)
 {
     WriteBytes(Path("x.LZS"), TextData(900));
-    FakeWindow window = Encode({Path("x.LZS"), Path("x.LZS")});
+    FakeFrontEnd window = Encode({Path("x.LZS"), Path("x.LZS")});
     Lines expected = Refused("x.LZS");
     expected.push_back(Ok("x.LZS"));
     EXPECT_TRUE(LogHas(window.logs, expected));
@@ -115,7 +115,7 @@ TEST_F(BatchTargetsTest, MergedFileThatIsAnInputIsNotMade)
 {
     WriteBytes(Path("a.txt"), TextData(1000));
     WriteBytes(Path("all.lmf"), "the user's");
-    FakeWindow window = Encode({Path("a.txt"), Path("all.lmf")}, Path("all.lmf"));
+    FakeFrontEnd window = Encode({Path("a.txt"), Path("all.lmf")}, Path("all.lmf"));
     Lines expected = Refused("all.lmf");
     for (int i = 0; i < 2; i++) {
         expected.push_back(Texts::CannotWrite(Path("all.lmf")));
@@ -134,7 +134,7 @@ TEST_F(BatchTargetsTest, RecordNamedLikeALaterPackedFileIsRefused)
     WriteBytes(Path("x.lmf"), Packed("first.txt", "first") + MakeRecord({.name = "y.LZS", .payload = "evil",
                                                                          .compressed = 0}) +
                                   Packed("after.txt", "after"));
-    FakeWindow window = Decode({Path("x.lmf"), Path("y.LZS")});
+    FakeFrontEnd window = Decode({Path("x.lmf"), Path("y.LZS")});
     Lines expected = {Ok("first.txt")};
     Lines refused = Refused("y.LZS");
     expected.insert(expected.end(), refused.begin(), refused.end());
@@ -150,7 +150,7 @@ TEST_F(BatchTargetsTest, FileUnpackedFromOnePackedFileIsNotReplacedFromAnother)
 {
     WriteBytes(Path("one.lmf"), Packed("readme", "from one") + Packed("readme", "from one, later"));
     WriteBytes(Path("two.LZS"), Packed("readme", "from two"));
-    FakeWindow window = Decode({Path("one.lmf"), Path("two.LZS")});
+    FakeFrontEnd window = Decode({Path("one.lmf"), Path("two.LZS")});
     Lines expected = {Ok("readme"), Ok("readme")};
     Lines refused = Refused("readme");
     expected.insert(expected.end(), refused.begin(), refused.end());
@@ -162,7 +162,7 @@ TEST_F(BatchTargetsTest, BatchesDoNotRememberEachOther)
 {
     WriteBytes(Path("a.txt"), TextData(500));
     Encode({Path("a.txt")});
-    FakeWindow window = Encode({Path("a.txt")});
+    FakeFrontEnd window = Encode({Path("a.txt")});
     EXPECT_TRUE(LogHas(window.logs, Lines{Ok("a.LZS")}));
 }
 

@@ -1,10 +1,10 @@
 // The decode batch: every record of every listed packed file unpacked into
 // the packed file's folder, until the last record or the first failure.
-#include "FakeWindow.h"
+#include "FakeFrontEnd.h"
 #include "FaultyFiles.h"
 #include "PackingJobs.h"
-#include "PackingTestSupport.h"
 #include "log_texts.h"
+#include "packing_test_support.h"
 
 #include <filesystem>
 #include <sys/stat.h>
@@ -16,9 +16,9 @@ using Lines = std::vector<std::string>;
 
 class DecodeJob : public PackingTest {
 protected:
-    FakeWindow Decode(std::vector<std::string> items, FileAccess &files = SystemFileAccess())
+    FakeFrontEnd Decode(std::vector<std::string> items, FileAccess &files = SystemFileAccess())
     {
-        FakeWindow window(std::move(items));
+        FakeFrontEnd window(std::move(items));
         failures_ = CountedDecodeBatch(window, CodecEntries, files);
         return window;
     }
@@ -63,12 +63,12 @@ TEST_F(DecodeJob, RoundTripOfEveryKindOfFile)
         WriteBytes(Path(name), data);
         inputs.push_back(Path(name));
     }
-    FakeWindow encode(inputs);
+    FakeFrontEnd encode(inputs);
     ASSERT_EQ(CountedEncodeBatch(encode, CodecEntries, SystemFileAccess()), 0);
     for (const auto &[name, data] : files)
         unlink(Path(name).c_str());
 
-    FakeWindow window = Decode({Path("empty.LZS"), Path("noise.LZS"), Path("text.LZS"), Path("binary.LZS")});
+    FakeFrontEnd window = Decode({Path("empty.LZS"), Path("noise.LZS"), Path("text.LZS"), Path("binary.LZS")});
     EXPECT_EQ(failures_, 0);
     for (const auto &[name, data] : files)
         EXPECT_EQ(ReadBytes(Path(name)), data) << name;
@@ -82,7 +82,7 @@ TEST_F(DecodeJob, MergedFileUnpacksInRecordOrderAndTheLaterNameWins)
 {
     Bytes text = TextData(20000);
     std::string packed = Packed({Compressed("a.txt", text), Raw("b", "first"), Raw("b", "second")});
-    FakeWindow window = Decode({packed});
+    FakeFrontEnd window = Decode({packed});
     Lines expected = {"Encode off", "Decode off", "Drop off", "Gauge2Max 0", "Select 0",
                       "State " + std::string(Texts::kFileOpen),
                       "State " + std::string(Texts::kDecoding), "Gauge1Max " + std::to_string(Compress(text).size()),
@@ -116,7 +116,7 @@ TEST_F(DecodeJob, RefusedHeadersEndTheWalkAfterTheRecordsBeforeThem)
     ASSERT_EQ(second_at, 0x113);
     for (const Case &c : cases) {
         std::string packed = Packed({Raw("first", "abc"), c.second, Raw("third", "zzz")});
-        FakeWindow window = Decode({packed});
+        FakeFrontEnd window = Decode({packed});
         Lines expected = {Ok("first")};
         expected.insert(expected.end(), c.lines.begin(), c.lines.end());
         EXPECT_EQ(window.logs, expected) << c.what;
@@ -130,7 +130,7 @@ TEST_F(DecodeJob, FileThatIsNoPackedFileIsRefusedAtItsFirstHeader)
 {
     WriteBytes(Path("long.txt"), TextData(400));
     WriteBytes(Path("short.txt"), "tiny");
-    FakeWindow window = Decode({Path("long.txt"), Path("short.txt")});
+    FakeFrontEnd window = Decode({Path("long.txt"), Path("short.txt")});
     Lines expected = {Texts::kNoHeader, Texts::PositionAt(0x00000000),
                       Texts::CannotRead(Path("short.txt")), Texts::kSkipping};
     EXPECT_EQ(window.logs, expected);
@@ -152,7 +152,7 @@ TEST_F(DecodeJob, BytesBehindTheLastRecord)
     };
     for (const Case &c : cases) {
         std::string packed = Packed({Raw("a", "12345")}, Bytes(c.extra, 'x'));
-        FakeWindow window = Decode({packed});
+        FakeFrontEnd window = Decode({packed});
         Lines expected = {Ok("a")};
         for (std::string line : c.lines_after_record) {
             if (size_t at = line.find("%s"); at != std::string::npos)
@@ -193,7 +193,7 @@ TEST_F(DecodeJob, DamagedStreamsFailAndWriteNothing)
     };
     for (const auto &[what, payload] : cases) {
         WriteBytes(Path("t.txt"), "stood before");
-        FakeWindow window = Decode({Packed({{.name = "t.txt", .payload = payload}, Raw("after", "x")})});
+        FakeFrontEnd window = Decode({Packed({{.name = "t.txt", .payload = payload}, Raw("after", "x")})});
         Lines expected = {Texts::kDecodeFailed};
         if (payload.empty())
             expected.insert(expected.begin(), Texts::SizeZeroAt(0x0110));
@@ -211,7 +211,7 @@ TEST_F(DecodeJob, UntrustedPayloadSizesAreReadFailuresFoundBeforeAllocating)
         {"negative", -1}, {"most negative", INT32_MIN}, {"more than is left", 11}, {"far more", INT32_MAX}};
     for (const auto &[what, size] : cases) {
         std::string packed = Packed({{.name = "x", .payload = "0123456789", .payload_size = size}});
-        FakeWindow window = Decode({packed});
+        FakeFrontEnd window = Decode({packed});
         Lines expected = {Texts::CannotRead(packed), Texts::kSkipping};
         EXPECT_EQ(window.logs, expected) << what;
         EXPECT_FALSE(Exists(Path("x"))) << what;
@@ -229,7 +229,7 @@ TEST_F(DecodeJob, StoredNamesAreConfinedToThePackedFilesFolder)
         {"notes:", "notes:"},
     };
     for (const auto &[stored, written] : cases) {
-        FakeWindow window = Decode({Packed({Raw(stored, "contents")})});
+        FakeFrontEnd window = Decode({Packed({Raw(stored, "contents")})});
         EXPECT_TRUE(LogHas(window.logs, Lines{Ok(written)})) << stored;
         EXPECT_EQ(ReadBytes(Path(written)), "contents") << stored;
     }
@@ -252,7 +252,7 @@ TEST_F(DecodeJob, RecordNamedLikeThePackedFileReplacesItOnlyWhenComplete)
 {
     Bytes text = TextData(2000);
     std::string packed = Packed({Compressed("in.lmf", text), Raw("later", "still read")});
-    FakeWindow window = Decode({packed});
+    FakeFrontEnd window = Decode({packed});
     EXPECT_TRUE(LogHas(window.logs, (Lines{Ok("in.lmf"), Ok("later")})));
     EXPECT_EQ(ReadBytes(packed), text);
     EXPECT_EQ(ReadBytes(Path("later")), "still read");
@@ -262,7 +262,7 @@ TEST_F(DecodeJob, ReadOnlyPackedFileIsUnpacked)
 {
     std::string packed = Packed({Raw("a", "abc")});
     ASSERT_EQ(chmod(packed.c_str(), 0444), 0);
-    FakeWindow window = Decode({packed});
+    FakeFrontEnd window = Decode({packed});
     EXPECT_TRUE(LogHas(window.logs, Lines{Ok("a")}));
 }
 
@@ -271,7 +271,7 @@ TEST_F(DecodeJob, OutputThatCannotBeCreatedIsSkipped)
     ASSERT_EQ(mkdir(Path("taken").c_str(), 0755), 0);
     WriteBytes(Path("taken/inside"), "keep");
     std::string packed = Packed({Raw("taken", "abc"), Raw("next", "n")});
-    FakeWindow window = Decode({packed});
+    FakeFrontEnd window = Decode({packed});
     Lines expected = {Texts::CannotOpen(Path("taken")), Texts::kSkipping};
     EXPECT_TRUE(LogHas(window.logs, expected));
     EXPECT_EQ(ReadBytes(Path("taken/inside")), "keep");
@@ -282,7 +282,7 @@ TEST_F(DecodeJob, PackedFileWithoutAFolderPartUnpacksIntoTheWorkingFolder)
     Packed({Raw("here.txt", "abc")});
     std::filesystem::path saved = std::filesystem::current_path();
     std::filesystem::current_path(folder_);
-    FakeWindow window = Decode({"in.lmf"});
+    FakeFrontEnd window = Decode({"in.lmf"});
     std::filesystem::current_path(saved);
     EXPECT_TRUE(LogHas(window.logs, Lines{Texts::Written("here.txt")}));
     EXPECT_EQ(ReadBytes(Path("here.txt")), "abc");

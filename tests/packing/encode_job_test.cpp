@@ -1,9 +1,9 @@
 // The encode batch in single mode: one packed file beside each input.
-#include "FakeWindow.h"
+#include "FakeFrontEnd.h"
 #include "FaultyFiles.h"
 #include "PackingJobs.h"
-#include "PackingTestSupport.h"
 #include "log_texts.h"
+#include "packing_test_support.h"
 
 #include <algorithm>
 #include <climits>
@@ -15,9 +15,9 @@ namespace {
 
 class EncodeJob : public PackingTest {
 protected:
-    FakeWindow Encode(std::vector<std::string> items, FileAccess &files = SystemFileAccess())
+    FakeFrontEnd Encode(std::vector<std::string> items, FileAccess &files = SystemFileAccess())
     {
-        FakeWindow window(std::move(items));
+        FakeFrontEnd window(std::move(items));
         failures_ = CountedEncodeBatch(window, CodecEntries, files);
         return window;
     }
@@ -28,7 +28,7 @@ using Lines = std::vector<std::string>;
 
 TEST_F(EncodeJob, EmptyListChangesNothing)
 {
-    FakeWindow window = Encode({});
+    FakeFrontEnd window = Encode({});
     EXPECT_TRUE(window.calls.empty());
 }
 
@@ -36,7 +36,7 @@ TEST_F(EncodeJob, CompressedFileFollowsTheFrameOfTheBatch)
 {
     Bytes text = TextData(5000);
     WriteBytes(Path("report.txt"), text);
-    FakeWindow window = Encode({Path("report.txt")});
+    FakeFrontEnd window = Encode({Path("report.txt")});
 
     std::string packed = Path("report.LZS");
     Lines expected = {"Encode off", "Decode off", "Drop off", "Gauge2Max 0", "Select 0",
@@ -58,7 +58,7 @@ TEST_F(EncodeJob, EmptyAndIncompressibleFilesAreStoredRawWithTheWarning)
     Bytes noise = NoiseData(3000);
     WriteBytes(Path("empty"), "");
     WriteBytes(Path("noise.bin"), noise);
-    FakeWindow window = Encode({Path("empty"), Path("noise.bin")});
+    FakeFrontEnd window = Encode({Path("empty"), Path("noise.bin")});
 
     Lines expected = {Texts::kRatioZero, Texts::Written(Path("empty.LZS")),
                       Texts::kRatioZero, Texts::Written(Path("noise.LZS"))};
@@ -72,7 +72,7 @@ TEST_F(EncodeJob, EmptyAndIncompressibleFilesAreStoredRawWithTheWarning)
 TEST_F(EncodeJob, MissingInputIsSkippedAndTheBatchGoesOn)
 {
     WriteBytes(Path("b.txt"), TextData(100));
-    FakeWindow window = Encode({Path("missing.txt"), Path("b.txt")});
+    FakeFrontEnd window = Encode({Path("missing.txt"), Path("b.txt")});
     Lines expected = {Texts::CannotOpen(Path("missing.txt")), Texts::kSkipping,
                       Texts::Written(Path("b.LZS"))};
     EXPECT_TRUE(LogHas(window.logs, expected));
@@ -87,7 +87,7 @@ TEST_F(EncodeJob, FoldersAndOtherNonRegularFilesCannotBeOpened)
     ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
     std::string fifo = Path("pipe");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
-    FakeWindow window = Encode({folder, fifo});
+    FakeFrontEnd window = Encode({folder, fifo});
     Lines expected = {Texts::CannotOpen(folder), Texts::kSkipping,
                       Texts::CannotOpen(fifo), Texts::kSkipping};
     EXPECT_TRUE(LogHas(window.logs, expected));
@@ -98,7 +98,7 @@ TEST_F(EncodeJob, ReadOnlyInputIsPackedAndLeftUntouched)
     Bytes text = TextData(2000);
     WriteBytes(Path("ro.txt"), text);
     ASSERT_EQ(chmod(Path("ro.txt").c_str(), 0444), 0);
-    FakeWindow window = Encode({Path("ro.txt")});
+    FakeFrontEnd window = Encode({Path("ro.txt")});
     EXPECT_TRUE(LogHas(window.logs, Lines{Texts::Written(Path("ro.LZS"))}));
     EXPECT_EQ(ReadBytes(Path("ro.txt")), text);
 }
@@ -107,7 +107,7 @@ TEST_F(EncodeJob, PackedFileOfALzsInputReplacesIt)
 {
     Bytes text = TextData(4000);
     WriteBytes(Path("old.LZS"), text);
-    FakeWindow window = Encode({Path("old.LZS")});
+    FakeFrontEnd window = Encode({Path("old.LZS")});
     EXPECT_TRUE(LogHas(window.logs, Lines{Texts::Written(Path("old.LZS"))}));
     EXPECT_EQ(ReadBytes(Path("old.LZS")), MakeRecord({.name = "old.LZS", .payload = Compress(text)}));
     EXPECT_EQ(FolderEntries(folder_), Lines{"old.LZS"});
@@ -131,7 +131,7 @@ TEST_F(EncodeJob, TargetInAFolderThatCannotBeWrittenIsNotOpened)
         GTEST_SKIP() << "root writes into any folder";
     WriteBytes(Path("a.txt"), TextData(100));
     ASSERT_EQ(chmod(folder_.c_str(), 0555), 0);
-    FakeWindow window = Encode({Path("a.txt")});
+    FakeFrontEnd window = Encode({Path("a.txt")});
     Lines expected = {Texts::CannotOpen(Path("a.LZS")), Texts::kSkipping};
     EXPECT_TRUE(LogHas(window.logs, expected));
 }
@@ -145,7 +145,7 @@ TEST_F(EncodeJob, InputsPastTheLargestSizeAreRefusedBeforeReadingWithThatSize)
         WriteBytes(Path("big"), "small really");
         FaultyFiles files;
         files.reported_size = size;
-        FakeWindow window = Encode({Path("big")}, files);
+        FakeFrontEnd window = Encode({Path("big")}, files);
         Lines expected = {Texts::TooLarge(Path("big"), 2147483643),
                           Texts::kSkipping};
         EXPECT_TRUE(LogHas(window.logs, expected));
@@ -159,7 +159,7 @@ TEST_F(EncodeJob, NamesLongerThanTheFieldAreRefusedBeforeOpening)
 {
     std::string long_path = Path(std::string(257, 'l'));
     FaultyFiles files;
-    FakeWindow window = Encode({long_path}, files);
+    FakeFrontEnd window = Encode({long_path}, files);
     Lines expected = {Texts::NameTooLong(long_path),
                       Texts::kSkipping};
     EXPECT_TRUE(LogHas(window.logs, expected));
@@ -171,14 +171,14 @@ TEST_F(EncodeJob, NameOf255BytesRoundTripsThroughTheField)
     std::string name(251, 'n');
     Bytes text = TextData(300);
     WriteBytes(Path(name + ".txt"), text);
-    FakeWindow window = Encode({Path(name + ".txt")});
+    FakeFrontEnd window = Encode({Path(name + ".txt")});
     Bytes packed = ReadBytes(Path(name + ".LZS"));
     ASSERT_GE(packed.size(), 272u);
     EXPECT_EQ(packed.substr(10, 255), name + ".txt");
     EXPECT_EQ(packed.substr(265, 3), Bytes(3, '\0'));
 
     unlink(Path(name + ".txt").c_str());
-    FakeWindow decode({Path(name + ".LZS")});
+    FakeFrontEnd decode({Path(name + ".LZS")});
     EXPECT_EQ(CountedDecodeBatch(decode, CodecEntries, SystemFileAccess()), 0);
     EXPECT_EQ(ReadBytes(Path(name + ".txt")), text);
 }
@@ -189,7 +189,7 @@ TEST_F(EncodeJob, NameWithABackslashIsRefusedBeforeAnythingIsReadOrWritten)
     WriteBytes(Path("a\\b.txt"), TextData(100));
     WriteBytes(Path("after.txt"), TextData(100));
     FaultyFiles files;
-    FakeWindow window = Encode({Path("a\\b.txt"), Path("after.txt")}, files);
+    FakeFrontEnd window = Encode({Path("a\\b.txt"), Path("after.txt")}, files);
     Lines expected = {Texts::BackslashInName(Path("a\\b.txt")), Texts::kSkipping,
                       Texts::Written(Path("after.LZS"))};
     EXPECT_TRUE(LogHas(window.logs, expected));
@@ -206,7 +206,7 @@ TEST_F(EncodeJob, NameWithColonsIsStoredAndRestoredWhole)
     WriteBytes(Path("00.txt"), "unrelated");
     Encode({Path("log-12:30:00.txt")});
     unlink(Path("log-12:30:00.txt").c_str());
-    FakeWindow decode({Path("log-12:30:00.LZS")});
+    FakeFrontEnd decode({Path("log-12:30:00.LZS")});
     EXPECT_EQ(CountedDecodeBatch(decode, CodecEntries, SystemFileAccess()), 0);
     EXPECT_EQ(ReadBytes(Path("log-12:30:00.txt")), text);
     EXPECT_EQ(ReadBytes(Path("00.txt")), "unrelated");
@@ -219,7 +219,7 @@ TEST_F(EncodeJob, FileWhoseSizeReadsAsZeroIsReadToItsEnd)
     WriteBytes(Path("unsized"), text);
     FaultyFiles files;
     files.reported_size = 0;
-    FakeWindow window = Encode({Path("unsized")}, files);
+    FakeFrontEnd window = Encode({Path("unsized")}, files);
     EXPECT_TRUE(LogHas(window.logs, Lines{Texts::Written(Path("unsized.LZS"))}));
     EXPECT_EQ(ReadBytes(Path("unsized.LZS")), MakeRecord({.name = "unsized", .payload = Compress(text)}));
 
@@ -237,7 +237,7 @@ TEST_F(EncodeJob, ProcFileIsPackedWithItsContents)
     ASSERT_EQ(symlink("/proc/version", Path("version").c_str()), 0);
     Encode({Path("version")});
     unlink(Path("version").c_str());
-    FakeWindow decode({Path("version.LZS")});
+    FakeFrontEnd decode({Path("version.LZS")});
     ASSERT_EQ(CountedDecodeBatch(decode, CodecEntries, SystemFileAccess()), 0);
     EXPECT_EQ(ReadBytes(Path("version")), version);
 }
@@ -257,10 +257,10 @@ TEST_F(EncodeJob, TargetNearPathMaxIsWrittenAndUnpacked)
     ASSERT_LT(input.size(), static_cast<size_t>(PATH_MAX));
     ASSERT_GT(deep.size() + 1 + 28, static_cast<size_t>(PATH_MAX)) << "the temporary's path does not fit";
     WriteBytes(input, text);
-    FakeWindow window = Encode({input});
+    FakeFrontEnd window = Encode({input});
     EXPECT_TRUE(LogHas(window.logs, Lines{Texts::Written(deep + "/a.LZS")}));
     unlink(input.c_str());
-    FakeWindow decode({deep + "/a.LZS"});
+    FakeFrontEnd decode({deep + "/a.LZS"});
     EXPECT_EQ(CountedDecodeBatch(decode, CodecEntries, SystemFileAccess()), 0) << decode.logs.front();
     EXPECT_EQ(ReadBytes(input), text);
     EXPECT_EQ(FolderEntries(deep), (Lines{"a.LZS", "a.txt"}));
@@ -269,7 +269,7 @@ TEST_F(EncodeJob, TargetNearPathMaxIsWrittenAndUnpacked)
     // the name itself has to fit.
     std::string long_name(100, 'n');
     WriteBytes(deep + "/long.LZS", MakeRecord({.name = long_name, .payload = Compress(text)}));
-    FakeWindow long_decode({deep + "/long.LZS"});
+    FakeFrontEnd long_decode({deep + "/long.LZS"});
     EXPECT_EQ(CountedDecodeBatch(long_decode, CodecEntries, SystemFileAccess()), 0) << long_decode.logs.front();
     int folder = open(deep.c_str(), O_PATH | O_DIRECTORY);
     struct stat info;

@@ -1,11 +1,11 @@
 // Every call of the file layer made to fail in turn: each failure gives the
 // job's lines, leaves the file that stood at the target as it was, and
 // leaves no temporary file behind.
-#include "FakeWindow.h"
+#include "FakeFrontEnd.h"
 #include "FaultyFiles.h"
 #include "PackingJobs.h"
-#include "PackingTestSupport.h"
 #include "log_texts.h"
+#include "packing_test_support.h"
 
 #include <set>
 
@@ -47,7 +47,7 @@ Lines ExpectedLines(Outcome outcome, const std::string &input, const std::string
 
 class FileFailure : public PackingTest {
 protected:
-    void ExpectOutcome(const FaultCase &c, const FakeWindow &window, int failures, const std::string &input,
+    void ExpectOutcome(const FaultCase &c, const FakeFrontEnd &window, int failures, const std::string &input,
                        const std::string &target, const Bytes &written, const Lines &folder_before)
     {
         ExpectOutcome(c.outcome, Describe(c), window, failures, input, target, written, folder_before);
@@ -60,12 +60,12 @@ protected:
     {
         WriteBytes(target, "stood before");
         Lines before = FolderEntries(folder_);
-        FakeWindow window({input});
+        FakeFrontEnd window({input});
         int failures = CountedEncodeBatch(window, CodecEntries, files);
         ExpectOutcome(outcome, what, window, failures, input, target, packed, before);
     }
 
-    void ExpectOutcome(Outcome outcome, const std::string &what, const FakeWindow &window, int failures,
+    void ExpectOutcome(Outcome outcome, const std::string &what, const FakeFrontEnd &window, int failures,
                        const std::string &input, const std::string &target, const Bytes &written,
                        const Lines &folder_before)
     {
@@ -130,7 +130,7 @@ TEST_F(FileFailure, DecodeFile)
         WriteBytes(target, "stood before");
         Lines before = FolderEntries(folder_);
         FaultyFiles files(c.op, c.nth);
-        FakeWindow window({packed});
+        FakeFrontEnd window({packed});
         int failures = CountedDecodeBatch(window, CodecEntries, files);
         ExpectOutcome(c, window, failures, packed, target, text, before);
     }
@@ -196,7 +196,7 @@ TEST_F(FileFailure, DecodeFileOfALargeRecord)
         Lines before = FolderEntries(folder_);
         FaultyFiles files(c.fault.faults);
         files.cut_maps = c.fault.cut_maps;
-        FakeWindow window({packed});
+        FakeFrontEnd window({packed});
         int failures = CountedDecodeBatch(window, CodecEntries, files);
         ExpectOutcome(c.fault.outcome, c.fault.what, window, failures, packed, target, c.contents, before);
     }

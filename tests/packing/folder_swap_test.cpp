@@ -3,11 +3,11 @@
 // folder renamed and a symbolic link put in its place), every later file of
 // that packed file, that merged file or that -C run still goes into the
 // folder as it was. The test makes the swap at a chosen step of the batch.
-#include "FakeWindow.h"
+#include "FakeFrontEnd.h"
 #include "FaultyFiles.h"
-#include "log_texts.h"
 #include "PackingJobs.h"
-#include "PackingTestSupport.h"
+#include "log_texts.h"
+#include "packing_test_support.h"
 
 #include <algorithm>
 #include <sys/stat.h>
@@ -75,7 +75,7 @@ TEST_P(FolderSwap, LaterFilesGoIntoTheFolderAsItWasFound)
     Lines items;
     for (const std::string &item : c.items)
         items.push_back(Path(item));
-    FakeWindow window(items);
+    FakeFrontEnd window(items);
     window.merge_checked = !c.merge_into.empty();
     window.merge_file_name = c.merge_into.empty() ? "" : Path(c.merge_into);
     bool swapped = false;
@@ -123,11 +123,11 @@ TEST_F(FolderHolds, EveryHeldFolderIsReleased)
     WriteBytes(Path("one.LZS"), Raw("r0.txt", "zeroth"));
     WriteBytes(Path("a.txt"), TextData(3000));
     WriteBytes(Path("b.txt"), TextData(4000));
-    FakeWindow decode({Path("one.LZS"), Path("missing.lmf"), Path("one.LZS")});
+    FakeFrontEnd decode({Path("one.LZS"), Path("missing.lmf"), Path("one.LZS")});
     CountedDecodeBatch(decode, CodecEntries, files, BatchOptions{Path("sub"), false});
-    FakeWindow encode({Path("a.txt"), Path("missing.txt"), Path("b.txt")});
+    FakeFrontEnd encode({Path("a.txt"), Path("missing.txt"), Path("b.txt")});
     CountedEncodeBatch(encode, CodecEntries, files);
-    FakeWindow merge({Path("a.txt"), Path("b.txt")});
+    FakeFrontEnd merge({Path("a.txt"), Path("b.txt")});
     merge.merge_checked = true;
     merge.merge_file_name = Path("sub/all.lmf");
     CountedEncodeBatch(merge, CodecEntries, files);

@@ -4,11 +4,11 @@
 // going on. Each case holds one operation of the file layer until the
 // window has been asked while it waits; held or failing, the batch gives
 // its usual lines and the file that stood at the target stays as it was.
-#include "FakeWindow.h"
+#include "FakeFrontEnd.h"
 #include "FaultyFiles.h"
-#include "log_texts.h"
 #include "PackingJobs.h"
-#include "PackingTestSupport.h"
+#include "log_texts.h"
+#include "packing_test_support.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -89,7 +89,7 @@ protected:
         HeldCall held(c.held, c.nth);
         FaultyFiles files(c.faults);
         files.on_call = [&held](FileOp op) { held.Enter(op); };
-        FakeWindow window({c.job == Job::Encode ? input : packed});
+        FakeFrontEnd window({c.job == Job::Encode ? input : packed});
         const std::thread::id batch_thread = std::this_thread::get_id();
         bool released = false, on_batch_thread = true;
         window.on_keep_responsive = [&] {

@@ -2,7 +2,7 @@
 // zeros, take writes, and are reported; outside every guard the fault ends
 // the process as before.
 #include "MapGuard.h"
-#include "PackingTestSupport.h"
+#include "packing_test_support.h"
 
 #include <csignal>
 #include <cstring>

@@ -1,9 +1,9 @@
 // The encode batch in merge mode: every input one record of one file.
-#include "FakeWindow.h"
+#include "FakeFrontEnd.h"
 #include "FaultyFiles.h"
 #include "PackingJobs.h"
-#include "PackingTestSupport.h"
 #include "log_texts.h"
+#include "packing_test_support.h"
 
 #include <filesystem>
 #include <unistd.h>
@@ -31,9 +31,9 @@ protected:
         return paths;
     }
 
-    FakeWindow Merge(const std::string &target, FileAccess &files = SystemFileAccess())
+    FakeFrontEnd Merge(const std::string &target, FileAccess &files = SystemFileAccess())
     {
-        FakeWindow window(InputPaths());
+        FakeFrontEnd window(InputPaths());
         window.merge_checked = true;
         window.merge_file_name = target;
         failures_ = CountedEncodeBatch(window, CodecEntries, files);
@@ -56,13 +56,13 @@ protected:
 TEST_F(MergeJob, MergedFileIsTheSingleFilesConcatenated)
 {
     std::string merged = Path("all.lmf");
-    FakeWindow window = Merge(merged);
+    FakeFrontEnd window = Merge(merged);
     Bytes expected;
     for (size_t i = 0; i < inputs_.size(); i++)
         expected += RecordOf(i);
     EXPECT_EQ(ReadBytes(merged), expected);
 
-    FakeWindow single(InputPaths());
+    FakeFrontEnd single(InputPaths());
     ASSERT_EQ(CountedEncodeBatch(single, CodecEntries, SystemFileAccess()), 0);
     Bytes concatenated = ReadBytes(Path("one.LZS")) + ReadBytes(Path("two.LZS")) +
                          ReadBytes(Path("three.LZS")) + ReadBytes(Path("four.LZS"));
@@ -94,7 +94,7 @@ TEST_F(MergeJob, DefaultNameIsCreatedInTheWorkingFolder)
 {
     std::string saved = std::filesystem::current_path();
     std::filesystem::current_path(folder_);
-    FakeWindow window = Merge("NO FILE");
+    FakeFrontEnd window = Merge("NO FILE");
     std::filesystem::current_path(saved);
     EXPECT_EQ(window.logs.front(), Texts::Written("NO FILE"));
     EXPECT_EQ(ReadBytes(Path("NO FILE")).substr(0, RecordOf(0).size()), RecordOf(0));
@@ -104,7 +104,7 @@ TEST_F(MergeJob, SameNameFromTwoFoldersGivesTwoRecordsOfThatName)
 {
     std::filesystem::create_directory(Path("other"));
     WriteBytes(Path("other/one.txt"), "second");
-    FakeWindow window({Path("one.txt"), Path("other/one.txt")});
+    FakeFrontEnd window({Path("one.txt"), Path("other/one.txt")});
     window.merge_checked = true;
     window.merge_file_name = Path("twice.lmf");
     CountedEncodeBatch(window, CodecEntries, SystemFileAccess());
@@ -115,7 +115,7 @@ TEST_F(MergeJob, SameNameFromTwoFoldersGivesTwoRecordsOfThatName)
 TEST_F(MergeJob, MergedFileThatCannotBeCreatedFailsEveryFile)
 {
     std::string merged = Path("no-such-folder/all.lmf");
-    FakeWindow window = Merge(merged);
+    FakeFrontEnd window = Merge(merged);
     ASSERT_EQ(window.logs.front(), Texts::kMergeNotCreated);
     int write_failures = 0;
     for (const std::string &line : window.logs)
@@ -131,7 +131,7 @@ TEST_F(MergeJob, LostWriteKeepsTheWholeRecordsBeforeItAndFailsTheRest)
     WriteBytes(merged, "older contents");
     // Writes 1 and 2 are the first record; write 3 is the second header.
     FaultyFiles files(FileOp::Write, 3);
-    FakeWindow window = Merge(merged, files);
+    FakeFrontEnd window = Merge(merged, files);
     Lines logs = {Texts::Written(merged),
                   Texts::kRatioZero,
                   Texts::CannotWrite(merged),
@@ -180,7 +180,7 @@ TEST_F(MergeJob, CutBackThatFailsLeavesTheOldFileAloneAndSaysSo)
     // renaming of the cut-back file.
     for (FileOp op : {FileOp::Truncate, FileOp::Replace}) {
         FaultyFiles files({{FileOp::Write, 3}, {op, 1}});
-        FakeWindow window = Merge(merged, files);
+        FakeFrontEnd window = Merge(merged, files);
         EXPECT_EQ(ReadBytes(merged), "older contents") << static_cast<int>(op);
         // Once for the file whose write failed, then once more for the
         // records that were logged as written and are not kept after all.
@@ -197,7 +197,7 @@ TEST_F(MergeJob, MergedFileThatCannotBePutInPlaceIsReported)
     std::string merged = Path("all.lmf");
     WriteBytes(merged, "older contents");
     FaultyFiles files(FileOp::Replace, 1);
-    FakeWindow window = Merge(merged, files);
+    FakeFrontEnd window = Merge(merged, files);
     EXPECT_EQ(window.logs.back(), Texts::CannotWrite(merged));
     EXPECT_EQ(failures_, 1);
     EXPECT_EQ(ReadBytes(merged), "older contents");

@@ -1,8 +1,8 @@
 // A look over the records of a packed file that takes only the first bytes
 // of each payload, by seeking and, in a file layer that cannot, by reading.
 #include "FaultyFiles.h"
-#include "PackingTestSupport.h"
 #include "RecordWalk.h"
+#include "packing_test_support.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Who may read an output: a replaced file keeps its mode, owner and group; a
 // new one is never readable by more people than the files it is made from;
 // the temporary file is private while it is written.
-#include "FakeWindow.h"
+#include "FakeFrontEnd.h"
 #include "FaultyFiles.h"
 #include "PackingJobs.h"
-#include "PackingTestSupport.h"
 #include "log_texts.h"
+#include "packing_test_support.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,7 +38,7 @@ protected:
     int Encode(std::vector<std::string> items, FileAccess &files = SystemFileAccess(),
                const std::string &merge_into = "")
     {
-        FakeWindow window(std::move(items));
+        FakeFrontEnd window(std::move(items));
         window.merge_checked = !merge_into.empty();
         window.merge_file_name = merge_into;
         int failures = CountedEncodeBatch(window, CodecEntries, files);
@@ -48,7 +48,7 @@ protected:
 
     int Decode(std::vector<std::string> items)
     {
-        FakeWindow window(std::move(items));
+        FakeFrontEnd window(std::move(items));
         int failures = CountedDecodeBatch(window, CodecEntries, SystemFileAccess());
         logs_ = window.logs;
         return failures;
