@@ -33,9 +33,9 @@
 
 /* The smallest input coded on several cores: every input from here on
  * holds at least two segments for any two threads or more, so this alone
- * decides. LZSS.h and README promise 2 MiB. */
+ * decides. The documents that give this size to users are checked
+ * against it (tests/codec/check_split_threshold.cmake). */
 #define SPLIT_THRESHOLD (MIN_SPLIT_SEGMENTS * MIN_SEGMENT)
-_Static_assert(SPLIT_THRESHOLD == 2u << 20, "inputs of 2 MiB or more are split");
 _Static_assert(SPLIT_THRESHOLD / MIN_SEGMENT >= 2, "a split input holds two segments");
 
 /* Warm-up and overrun follow from the plan unless the override gives them. */
