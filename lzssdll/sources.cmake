@@ -2,25 +2,25 @@
 # thread layer and its version record (library.cmake). Also compiled into
 # the fuzz targets and the tests' static copy of the library.
 set(LZSS_COMMON_SOURCES
-  static_state.c
-  tree.c
-  stream_writer.c
-  encode.c
-  encode_items.c
+  common/static_state.c
+  encode/tree.c
+  encode/stream_writer.c
+  encode/encode.c
+  encode/encode_items.c
   x86/encode_v3.c
-  parallel_context.c
+  split/parallel_context.c
   x86/parallel_context_v3.c
-  cpu_dispatch.c
-  settings.c
-  split_plan.c
-  thread_count.c
-  segment_codes.c
-  encode_job.c
-  segment_worker.c
-  group_copy.c
-  stitcher.c
-  encode_parallel.c
-  decode.c
-  exported_coders.c
-  exported_info.c)
+  encode/cpu_dispatch.c
+  common/settings.c
+  split/split_plan.c
+  split/thread_count.c
+  split/segment_codes.c
+  split/encode_job.c
+  split/segment_worker.c
+  split/group_copy.c
+  split/stitcher.c
+  split/encode_parallel.c
+  decode/decode.c
+  exports/exported_coders.c
+  exports/exported_info.c)
 list(TRANSFORM LZSS_COMMON_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

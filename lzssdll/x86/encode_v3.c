@@ -6,7 +6,7 @@
  * gains from the newer instructions only where the compiler may use them
  * throughout. So this file includes the very sources of the baseline copy
  * and is compiled with -march=x86-64-v3 (lzss_build_v3_copy in
- * sources.cmake sets that, with LZSS_BUILD_V3, on the files of this
+ * library.cmake sets that, with LZSS_BUILD_V3, on the files of this
  * folder only); cpu_dispatch.c picks this copy while the library runs when
  * the processor has those instructions, and the baseline copy elsewhere.
  * It is a second translation unit rather than a second compile of tree.c
@@ -16,12 +16,12 @@
  * Without LZSS_BUILD_V3 (another processor, a compiler without the flag,
  * or a build of the sources for tests) this copy is compiled for the
  * baseline too and never chosen. */
-#include "tree_names_v3.h"
+#include "x86/tree_names_v3.h"
 #define EncodeItems EncodeItems_v3
-#include "../tree.c"
-#include "../encode_items.c"
+#include "encode/tree.c"
+#include "encode/encode_items.c"
 
-#include "../cpu_dispatch.h"
+#include "encode/cpu_dispatch.h"
 
 /* GCC 12 is the first to know the x86-64-v3 level by name. */
 int CanEncodeItemsV3(void)

@@ -4,11 +4,11 @@
  * copy as the one-core loop. Compiled with -march=x86-64-v3 and chosen
  * while the library runs, for the reasons encode_v3.c gives; the same
  * source, so the same trees come out. */
-#include "tree_names_v3.h"
+#include "x86/tree_names_v3.h"
 #define StoreTakenBytes StoreTakenBytes_v3
 #define StartContext StartContext_v3
 #define AdvanceContext AdvanceContext_v3
 #define CopyContext CopyContext_v3
-#include "../parallel_context.c"
+#include "split/parallel_context.c"
 
 const struct context_steps ContextStepsV3 = { StartContext, AdvanceContext };

@@ -1,4 +1,4 @@
-// How the codec reads its tuning from the environment (lzssdll/settings.h):
+// How the codec reads its tuning from the environment (lzssdll/common/settings.h):
 // one strict parser for every LZSS_* variable, digits and commas only. A
 // value the parser refuses leaves the variable as if it were not set.
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <vector>
 
 extern "C" {
-#include "settings.h"
+#include "common/settings.h"
 }
 
 namespace {

@@ -5,7 +5,7 @@
  * these events. One job at a time. */
 #include "slot_handoff_harness.h"
 
-#include "encode_job.h"
+#include "split/encode_job.h"
 
 #include <pthread.h>
 
