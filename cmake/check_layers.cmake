@@ -16,6 +16,7 @@ if(NOT window_headers)
   message(FATAL_ERROR "no window header found in ${SOURCE_DIR}/loader")
 endif()
 
+# Every file of both folders, their subfolders (packing/posix/) included.
 file(GLOB_RECURSE checked
   ${SOURCE_DIR}/packing/*.h ${SOURCE_DIR}/packing/*.cpp
   ${SOURCE_DIR}/cli/*.h ${SOURCE_DIR}/cli/*.cpp)

@@ -5,10 +5,16 @@ get_target_property(engine_sources tessel_engine SOURCES)
 get_target_property(engine_folder tessel_engine SOURCE_DIR)
 get_target_property(engine_includes tessel_engine INCLUDE_DIRECTORIES)
 get_target_property(binding_includes tessel_codec_binding INTERFACE_INCLUDE_DIRECTORIES)
-list(TRANSFORM engine_sources PREPEND ${engine_folder}/)
+# The target names its sources relative to its folder, some in subfolders
+# (posix/): each is made a full path from there.
+set(engine_files "")
+foreach(source IN LISTS engine_sources)
+  cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${engine_folder} OUTPUT_VARIABLE file)
+  list(APPEND engine_files ${file})
+endforeach()
 
 foreach(name packed_walk_fuzzer decode_faults_fuzzer stored_name_fuzzer)
-  add_tessel_fuzzer(${name} ${name}.cpp ReferenceUnpack.cpp ${engine_sources} ${LZSS_SOURCES}
+  add_tessel_fuzzer(${name} ${name}.cpp ReferenceUnpack.cpp ${engine_files} ${LZSS_SOURCES}
     ${PROJECT_SOURCE_DIR}/tests/support/oracle/plain_lzss.cpp)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${engine_includes} ${binding_includes}
     ${PROJECT_SOURCE_DIR}/lzssdll ${PROJECT_SOURCE_DIR}/tests/support/oracle)

@@ -1,6 +1,7 @@
 // The file operations the jobs use, with results instead of exceptions.
-// SystemFileAccess() is the POSIX implementation; tests replace it to make
-// any one call fail, and a fuzz target to serve a packed file from memory.
+// SystemFileAccess() is the POSIX implementation (posix/); tests replace it
+// to make any one call fail, and a fuzz target to serve a packed file from
+// memory.
 #pragma once
 
 #include <cstddef>

@@ -199,7 +199,7 @@ void PackingEngine::EncodeToMerge(const std::string &input)
     if (was_open && WriteRecord(MergeFile)) {
         merge_whole_size_ += static_cast<int64_t>(RecordSize());
         merge_records_++;
-        front_end_.AddLog(PackLog::Written(front_end_.MergeFileName()));
+        ReportWritten(front_end_.MergeFileName());
     } else {
         FailAndSkip(PackLog::CannotWrite(front_end_.MergeFileName()));
         if (was_open)

@@ -70,6 +70,7 @@ private:
     bool OpenTarget(PendingOutput &output, const std::string &target);
     bool CommitOutput(PendingOutput &file, const std::string &output, unsigned source_permissions);
     void NoteWritten(const std::string &target);
+    void ReportWritten(const std::string &target);
 
     // Failures and the working buffers, for both jobs (PackingEngine.cpp)
     void Fail(const std::string &line);

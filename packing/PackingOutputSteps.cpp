@@ -1,7 +1,8 @@
 // The steps every job's output goes through, whether it is a packed file
 // or a record's contents: skipped when it stands already and is to be kept,
 // created where it would not replace a file of the batch, committed in its
-// target's place, and noted as written for the rest of the batch.
+// target's place, noted as written for the rest of the batch, and reported
+// as written (the merged file too, after each record added to it).
 #include "PackingEngine.h"
 
 #include "PackLog.h"
@@ -41,8 +42,16 @@ bool PackingEngine::CommitOutput(PendingOutput &file, const std::string &output,
         return false;
     }
     NoteWritten(output);
-    front_end_.AddLog(PackLog::Written(output));
+    ReportWritten(output);
     return true;
+}
+
+// The one line that tells of a written output: a packed file or a record's
+// contents once it stands in its target's place, the merged file once a
+// record is added to it.
+void PackingEngine::ReportWritten(const std::string &target)
+{
+    front_end_.AddLog(PackLog::Written(target));
 }
 
 // Without a batch, nothing is refused for being one of its files.

@@ -56,7 +56,7 @@ public:
 private:
     // Writes from this size on keep responsive, and so does the commit of
     // an output that large (its flush to disk); a smaller one ends long
-    // before the window has to answer again, and a thread for it would
+    // before a window has to answer again, and a thread for it would
     // cost a batch of small files more than its flushes.
     static constexpr size_t kLargeWrite = size_t{4} << 20;
 

@@ -1,7 +1,7 @@
 // Long file work (a large read, a large write, the flush before a rename)
-// keeps the calling thread from the window for seconds. RunResponsively
+// keeps the calling thread from its front end for seconds. RunResponsively
 // has that work done on a thread of its own while the calling thread
-// calls keep_responsive every so often until the work is done: the window
+// calls keep_responsive every so often until the work is done: a window
 // then goes on answering the window manager during it.
 #pragma once
 
