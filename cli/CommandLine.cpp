@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "CommandTable.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -64,8 +66,6 @@ const Option kOptions[] = {
     {'\0', "version", nullptr, "", "print the version and exit", &Command::version, nullptr},
 };
 
-const char *const kVerbs[] = {"encode", "decode", "list", "test"};
-
 // The hidden option that prints CompletionHelperText.
 const char kCompletionHelper[] = "completion-helper";
 
@@ -106,7 +106,7 @@ bool TakesPart(const char *commands, const std::string &verb)
 
 bool IsVerb(const std::string &word)
 {
-    for (const char *verb : kVerbs)
+    for (const std::string &verb : CommandWords())
         if (word == verb)
             return true;
     return false;
@@ -284,12 +284,12 @@ bool ParseCommandLine(int argc, char **argv, Command &command, std::string &prob
 std::string UsageText()
 {
     std::string text;
-    for (const char *verb : kVerbs) {
+    for (const std::string &verb : CommandWords()) {
         text += text.empty() ? "usage: tessel-cli" : "       tessel-cli";
         for (const Option &option : kOptions)
             if (TakesPart(option.commands, verb))
                 text += " [" + Usage(option) + "]";
-        text += std::string(" ") + verb + " FILE...\n";
+        text += " " + verb + " FILE...\n";
     }
     return text + "       tessel-cli --help | --version\n";
 }
@@ -312,8 +312,8 @@ std::string HelpText()
 std::string CompletionHelperText()
 {
     std::string text = "commands";
-    for (const char *verb : kVerbs)
-        text += std::string(" ") + verb;
+    for (const std::string &verb : CommandWords())
+        text += " " + verb;
     text += "\n";
     for (const Option &option : kOptions) {
         text += "option";
@@ -323,9 +323,9 @@ std::string CompletionHelperText()
             text += std::string(" --") + option.word;
         if (option.value != nullptr)
             text += std::string(" =") + option.value;
-        for (const char *verb : kVerbs)
+        for (const std::string &verb : CommandWords())
             if (TakesPart(option.commands, verb))
-                text += std::string(" ") + verb;
+                text += " " + verb;
         text += "\n";
     }
     return text;

@@ -1,10 +1,10 @@
 // The command line of tessel-cli: a command word, files, and options that
 // may stand before or after the command, up to a "--" after which every
-// argument is a file. Options come from one table in CommandLine.cpp, which
-// also gives the usage lines, --help and what the bash completion offers
-// (through --completion-helper); a new option is one entry there and a
-// field here, and a paragraph of the man page, which the install tests
-// hold against the table.
+// argument is a file. The command words come from CommandTable. Options
+// come from one table in CommandLine.cpp, which also gives the usage lines,
+// --help and what the bash completion offers (through --completion-helper);
+// a new option is one entry there and a field here, and a paragraph of the
+// man page, which the install tests hold against the table.
 #pragma once
 
 #include <optional>

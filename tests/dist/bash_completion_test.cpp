@@ -2,8 +2,13 @@
 // loads it: bash-completion's own script first, then tessel-cli's from the
 // folder bash-completion names. Each case is a command line typed up to the
 // cursor, completed in a folder of sample files as bash would complete it.
+// Which options each command takes is held against the option table in
+// option_table_test.cpp; here the table, as the program prints it, gives
+// what is offered where the command is not known yet.
 #include "completion_run.h"
 #include "installed_tree.h"
+#include "option_table.h"
+#include "run_process.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +32,26 @@ protected:
             fs::create_directories((folder_.Path() / name).parent_path());
             WriteBytes(folder_.Path() / name, "LZSS");
         }
+        const std::vector<std::string> helper = {(InstalledPrefix() / kBinDir / "tessel-cli").string(),
+                                                 "--completion-helper"};
+        const RunResult result = RunProcess(helper);
+        ASSERT_EQ(result.exit_status, 0) << Describe(helper, result);
+        table_ = ReadOptionTable(result.output);
+        ASSERT_FALSE(table_.options.empty());
+    }
+
+    // What is offered for "-" ahead of the command word: "--", and every
+    // spelling of the options with a letter (those with only a long name
+    // go after their command, as "encode --merge"); as the first word, the
+    // options that stand alone too. Sorted.
+    std::vector<std::string> OptionsAheadOfTheCommand(bool first_word) const
+    {
+        std::vector<std::string> offered = {"--"};
+        for (const TableOption &option : table_.options)
+            if (option.commands.empty() ? first_word : HasLetter(option))
+                offered.insert(offered.end(), option.spellings.begin(), option.spellings.end());
+        std::sort(offered.begin(), offered.end());
+        return offered;
     }
 
     // What completing LINE offers, sorted.
@@ -38,6 +63,7 @@ protected:
     }
 
     TempFolder folder_;
+    OptionTable table_;
 };
 
 struct CompletionCase {
@@ -53,17 +79,14 @@ const std::vector<std::string> kEverythingHere = {"-q.LZS", "a.LZS", "b.lmf", "c
 TEST_F(BashCompletion, OffersCommandsOptionsAndFilesAsTyped)
 {
     const CompletionCase cases[] = {
-        {"tessel-cli ", {"decode", "encode", "list", "test"}},
+        // A word begun is completed, past options and their values.
         {"tessel-cli -q d", {"decode"}},
         {"tessel-cli -j 2 e", {"encode"}},
         {"tessel-cli -C sub d", {"decode"}},
-        {"tessel-cli -", {"--", "--help", "--no-clobber", "--version", "-C", "-j", "-n", "-q", "-r"}},
-        {"tessel-cli -q -", {"--", "--no-clobber", "-C", "-j", "-n", "-q", "-r"}},
-        {"tessel-cli encode -", {"--", "--merge", "--no-clobber", "-j", "-n", "-q", "-r"}},
-        {"tessel-cli decode -", {"--", "--no-clobber", "-C", "-j", "-n", "-q"}},
-        {"tessel-cli list -", {"--", "--long", "-q"}},
         {"tessel-cli list --l", {"--long"}},
-        {"tessel-cli test -", {"--", "-q"}},
+        // Options ahead of the command: those that stand alone only first.
+        {"tessel-cli -", OptionsAheadOfTheCommand(true)},
+        {"tessel-cli -q -", OptionsAheadOfTheCommand(false)},
         // Packed files and folders for the commands that read packed files,
         // every file for encode.
         {"tessel-cli decode ", kPackedHere},

@@ -6,6 +6,7 @@
 // text, its man page entry or its place in the completion fails here.
 #include "completion_run.h"
 #include "installed_tree.h"
+#include "option_table.h"
 #include "run_process.h"
 
 #include <gtest/gtest.h>
@@ -49,44 +50,6 @@ std::string Joined(const Words &words)
     for (const std::string &word : words)
         text += (text.empty() ? "" : " ") + word;
     return text;
-}
-
-struct TableOption {
-    Words spellings;  // "-n", "--no-clobber"
-    std::string value;  // the name of its value; empty for a switch
-    Words commands;     // empty: it stands alone
-};
-
-struct OptionTable {
-    Words commands;
-    std::vector<TableOption> options;
-};
-
-// Reads the lines of --completion-helper: "commands encode ...", and
-// "option -n --no-clobber =VALUE encode decode" for each option.
-OptionTable ReadTable(const std::string &text)
-{
-    OptionTable table;
-    for (const std::string &line : Lines(text)) {
-        Words words = Split(line);
-        if (words.empty())
-            continue;
-        if (words[0] == "commands") {
-            table.commands.assign(words.begin() + 1, words.end());
-            continue;
-        }
-        TableOption option;
-        for (size_t i = 1; i < words.size(); i++) {
-            if (words[i][0] == '-')
-                option.spellings.push_back(words[i]);
-            else if (words[i][0] == '=')
-                option.value = words[i].substr(1);
-            else
-                option.commands.push_back(words[i]);
-        }
-        table.options.push_back(option);
-    }
-    return table;
 }
 
 // An entry that names options: the spellings it gives them, and the words
@@ -202,7 +165,7 @@ protected:
         if (!TESSEL_HAVE_CLI)
             GTEST_SKIP() << "no tessel-cli in this build";
         ASSERT_FALSE(InstalledPrefix().empty()) << "the build could not be installed";
-        table_ = ReadTable(Run({"--completion-helper"}));
+        table_ = ReadOptionTable(Run({"--completion-helper"}));
         ASSERT_FALSE(table_.commands.empty());
         ASSERT_FALSE(table_.options.empty());
     }

@@ -1,0 +1,86 @@
+#include "PackedFileWalk.h"
+
+#include "PackingJobs.h"
+#include "PackLog.h"
+#include "PackNames.h"
+#include "RecordWalk.h"
+#include "StandardOutput.h"
+#include "TerminalText.h"
+
+#include <cstdio>
+
+namespace {
+
+// Why a walk stopped, in the decode job's words, on standard error; every
+// line names the packed file.
+void ReportStop(WalkStep step, const std::string &path, const RecordWalk &walk)
+{
+    switch (step) {
+    case WalkStep::Ready:
+        return;
+    case WalkStep::ReadFailed:
+        WriteLine(stderr, PackLog::CannotRead(path));
+        return;
+    case WalkStep::NoHeader:
+        WriteLine(stderr, PackLog::InPackedFile(path, PackLog::kNoHeader));
+        WriteLine(stderr, PackLog::InPackedFile(path, PackLog::PositionAt(walk.HeaderOffset())));
+        return;
+    case WalkStep::WrongVersion:
+        WriteLine(stderr, PackLog::InPackedFile(path, PackLog::kWrongVersion));
+        return;
+    case WalkStep::BlankName:
+        WriteLine(stderr, PackLog::InPackedFile(path, PackLog::kNameBlanked));
+        return;
+    case WalkStep::OutOfMemory:
+        WriteLine(stderr, PackLog::NoMemory(path));
+        return;
+    }
+}
+
+// Walks one packed file and hands every record to visit; false when the file
+// cannot be walked to its end or visit reports a bad record.
+bool WalkPackedFile(const std::string &path, const RecordVisit &visit)
+{
+    RecordWalk walk(SystemFileAccess());
+    if (!walk.Open(path)) {
+        WriteLine(stderr, PackLog::CannotOpen(path));
+        return false;
+    }
+    bool all_good = true;
+    do {
+        TPackHeader header;
+        ByteBuffer payload;
+        WalkStep step = walk.NextHeader(header);
+        if (step == WalkStep::Ready)
+            step = walk.ReadPayload(header, payload);
+        if (step != WalkStep::Ready) {
+            ReportStop(step, path, walk);
+            return false;
+        }
+        all_good = visit(path, header, walk, payload) && all_good;
+    } while (!walk.AtEnd());
+    return all_good;
+}
+
+}  // namespace
+
+int CountFailedFiles(const std::vector<std::string> &paths, const RecordVisit &visit)
+{
+    int failures = 0;
+    for (const std::string &path : paths)
+        failures += WalkPackedFile(path, visit) ? 0 : 1;
+    return failures;
+}
+
+void PrintRecordLine(const std::string &line, bool good, bool quiet)
+{
+    if (!quiet)
+        PrintLine(line);
+    else if (!good)
+        WriteLine(stderr, line);
+}
+
+std::string StoredName(const TPackHeader &header)
+{
+    return ReadNameField(header.StoredName);
+}

@@ -1,0 +1,31 @@
+// What list and test share: walking packed files record by record without
+// writing anything. Names are printed as they are stored, folder parts and
+// all. Lines of records go to standard output; when quiet, only those of
+// bad records, to standard error. Why a file cannot be walked goes to
+// standard error, in the decode job's words.
+#pragma once
+
+#include "ByteBuffer.h"
+#include "TPackHeader.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class RecordWalk;
+
+// A visit gets the packed file's path, the record's header, the walk and the
+// record's payload, and says whether the record is good.
+using RecordVisit =
+    std::function<bool(const std::string &, const TPackHeader &, const RecordWalk &, const ByteBuffer &)>;
+
+// Walks each packed file and hands every record to visit. Returns the number
+// of files that could not be walked to their end or held a bad record.
+int CountFailedFiles(const std::vector<std::string> &paths, const RecordVisit &visit);
+
+// A record's line on standard output; when quiet, only a bad record's line
+// is shown, on standard error.
+void PrintRecordLine(const std::string &line, bool good, bool quiet);
+
+// The record's name as it is stored.
+std::string StoredName(const TPackHeader &header);

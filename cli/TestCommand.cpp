@@ -1,0 +1,48 @@
+#include "TestCommand.h"
+
+#include "CommandLine.h"
+#include "ExitStatus.h"
+#include "LZSSDLL.h"
+#include "PackLog.h"
+#include "PackedFileWalk.h"
+#include "StreamBounds.h"
+#include "TerminalText.h"
+
+#include <cstdio>
+
+namespace {
+
+// Whether a compressed record decodes to the size its stream declares.
+bool DecodesWhole(const std::string &path, const ByteBuffer &payload, uint32_t payload_size,
+                  const TCodecEntries &codec)
+{
+    if (!StreamIsPlausible(payload.Data(), payload_size))
+        return false;
+    ByteBuffer contents;
+    uint32_t declared = DeclaredSize(payload.Data());
+    if (!contents.Allocate(static_cast<size_t>(declared) + 1)) {
+        WriteLine(stderr, PackLog::NoMemory(path));
+        return false;
+    }
+    uint32_t decoded = 0;
+    codec.Decode(contents.Data(), &decoded, payload.Data(), payload_size);
+    return decoded != 0 && decoded == declared;
+}
+
+}  // namespace
+
+int TestPackedFiles(const std::vector<std::string> &paths, const TCodecEntries &codec, bool quiet)
+{
+    return CountFailedFiles(paths, [&codec, quiet](const std::string &path, const TPackHeader &header,
+                                                   const RecordWalk &, const ByteBuffer &payload) {
+        uint32_t payload_size = static_cast<uint32_t>(header.PayloadSize);
+        bool good = header.Compressed == 0 || DecodesWhole(path, payload, payload_size, codec);
+        PrintRecordLine(StoredName(header) + (good ? ": good" : ": failed"), good, quiet);
+        return good;
+    });
+}
+
+int RunTest(const Command &command)
+{
+    return TestPackedFiles(command.files, CodecEntries, command.quiet) ? kSomeFailed : kAllDone;
+}
