@@ -52,6 +52,11 @@ public:
     }
     uint8_t *MapForWriting(FileHandle file, size_t size) override { return files_.MapForWriting(file, size); }
     bool Unmap(uint8_t *map, size_t size) override { return files_.Unmap(map, size); }
+    const uint8_t *MapForReading(FileHandle file, size_t size) override
+    {
+        return files_.MapForReading(file, size);
+    }
+    bool UnmapRead(const uint8_t *map, size_t size) override { return files_.UnmapRead(map, size); }
 
 private:
     FileAccess &files_;

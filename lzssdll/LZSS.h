@@ -49,7 +49,9 @@
  *   the progress counts and what the call leaves for the next are the same
  *   with any number of threads. The callback still runs on the calling
  *   thread, and the call returns only when its threads have ended; on
- *   POSIX systems they block every signal. When threads or memory for them
+ *   POSIX systems they block every signal but those of a fault (SIGBUS,
+ *   SIGSEGV, SIGFPE, SIGILL), which a caller's handler may answer, as for
+ *   a page of a mapped buffer that is gone. When threads or memory for them
  *   are short, the call codes on the calling thread alone.
  *
  * Memory

@@ -122,4 +122,13 @@ public:
     // when everything written into the map went to the file.
     virtual uint8_t *MapForWriting(FileHandle, size_t) { return nullptr; }
     virtual bool Unmap(uint8_t *, size_t) { return false; }
+
+    // Maps the first size bytes of a file opened by OpenExisting for
+    // reading, in place of reading them: nullptr when that cannot be done,
+    // and the file is then read. A page that is gone when it is read (the
+    // file was cut short meanwhile) does not end the process: it reads as
+    // zeros, and UnmapRead then tells of it. UnmapRead is true when every
+    // page of the map was there when it was read.
+    virtual const uint8_t *MapForReading(FileHandle, size_t) { return nullptr; }
+    virtual bool UnmapRead(const uint8_t *, size_t) { return false; }
 };

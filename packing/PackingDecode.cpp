@@ -9,14 +9,6 @@
 #include "PagesAhead.h"
 #include "StreamBounds.h"
 
-namespace {
-
-// Outputs from this size on are decoded in place; below it a map costs more
-// than the copy it saves.
-constexpr uint32_t kInPlaceFrom = 1 << 20;
-
-}  // namespace
-
 // Where a record of the packed file goes: into the chosen output folder, or
 // else beside the packed file.
 std::string PackingEngine::OutputFor(const std::string &packed, const std::string &name) const
@@ -91,7 +83,7 @@ bool PackingEngine::StreamAccepted()
 // way, which then also tells why its target cannot be made.
 uint8_t *PackingEngine::CreateInPlace(PendingOutput &file, const std::string &output, uint32_t size)
 {
-    if (size < kInPlaceFrom || !BatchMayReplace(output) || !file.Create(output))
+    if (size < PendingOutput::kWorthAMap || !BatchMayReplace(output) || !file.Create(output))
         return nullptr;
     uint8_t *contents = file.Map(size);
     if (contents == nullptr)

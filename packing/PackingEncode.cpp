@@ -1,5 +1,6 @@
-// Packing one file: read it whole, encode it, and write its record either
-// to a packed file of its own or to the end of the merged file.
+// Packing one file: read or map it whole, encode it, and write its record
+// either to a packed file of its own, encoded into it in place where the
+// input is mapped, or to the end of the merged file.
 #include "PackingEngine.h"
 
 #include "PackLog.h"
@@ -18,15 +19,30 @@ constexpr size_t kUnsizedChunk = 64 << 10;
 
 }  // namespace
 
+// InBuf for an input that is read, and OutBuf; logs the failure and
+// leaves nothing allocated when either cannot be had.
 bool PackingEngine::AllocateBuffers(const std::string &input)
 {
+    if (InBuf.Allocate(static_cast<size_t>(InSize) + 1))
+        return AllocateOutput(input);
+    FailAndSkip(PackLog::NoMemory(input));
+    return false;
+}
+
+// OutBuf alone, for the output of a mapped input.
+bool PackingEngine::AllocateOutput(const std::string &input)
+{
     OutSize = static_cast<uint32_t>(codec_.GetMaxEncoded(InSize));
-    if (InBuf.Allocate(static_cast<size_t>(InSize) + 1) &&
-        OutBuf.Allocate(static_cast<size_t>(OutSize) + 1))
+    if (OutBuf.Allocate(static_cast<size_t>(OutSize) + 1))
         return true;
     ReleaseBuffers();
     FailAndSkip(PackLog::NoMemory(input));
     return false;
+}
+
+const uint8_t *PackingEngine::InputBytes() const
+{
+    return input_map_.IsMapped() ? input_map_.Data() : InBuf.Data();
 }
 
 // Reads an input whose size reads as 0 to its end, as files under /proc
@@ -63,8 +79,10 @@ bool PackingEngine::LoadUnsizedInput(FileHandle file, const std::string &input)
     return true;
 }
 
-// Opens the input for reading only, takes its size and reads it whole into
-// InBuf; logs the failure and leaves nothing allocated when that fails.
+// Opens the input for reading only, takes its size and maps it, or reads
+// it whole into InBuf where it is small or cannot be mapped (a file layer
+// without maps, an input that does not show its size); logs the failure and
+// leaves nothing allocated when that fails.
 bool PackingEngine::LoadInput(const std::string &input)
 {
     if (NameHasBackslash(input)) {
@@ -92,17 +110,26 @@ bool PackingEngine::LoadInput(const std::string &input)
         loaded = LoadUnsizedInput(file, input);
     else {
         InSize = static_cast<int32_t>(size);
-        if (AllocateBuffers(input)) {
-            loaded = ReadInPieces(files_, file, InBuf.Data(), static_cast<size_t>(InSize), 0, keep_responsive_);
-            if (!loaded) {
-                ReleaseBuffers();
-                FailAndSkip(PackLog::CannotRead(input));
-            }
-        }
+        // A mapped input keeps its file open until the map ends.
+        if (static_cast<size_t>(size) >= PendingOutput::kWorthAMap && input_map_.Map(file, static_cast<size_t>(size)))
+            return true;
+        loaded = LoadSizedInput(file, input);
     }
     // Everything needed has been read; a failing close of an input loses nothing.
     files_.Close(file);
     return loaded;
+}
+
+// Reads the InSize bytes of the input whole into InBuf.
+bool PackingEngine::LoadSizedInput(FileHandle file, const std::string &input)
+{
+    if (!AllocateBuffers(input))
+        return false;
+    if (ReadInPieces(files_, file, InBuf.Data(), static_cast<size_t>(InSize), 0, keep_responsive_))
+        return true;
+    ReleaseBuffers();
+    FailAndSkip(PackLog::CannotRead(input));
+    return false;
 }
 
 void PackingEngine::FillHeader(const std::string &input)
@@ -118,17 +145,21 @@ void PackingEngine::FillHeader(const std::string &input)
     FillNameField(Header.StoredName, NamePart(input));
 }
 
-void PackingEngine::EncodeInput(const std::string &input)
+// Encodes the input into the OutSize bytes at into, the capacity that
+// GetMaxEncoded gives, and fills Header for what came of it.
+void PackingEngine::EncodeInput(const std::string &input, uint8_t *into)
 {
     front_end_.SetState(PackLog::kEncoding);
     OutSize = 0;
     front_end_.SetGauge1Max(InSize);
-    codec_.Encode(OutBuf.Data(), &OutSize, InBuf.Data(), static_cast<uint32_t>(InSize));
+    codec_.Encode(into, &OutSize, InputBytes(), static_cast<uint32_t>(InSize));
     FillHeader(input);
+    payload_ = into;
     if (OutSize == 0) {
         front_end_.AddLog(PackLog::kRatioZero);
         Header.Compressed = 0;
         Header.PayloadSize = InSize;
+        payload_ = InputBytes();
     }
 }
 
@@ -140,10 +171,67 @@ size_t PackingEngine::RecordSize() const
 // Header and payload are both written, then judged together.
 bool PackingEngine::WriteRecord(PendingOutput &target)
 {
-    const ByteBuffer &payload = Header.Compressed ? OutBuf : InBuf;
     bool header_written = target.Write(&Header, sizeof Header);
-    bool payload_written = target.Write(payload.Data(), static_cast<size_t>(Header.PayloadSize));
+    bool payload_written = target.Write(payload_, static_cast<size_t>(Header.PayloadSize));
     return header_written && payload_written;
+}
+
+// The record of a mapped input is encoded straight into its packed file,
+// made and mapped here with room for the largest record the input can
+// give. nullptr leaves the record to be encoded into OutBuf and written
+// the plain way, which then also tells why its target cannot be made.
+uint8_t *PackingEngine::CreateRecordInPlace(PendingOutput &output, const std::string &packed)
+{
+    if (!input_map_.IsMapped() || !BatchMayReplace(packed) || !output.Create(packed))
+        return nullptr;
+    uint8_t *record = output.Map(kHeaderSize + static_cast<size_t>(codec_.GetMaxEncoded(InSize)));
+    if (record == nullptr)
+        output.Abandon();
+    return record;
+}
+
+// The packed file is cut to the record's size once it is filled; a record
+// whose input did not stay as it was mapped is given up.
+void PackingEngine::EncodeInPlace(PendingOutput &output, uint8_t *record, const std::string &input,
+                                  const std::string &packed)
+{
+    EncodeInput(input, record + kHeaderSize);
+    if (Header.Compressed == 0)
+        std::memcpy(record + kHeaderSize, payload_, static_cast<size_t>(InSize));
+    std::memcpy(record, &Header, sizeof Header);
+    if (!input_map_.End()) {
+        output.Abandon();
+        FailAndSkip(PackLog::CannotRead(input));
+        return;
+    }
+    front_end_.SetState(PackLog::kFileWriting);
+    if (!output.Unmap() || !output.Truncate(static_cast<int64_t>(RecordSize()))) {
+        output.Abandon();
+        FailAndSkip(PackLog::CannotWrite(packed));
+        return;
+    }
+    CommitOutput(output, packed, input_permissions_);
+}
+
+// Encodes into OutBuf. The payload of a mapped input that is stored raw
+// is copied there, so that the map can end, and the input be judged,
+// before anything of the record is written.
+bool PackingEngine::EncodeIntoBuffer(const std::string &input)
+{
+    if (input_map_.IsMapped() && !AllocateOutput(input))
+        return false;
+    EncodeInput(input, OutBuf.Data());
+    if (!input_map_.IsMapped())
+        return true;
+    if (Header.Compressed == 0) {
+        std::memcpy(OutBuf.Data(), payload_, static_cast<size_t>(InSize));
+        payload_ = OutBuf.Data();
+    }
+    if (input_map_.End())
+        return true;
+    ReleaseBuffers();
+    FailAndSkip(PackLog::CannotRead(input));
+    return false;
 }
 
 void PackingEngine::EncodeToFile(const std::string &input, const std::string &packed)
@@ -154,14 +242,17 @@ void PackingEngine::EncodeToFile(const std::string &input, const std::string &pa
     HeldFolder folder(files_, FolderPart(packed));
     if (SkippedAsExisting(packed) || !LoadInput(input))
         return;
-    EncodeInput(input);
-    front_end_.SetState(PackLog::kFileWriting);
     PendingOutput output(files_, keep_responsive_);
-    if (OpenTarget(output, packed)) {
-        if (!WriteRecord(output))
-            FailAndSkip(PackLog::CannotWrite(packed));
-        else
-            CommitOutput(output, packed, input_permissions_);
+    if (uint8_t *record = CreateRecordInPlace(output, packed))
+        EncodeInPlace(output, record, input, packed);
+    else if (EncodeIntoBuffer(input)) {
+        front_end_.SetState(PackLog::kFileWriting);
+        if (OpenTarget(output, packed)) {
+            if (!WriteRecord(output))
+                FailAndSkip(PackLog::CannotWrite(packed));
+            else
+                CommitOutput(output, packed, input_permissions_);
+        }
     }
     ReleaseBuffers();
 }
@@ -190,9 +281,8 @@ void PackingEngine::EncodeToMerge(const std::string &input)
         FailAndSkip(PackLog::ExistsKept(front_end_.MergeFileName()));
         return;
     }
-    if (!LoadInput(input))
+    if (!LoadInput(input) || !EncodeIntoBuffer(input))
         return;
-    EncodeInput(input);
     front_end_.SetState(PackLog::kFileWritingMerge);
     bool was_open = MergeFile.IsOpen();
     MergeFile.AddSource(input_permissions_);

@@ -10,7 +10,7 @@
 PackingEngine::PackingEngine(BatchFrontEnd &front_end, const TCodecEntries &codec, FileAccess &files,
                              BatchOptions options)
     : front_end_(front_end), keep_responsive_([this] { front_end_.KeepResponsive(); }), codec_(codec), files_(files),
-      options_(std::move(options)), MergeFile(files, keep_responsive_), merge_folder_(files)
+      options_(std::move(options)), input_map_(files), MergeFile(files, keep_responsive_), merge_folder_(files)
 {
 }
 
@@ -30,4 +30,5 @@ void PackingEngine::ReleaseBuffers()
 {
     InBuf.Release();
     OutBuf.Release();
+    input_map_.End();
 }

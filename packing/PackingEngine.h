@@ -9,6 +9,7 @@
 #include "ByteBuffer.h"
 #include "FileAccess.h"
 #include "HeldFolder.h"
+#include "InputMap.h"
 #include "LZSSDLL.h"
 #include "PendingOutput.h"
 #include "RecordWalk.h"
@@ -43,8 +44,14 @@ private:
     // Encoding (PackingEncode.cpp)
     bool LoadInput(const std::string &input);
     bool LoadUnsizedInput(FileHandle file, const std::string &input);
+    bool LoadSizedInput(FileHandle file, const std::string &input);
     bool AllocateBuffers(const std::string &input);
-    void EncodeInput(const std::string &input);
+    bool AllocateOutput(const std::string &input);
+    const uint8_t *InputBytes() const;
+    uint8_t *CreateRecordInPlace(PendingOutput &output, const std::string &packed);
+    void EncodeInPlace(PendingOutput &output, uint8_t *record, const std::string &input, const std::string &packed);
+    bool EncodeIntoBuffer(const std::string &input);
+    void EncodeInput(const std::string &input, uint8_t *into);
     void FillHeader(const std::string &input);
     bool WriteRecord(PendingOutput &target);
     size_t RecordSize() const;
@@ -90,7 +97,11 @@ private:
     int32_t InSize = 0;
     ByteBuffer OutBuf;
     uint32_t OutSize = 0;
-    unsigned input_permissions_ = 0;  // of the input in InBuf
+    unsigned input_permissions_ = 0;  // of the input in InBuf or input_map_
+    const uint8_t *payload_ = nullptr;  // of the record that EncodeInput made
+
+    // A large input, mapped in place of InBuf.
+    InputMap input_map_;
 
     PendingOutput MergeFile;
     HeldFolder merge_folder_;  // the merged file's folder, while it is open

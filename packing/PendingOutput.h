@@ -17,6 +17,10 @@
 
 class PendingOutput {
 public:
+    // Outputs from this size on are worth filling in place through Map;
+    // below it a map costs more than the copy it saves.
+    static constexpr size_t kWorthAMap = size_t{1} << 20;
+
     explicit PendingOutput(FileAccess &files, KeepResponsive keep_responsive = {})
         : files_(files), keep_responsive_(std::move(keep_responsive))
     {

@@ -42,8 +42,8 @@ void WaitSignal(job_signal *signal, job_lock *lock);
 void BroadcastSignal(job_signal *signal);
 
 /* Starts up to `count` threads that each call run(arg), with a small stack
- * and, where there are signals, every signal blocked; returns how many
- * started. */
+ * and, where there are signals, every signal blocked but those of a fault;
+ * returns how many started. */
 uint32_t StartThreads(struct worker_thread *threads, uint32_t count, void (*run)(void *), void *arg);
 /* Waits for the first `count` of them to end. */
 void JoinThreads(struct worker_thread *threads, uint32_t count);

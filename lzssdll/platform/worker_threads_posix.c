@@ -28,8 +28,15 @@ uint32_t StartThreads(struct worker_thread *threads, uint32_t count, void (*run)
     if (pthread_attr_init(&attr) != 0)
         return 0;
     pthread_attr_setstacksize(&attr, WORKER_STACK_SIZE);
+    /* The signals of a fault stay open: blocked, they would end the process
+     * at once, before a handler of the caller's could answer a fault in a
+     * buffer it mapped. */
     sigset_t all, old;
     sigfillset(&all);
+    sigdelset(&all, SIGBUS);
+    sigdelset(&all, SIGSEGV);
+    sigdelset(&all, SIGFPE);
+    sigdelset(&all, SIGILL);
     pthread_sigmask(SIG_SETMASK, &all, &old);
     uint32_t started = 0;
     for (; started < count; started++) {

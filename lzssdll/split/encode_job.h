@@ -85,8 +85,8 @@ int ReportWork(struct encode_job *job, struct segment_slot *slot, uint32_t codes
 int MatchesNextCheckpoint(struct encode_job *job, uint32_t k, uint32_t j,
                           const struct match_trees *trees);
 
-/* Starts up to plan.threads workers, with every signal blocked in them
- * where there are signals; returns how many started. */
+/* Starts up to plan.threads workers, with every signal but those of a fault
+ * blocked in them where there are signals; returns how many started. */
 uint32_t StartWorkers(struct encode_job *job);
 /* Tells the workers to stop, without waiting for them. */
 void StopJob(struct encode_job *job);

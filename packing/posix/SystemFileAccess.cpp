@@ -375,20 +375,44 @@ public:
             Truncate(file, 0);
             return nullptr;
         }
-        void *map = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, file, 0);
+        void *map = GuardedMap(file, size, PROT_READ | PROT_WRITE, MAP_SHARED);
+        if (map == nullptr)
+            Truncate(file, 0);
+        return static_cast<uint8_t *>(map);
+    }
+
+    bool Unmap(uint8_t *map, size_t size) override { return EndGuardedMap(map, size); }
+
+    const uint8_t *MapForReading(FileHandle file, size_t size) override
+    {
+        return size == 0 ? nullptr : static_cast<const uint8_t *>(GuardedMap(file, size, PROT_READ, MAP_PRIVATE));
+    }
+
+    bool UnmapRead(const uint8_t *map, size_t size) override
+    {
+        return EndGuardedMap(const_cast<uint8_t *>(map), size);
+    }
+
+private:
+    std::map<void *, int> guards_;  // of the maps made by GuardedMap, under lock_
+
+    // The file's first size bytes mapped, with a guard against pages lost
+    // under the map; nullptr when either cannot be had.
+    void *GuardedMap(FileHandle file, size_t size, int protection, int sharing)
+    {
+        void *map = mmap(nullptr, size, protection, sharing, file, 0);
         int guard = map == MAP_FAILED ? -1 : GuardMap(map, size);
         if (guard < 0) {
             if (map != MAP_FAILED)
                 munmap(map, size);
-            Truncate(file, 0);
             return nullptr;
         }
         std::lock_guard<std::mutex> hold(lock_);
         guards_[map] = guard;
-        return static_cast<uint8_t *>(map);
+        return map;
     }
 
-    bool Unmap(uint8_t *map, size_t size) override
+    bool EndGuardedMap(void *map, size_t size)
     {
         int guard = -1;
         {
@@ -403,10 +427,6 @@ public:
         return munmap(map, size) == 0 && whole;
     }
 
-private:
-    std::map<void *, int> guards_;  // of the maps made by MapForWriting, under lock_
-
-private:
     // A descriptor of the folder of the caller's own to close: a copy of the
     // held one, or the folder opened by its path when it is not held.
     int FolderDescriptor(const std::string &folder)

@@ -11,11 +11,12 @@
 #include <set>
 #include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 enum class FileOp {
     OpenExisting, CreateBeside, Read, Write, Size, Truncate, Close, Replace, ReadSome, PrepareReplace,
-    ReadAt, MapForWriting, Unmap
+    ReadAt, MapForWriting, Unmap, MapForReading, UnmapRead
 };
 
 class FaultyFiles final : public FileAccess {
@@ -39,6 +40,11 @@ public:
     // Every file mapped by MapForWriting is cut to 0 bytes at once, so that
     // each write into the map faults.
     bool cut_maps = false;
+
+    // Every file mapped by MapForReading is cut to this size at once, so
+    // that the reads beyond it find their pages gone.
+    std::optional<int64_t> cut_read_maps_to;
+    bool cut_read_maps = false;  // a mapped input has been cut so
 
     // Called at the start of every call of an operation that can be made
     // to fail, on the calling thread, before the call goes on: a test's
@@ -138,6 +144,21 @@ public:
         // The map goes either way, as munmap(2) unmaps it.
         bool whole = system_.Unmap(map, size);
         return !Fails(FileOp::Unmap) && whole;
+    }
+    const uint8_t *MapForReading(FileHandle file, size_t size) override
+    {
+        if (Fails(FileOp::MapForReading))
+            return nullptr;
+        const uint8_t *map = system_.MapForReading(file, size);
+        // The input is open for reading only: it is cut through its name.
+        if (map != nullptr && cut_read_maps_to)
+            cut_read_maps = truncate(("/proc/self/fd/" + std::to_string(file)).c_str(), *cut_read_maps_to) == 0;
+        return map;
+    }
+    bool UnmapRead(const uint8_t *map, size_t size) override
+    {
+        bool whole = system_.UnmapRead(map, size);
+        return !Fails(FileOp::UnmapRead) && whole;
     }
     void Remove(const std::string &path) override { system_.Remove(path); }
 

@@ -7,6 +7,8 @@
 #include "log_texts.h"
 #include "packing_test_support.h"
 
+#include <cstdio>
+#include <optional>
 #include <set>
 
 namespace {
@@ -136,24 +138,60 @@ TEST_F(FileFailure, DecodeFile)
     }
 }
 
-// Large files take other ways: an input or payload of 8 MiB and more is
-// read in pieces by several threads, and a record that decodes to 1 MiB or
-// more is decoded into its mapped output file.
+// Large files take other ways: an input of 1 MiB and more is mapped and
+// encoded straight into its mapped packed file, an input or payload of
+// 8 MiB and more that cannot be mapped is read in pieces by several
+// threads, and a record that decodes to 1 MiB or more is decoded into its
+// mapped output file.
 struct LargeCase {
     const char *what;
     std::set<FaultyFiles::Fault> faults;
     Outcome outcome;
     bool cut_maps = false;
+    std::optional<int64_t> cut_read_maps_to = std::nullopt;
 };
+
+TEST_F(FileFailure, EncodeToFileOfAMappedInput)
+{
+    constexpr int64_t kSize = 3 << 20;
+    const FaultyFiles::Fault no_output_map{FileOp::MapForWriting, 1};
+    const LargeCase cases[] = {
+        {"mapped, encoded in place", {}, Outcome::Written},
+        {"input map lost", {{FileOp::UnmapRead, 1}}, Outcome::CannotReadInput},
+        {"input cut short under the map", {}, Outcome::CannotReadInput, false, kSize / 2},
+        {"input cut within its last page", {}, Outcome::CannotReadInput, false, kSize - 100},
+        {"input cut, no output map", {no_output_map}, Outcome::CannotReadInput, false, kSize / 2},
+        {"no output map: written", {no_output_map}, Outcome::Written},
+        {"no output map, payload write", {no_output_map, {FileOp::Write, 2}}, Outcome::CannotWriteTarget},
+        {"first create", {{FileOp::CreateBeside, 1}}, Outcome::Written},
+        {"both creates", {{FileOp::CreateBeside, 1}, {FileOp::CreateBeside, 2}}, Outcome::CannotOpenTarget},
+        {"output map lost", {{FileOp::Unmap, 1}}, Outcome::CannotWriteTarget},
+        {"output not cut to the record", {{FileOp::Truncate, 1}}, Outcome::CannotWriteTarget},
+        {"output cut under its map", {}, Outcome::CannotWriteTarget, true},
+        {"preparation", {{FileOp::PrepareReplace, 1}}, Outcome::CannotWriteTarget},
+    };
+    Bytes text = TextData(kSize);
+    std::string input = Path("in.txt"), target = Path("in.LZS");
+    Bytes packed = MakeRecord({.name = "in.txt", .payload = Compress(text)});
+    for (const LargeCase &c : cases) {
+        WriteBytes(input, text);
+        FaultyFiles files(c.faults);
+        files.cut_maps = c.cut_maps;
+        files.cut_read_maps_to = c.cut_read_maps_to;
+        EncodeAndExpect(files, c.outcome, c.what, input, target, packed);
+        EXPECT_EQ(files.cut_read_maps, c.cut_read_maps_to.has_value()) << c.what;
+    }
+}
 
 TEST_F(FileFailure, EncodeToFileOfALargeInputReadInPieces)
 {
-    // Its 9 MiB are read in three pieces.
+    // Its 9 MiB, not mapped, are read in three pieces.
+    const FaultyFiles::Fault no_input_map{FileOp::MapForReading, 1};
     const LargeCase cases[] = {
-        {"no fault", {}, Outcome::Written},
-        {"first piece", {{FileOp::ReadAt, 1}}, Outcome::CannotReadInput},
-        {"last piece", {{FileOp::ReadAt, 3}}, Outcome::CannotReadInput},
-        {"payload write", {{FileOp::Write, 2}}, Outcome::CannotWriteTarget},
+        {"no fault", {no_input_map}, Outcome::Written},
+        {"first piece", {no_input_map, {FileOp::ReadAt, 1}}, Outcome::CannotReadInput},
+        {"last piece", {no_input_map, {FileOp::ReadAt, 3}}, Outcome::CannotReadInput},
+        {"payload write", {no_input_map, {FileOp::Write, 2}}, Outcome::CannotWriteTarget},
     };
     Bytes text = TextData(9 << 20);
     std::string input = Path("in.txt"), target = Path("in.LZS");
@@ -162,6 +200,53 @@ TEST_F(FileFailure, EncodeToFileOfALargeInputReadInPieces)
     for (const LargeCase &c : cases) {
         FaultyFiles files(c.faults);
         EncodeAndExpect(files, c.outcome, c.what, input, target, packed);
+    }
+}
+
+// Stored raw, the payload comes from the input's map.
+TEST_F(FileFailure, EncodeToFileOfALargeIncompressibleInput)
+{
+    constexpr int64_t kSize = (3 << 20) + 5;
+    const LargeCase cases[] = {
+        {"mapped, copied in place", {}, Outcome::Written},
+        {"input cut short under the map", {}, Outcome::CannotReadInput, false, kSize / 2},
+        {"no output map: written", {{FileOp::MapForWriting, 1}}, Outcome::Written},
+        {"no output map, input cut", {{FileOp::MapForWriting, 1}}, Outcome::CannotReadInput, false, kSize / 2},
+        {"no input map: read", {{FileOp::MapForReading, 1}}, Outcome::Written},
+    };
+    Bytes noise = NoiseData(kSize);
+    std::string input = Path("in.bin"), target = Path("in.LZS");
+    Bytes packed = MakeRecord({.name = "in.bin", .payload = noise, .compressed = 0});
+    for (const LargeCase &c : cases) {
+        WriteBytes(input, noise);
+        FaultyFiles files(c.faults);
+        files.cut_read_maps_to = c.cut_read_maps_to;
+        EncodeAndExpect(files, c.outcome, c.what, input, target, packed);
+    }
+}
+
+// A mapped input cut short fails alone: the batch goes on with the next
+// file, in either mode.
+TEST_F(FileFailure, InputCutUnderItsMapFailsAndTheBatchGoesOn)
+{
+    Bytes text = TextData(4 << 20), small = TextData(5000, 2);
+    std::string large = Path("large.txt"), next = Path("next.txt");
+    for (bool merge : {false, true}) {
+        WriteBytes(large, text);
+        WriteBytes(next, small);
+        FaultyFiles files;
+        files.cut_read_maps_to = 1000;
+        FakeFrontEnd window({large, next});
+        window.merge_checked = merge;
+        window.merge_file_name = Path("all.lmf");
+        int failures = CountedEncodeBatch(window, CodecEntries, files);
+        std::string written = merge ? Path("all.lmf") : Path("next.LZS");
+        EXPECT_TRUE(LogHas(window.logs, {Texts::CannotRead(large), Texts::kSkipping, Texts::Written(written)}))
+            << merge;
+        EXPECT_EQ(failures, 1) << merge;
+        EXPECT_FALSE(Exists(Path("large.LZS"))) << merge;
+        EXPECT_EQ(ReadBytes(written), MakeRecord({.name = "next.txt", .payload = Compress(small)})) << merge;
+        std::remove(written.c_str());
     }
 }
 

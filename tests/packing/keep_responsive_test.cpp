@@ -1,5 +1,5 @@
 // The long file work of a batch (a large read, a large write, the flush
-// before the rename) keeps the window responsive: the window is asked to
+// before the rename, of a file written or mapped) keeps the window responsive: the window is asked to
 // keep responsive on the batch's own thread while that work is still
 // going on. Each case holds one operation of the file layer until the
 // window has been asked while it waits; held or failing, the batch gives
@@ -122,6 +122,7 @@ protected:
 
 TEST_F(KeepResponsive, DuringEachLongFileOperation)
 {
+    const FaultyFiles::Fault kNoInputMap{FileOp::MapForReading, 1}, kNoOutputMap{FileOp::MapForWriting, 1};
     const HeldCase cases[] = {
         // The 9 MiB are read in three pieces; the last piece is held.
         {"decode: payload read", Job::Decode, FileOp::ReadAt, 3, {}, true},
@@ -129,11 +130,16 @@ TEST_F(KeepResponsive, DuringEachLongFileOperation)
         {"decode: flush before the rename", Job::Decode, FileOp::PrepareReplace, 1, {}, true},
         {"decode: contents write fails", Job::Decode, FileOp::Write, 1, {{FileOp::Write, 1}}, false},
         {"decode: flush fails", Job::Decode, FileOp::PrepareReplace, 1, {{FileOp::PrepareReplace, 1}}, false},
-        {"encode: input read", Job::Encode, FileOp::ReadAt, 1, {}, true},
-        // The header goes first, in a write of its own.
-        {"encode: payload written", Job::Encode, FileOp::Write, 2, {}, true},
-        {"encode: payload write fails", Job::Encode, FileOp::Write, 2, {{FileOp::Write, 2}}, false},
+        // Mapped, the input is copied into its mapped packed file.
         {"encode: flush before the rename", Job::Encode, FileOp::PrepareReplace, 1, {}, true},
+        {"encode: flush fails", Job::Encode, FileOp::PrepareReplace, 1, {{FileOp::PrepareReplace, 1}}, false},
+        // Not mapped, the input is read in pieces and the record written.
+        {"encode: input read", Job::Encode, FileOp::ReadAt, 1, {kNoInputMap}, true},
+        // The header goes first, in a write of its own.
+        {"encode: payload written", Job::Encode, FileOp::Write, 2, {kNoInputMap, kNoOutputMap}, true},
+        {"encode: payload write fails", Job::Encode, FileOp::Write, 2,
+         {kNoInputMap, kNoOutputMap, {FileOp::Write, 2}}, false},
+        {"encode: written, flush", Job::Encode, FileOp::PrepareReplace, 1, {kNoInputMap, kNoOutputMap}, true},
     };
     for (const HeldCase &c : cases)
         RunHeld(c);
