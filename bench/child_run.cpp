@@ -1,5 +1,6 @@
 #include "child_run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -30,14 +31,48 @@ ChildRun RunChildInto(const std::vector<std::string> &args, const std::string &o
         execv(argv[0], argv.data());
         _exit(127);
     }
-    ChildRun run;
-    int status = 0;
-    struct rusage usage {};
-    if (pid > 0 && wait4(pid, &status, 0, &usage) == pid) {
-        run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        run.peak_kib = usage.ru_maxrss;
-        run.cpu_seconds = CpuSecondsOf(usage);
-    }
-    return run;
+    return WaitForChild(pid);
 }
 
+namespace {
+
+// The RssAnon line of the process's status, in KiB; 0 once it is gone.
+long AnonKib(pid_t pid)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/status", static_cast<int>(pid));
+    std::FILE *status = std::fopen(path, "r");
+    if (status == nullptr)
+        return 0;
+    char line[256];
+    long kib = 0;
+    while (std::fgets(line, sizeof line, status) != nullptr)
+        if (std::sscanf(line, "RssAnon: %ld", &kib) == 1)
+            break;
+    std::fclose(status);
+    return kib;
+}
+
+}  // namespace
+
+ChildRun WaitForChild(pid_t pid)
+{
+    ChildRun run;
+    if (pid <= 0)
+        return run;
+    int status = 0;
+    struct rusage usage {};
+    for (;;) {
+        pid_t ended = wait4(pid, &status, WNOHANG, &usage);
+        if (ended == pid)
+            break;
+        if (ended < 0)
+            return run;
+        run.peak_anon_kib = std::max(run.peak_anon_kib, AnonKib(pid));
+        usleep(2000);
+    }
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    run.peak_kib = usage.ru_maxrss;
+    run.cpu_seconds = CpuSecondsOf(usage);
+    return run;
+}

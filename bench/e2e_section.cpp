@@ -1,9 +1,11 @@
 // The whole program against its codec and against other packers, file to
 // file: tessel-cli encode and decode of one large file of mixed data (1 GiB
 // by default), LZSS.DLL's Encode and Decode of the same bytes held in
-// memory, zstd -3 -T0 and zstd -d, gzip -6 and gzip -d. Wall time, CPU time
-// and peak memory of each, every job once in each round, so that a change of
-// load on the machine falls on all of them alike. Every output is a new
+// memory, zstd -3 -T0 and zstd -d, gzip -6 and gzip -d, pigz and pigz -d.
+// Wall time, CPU time, peak memory and the most anonymous memory (what a
+// process holds beyond the files it maps) of each, every job once in each
+// round, so that a change of load on the machine falls on all of them
+// alike. Every output is a new
 // file: replacing one makes tessel-cli flush it to disk first, which the
 // others do not.
 #include "bench_context.h"
@@ -115,6 +117,7 @@ struct Timed {
     double seconds = 0;
     double cpu_seconds = 0;
     long peak_kib = 0;
+    long peak_anon_kib = 0;
 };
 
 // The codec alone, in a child process of its own so that its memory is
@@ -134,14 +137,14 @@ Timed CodecInChild(const std::function<Timed()> &work)
         _exit(sent == static_cast<ssize_t>(sizeof timed) ? 0 : 1);
     }
     close(pipe_ends[1]);
+    // The child's answer fits in the pipe: it ends without a reader.
+    ChildRun child = WaitForChild(pid);
     Timed timed;
     if (pid < 0 || read(pipe_ends[0], &timed, sizeof timed) != static_cast<ssize_t>(sizeof timed))
         timed.ok = false;
     close(pipe_ends[0]);
-    int status = 0;
-    struct rusage usage {};
-    if (pid > 0 && wait4(pid, &status, 0, &usage) == pid)
-        timed.peak_kib = usage.ru_maxrss;
+    timed.peak_kib = child.peak_kib;
+    timed.peak_anon_kib = child.peak_anon_kib;
     return timed;
 }
 
@@ -200,6 +203,7 @@ Timed RunProgram(const std::vector<std::string> &args, const std::string &output
     timed.ok = child.ok;
     timed.cpu_seconds = child.cpu_seconds;
     timed.peak_kib = child.peak_kib;
+    timed.peak_anon_kib = child.peak_anon_kib;
     return timed;
 }
 
@@ -252,8 +256,9 @@ void PrintJob(const Job &job, const Job &reference)
         ok = ok && run.ok;
     }
     const Timed &best = *Best(job);
-    std::printf("%-24s %7.2f %7.2f %8.2f %9.0f  %-4s %s\n", job.name.c_str(), best.seconds, worst, best.cpu_seconds,
-                best.peak_kib / 1024.0, ok ? "ok" : "FAIL", RatioText(job, reference).c_str());
+    std::printf("%-24s %7.2f %7.2f %8.2f %9.0f %9.0f  %-4s %s\n", job.name.c_str(), best.seconds, worst,
+                best.cpu_seconds, best.peak_kib / 1024.0, best.peak_anon_kib / 1024.0, ok ? "ok" : "FAIL",
+                RatioText(job, reference).c_str());
 }
 
 }  // namespace
@@ -268,7 +273,7 @@ void RunEndToEndSection(const BenchContext &context)
     const std::string packed = (folder / "mixed.LZS").string();
     const fs::path out = folder / "out";
     fs::create_directory(out);
-    const std::string zstd = FindProgram("zstd"), gzip = FindProgram("gzip");
+    const std::string zstd = FindProgram("zstd"), gzip = FindProgram("gzip"), pigz = FindProgram("pigz");
     const size_t size = context.e2e_mib << 20;
     WriteInput(context, input, size);
 
@@ -277,6 +282,7 @@ void RunEndToEndSection(const BenchContext &context)
         ProgramJob("tessel-cli encode", cli, {"-q", "encode", input}, packed),
         ProgramJob("zstd -3 -T0", zstd, {"-3", "-T0", "-q", "-f", input, "-o", input + ".zst"}, input + ".zst"),
         ProgramJob("gzip -6", gzip, {"-6", "-c", input}, input + ".gz", input + ".gz"),
+        ProgramJob("pigz", pigz, {"-c", input}, input + ".pigz.gz", input + ".pigz.gz"),
     };
     const std::string restored = (out / "mixed.bin").string();
     std::vector<Job> decodes{
@@ -284,6 +290,7 @@ void RunEndToEndSection(const BenchContext &context)
         ProgramJob("tessel-cli decode", cli, {"-q", "-C", out.string(), "decode", packed}, restored),
         ProgramJob("zstd -d", zstd, {"-d", "-q", "-f", input + ".zst", "-o", restored + ".zstd"}, restored + ".zstd"),
         ProgramJob("gzip -d", gzip, {"-d", "-c", input + ".gz"}, restored + ".gzip", restored + ".gzip"),
+        ProgramJob("pigz -d", pigz, {"-d", "-c", input + ".pigz.gz"}, restored + ".pigz", restored + ".pigz"),
     };
     std::printf("\n== end to end: file to file, %zu MiB of system files and corpus, new outputs, %d rounds ==\n",
                 context.e2e_mib, context.repeats);
@@ -296,21 +303,24 @@ void RunEndToEndSection(const BenchContext &context)
                 if (job.skipped.empty())
                     job.runs.push_back(job.run());
         same = same && SameFiles(restored, input);
-        for (const char *tool : {".zstd", ".gzip"})
+        for (const char *tool : {".zstd", ".gzip", ".pigz"})
             if (fs::exists(restored + tool))
                 same = same && SameFiles(restored + tool, input);
     }
-    std::printf("%-24s %7s %7s %8s %9s  %-4s %s\n", "job", "best s", "worst s", "CPU s", "peak MiB", "", "ratio");
+    std::printf("%-24s %7s %7s %8s %9s %9s  %-4s %s\n", "job", "best s", "worst s", "CPU s", "peak MiB", "anon MiB",
+                "", "ratio");
     for (const Job &job : encodes)
         PrintJob(job, encodes[0]);
     for (const Job &job : decodes)
         PrintJob(job, decodes[2]);
-    std::printf("packed sizes: tessel %.1f MiB, zstd %.1f MiB, gzip %.1f MiB; decoded files %s the input\n",
-                fs::exists(packed) ? fs::file_size(packed) / 1048576.0 : 0.0,
-                fs::exists(input + ".zst") ? fs::file_size(input + ".zst") / 1048576.0 : 0.0,
-                fs::exists(input + ".gz") ? fs::file_size(input + ".gz") / 1048576.0 : 0.0,
+    auto mib = [](const std::string &path) { return fs::exists(path) ? fs::file_size(path) / 1048576.0 : 0.0; };
+    std::printf("packed sizes: tessel %.1f MiB, zstd %.1f MiB, gzip %.1f MiB, pigz %.1f MiB; decoded files %s the "
+                "input\n",
+                mib(packed), mib(input + ".zst"), mib(input + ".gz"), mib(input + ".pigz.gz"),
                 same ? "equal" : "DIFFER FROM");
-    std::printf("CPU s and peak MiB of the best run; ratio: best over best, and the range round by round.\n"
-                "Targets: tessel-cli encode within 1.15x of Encode alone, decode within 1.5x of zstd -d.\n");
+    std::printf("CPU s, peak MiB and anon MiB of the best run; anon MiB: the most anonymous memory seen, sampled\n"
+                "every 2 ms, beyond the files a program maps; ratio: best over best, and the range round by round.\n"
+                "Targets: tessel-cli encode within 1.15x of Encode alone, decode within 1.5x of zstd -d;\n"
+                "at most 96 MiB of anonymous memory for tessel-cli encode and decode of 256 MiB (--e2e-mib 256).\n");
     fs::remove_all(folder);
 }

@@ -1,15 +1,11 @@
 // tessel-bench: measures the codec, the packing engine and the window side
 // by side in one run and prints ratios, which stay meaningful on a busy
-// machine where absolute times do not.
+// machine where absolute times do not. The usage is kUsage below.
 //
-//   tessel-bench [--repeats N] [--only codec|engine|threads|window|batch|windows] [FOLDER]
-//
-// FOLDER defaults to ../shared/corpus when it exists; files are read from
-// it and its sub-folders. Without it, generated data is used.
-//
-// --only e2e runs the end-to-end section alone; --e2e-mib N makes its input
-// N MiB instead of 1 GiB.
+// Everything the sections write goes to one temporary folder, removed at
+// the end of the run however it ends.
 #include "bench_context.h"
+#include "temporary_run.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -21,6 +17,22 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+
+static const char kUsage[] =
+    "usage: tessel-bench [--repeats N] [--only SECTION] [--e2e-mib N] [FOLDER]\n"
+    "\n"
+    "Measures the codec, the packing engine, tessel-cli and the window side by side\n"
+    "and prints ratios.\n"
+    "\n"
+    "  FOLDER          the files to measure with, read with its sub-folders; by\n"
+    "                  default ../shared/corpus when it exists, else generated data\n"
+    "  --repeats N     each measurement keeps the best of N runs (default 3)\n"
+    "  --only SECTION  runs one section: codec, engine, threads, window, e2e, batch\n"
+    "                  or windows (the window and windows sections where built)\n"
+    "  --e2e-mib N     the end-to-end section's input is N MiB (default 1024)\n"
+    "  --help          shows this and ends\n"
+    "\n"
+    "The files it writes go to a temporary folder of its own, removed when it ends.\n";
 
 static std::vector<BenchFile> ReadFolder(const fs::path &folder)
 {
@@ -107,22 +119,8 @@ static std::string ProgramFolder()
     return fs::path(path).parent_path().string();
 }
 
-int main(int argc, char **argv)
+static int RunSections(BenchContext &context, const std::string &only, std::string folder)
 {
-    BenchContext context;
-    context.bin_dir = ProgramFolder();
-    std::string only;
-    std::string folder;
-    for (int i = 1; i < argc; i++) {
-        if (!std::strcmp(argv[i], "--repeats") && i + 1 < argc)
-            context.repeats = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--only") && i + 1 < argc)
-            only = argv[++i];
-        else if (!std::strcmp(argv[i], "--e2e-mib") && i + 1 < argc)
-            context.e2e_mib = std::strtoul(argv[++i], nullptr, 10);
-        else
-            folder = argv[i];
-    }
     if (folder.empty() && fs::is_directory("../shared/corpus"))
         folder = "../shared/corpus";
     if (!folder.empty() && fs::is_directory(folder)) {
@@ -152,4 +150,33 @@ int main(int argc, char **argv)
         RunWindowsSection(context);
 #endif
     return 0;
+}
+
+int main(int argc, char **argv)
+{
+    BenchContext context;
+    context.bin_dir = ProgramFolder();
+    std::string only;
+    std::string folder;
+    for (int i = 1; i < argc; i++) {
+        if (!std::strcmp(argv[i], "--help")) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (!std::strcmp(argv[i], "--repeats") && i + 1 < argc)
+            context.repeats = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--only") && i + 1 < argc)
+            only = argv[++i];
+        else if (!std::strcmp(argv[i], "--e2e-mib") && i + 1 < argc)
+            context.e2e_mib = std::strtoul(argv[++i], nullptr, 10);
+        else if (argv[i][0] == '-' || !folder.empty()) {
+            std::fprintf(stderr, "tessel-bench: unexpected argument %s\n%s", argv[i], kUsage);
+            return 2;
+        } else
+            folder = argv[i];
+    }
+    if (!folder.empty() && !fs::is_directory(folder)) {
+        std::fprintf(stderr, "tessel-bench: %s is not a folder\n", folder.c_str());
+        return 2;
+    }
+    return RunInTemporaryFolder([&] { return RunSections(context, only, folder); });
 }

@@ -136,8 +136,8 @@ void RunWindowSection(const BenchContext &context)
     std::printf("window: one %zu MiB file through TMForm (offscreen) against the codec alone\n",
                 kFileSize >> 20);
     const std::unique_ptr<QApplication> application = OffscreenApplication();
-    char folder_template[] = "/tmp/tessel-bench-window-XXXXXX";
-    if (!mkdtemp(folder_template)) {
+    std::string folder_template = (fs::temp_directory_path() / "tessel-bench-window-XXXXXX").string();
+    if (!mkdtemp(folder_template.data())) {
         std::printf("  cannot make a temporary folder\n");
         return;
     }

@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-base-dev libgl-dev fonts-dejavu-core
   zlib1g-dev libzstd-dev
   desktop-file-utils shared-mime-info libxml2-utils dpkg-dev file
-  appstream bash-completion zstd
+  appstream bash-completion zstd pigz
   xvfb openbox xdotool
   weston qt6-wayland
   googletest
