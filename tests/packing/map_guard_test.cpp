@@ -2,23 +2,27 @@
 // zeros, take writes, and are reported; outside every guard the fault ends
 // the process as before.
 #include "MapGuard.h"
-#include "packing_test_support.h"
+
+#include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
 
-class MapGuardTest : public PackingTest {
+// The file has no name and no folder: a death test's child runs the test
+// from its start and ends at the fault, with no chance to remove what it
+// made.
+class MapGuardTest : public ::testing::Test {
 protected:
     // A map of three pages of a new file, of which only the first is left.
     uint8_t *MapAndCut()
     {
         page_ = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-        fd_ = open(Path("mapped").c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        fd_ = memfd_create("mapped", MFD_CLOEXEC);
         if (fd_ < 0 || ftruncate(fd_, static_cast<off_t>(3 * page_)) != 0)
             return nullptr;
         void *map = mmap(nullptr, 3 * page_, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
@@ -31,7 +35,6 @@ protected:
     {
         if (fd_ >= 0)
             close(fd_);
-        PackingTest::TearDown();
     }
 
     size_t page_ = 0;
