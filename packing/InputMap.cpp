@@ -1,6 +1,6 @@
 #include "InputMap.h"
 
-bool InputMap::Map(FileHandle file, size_t size)
+bool InputMap::Map(FileHandle file, size_t size, bool take_file)
 {
     End();
     map_ = files_.MapForReading(file, size);
@@ -8,6 +8,7 @@ bool InputMap::Map(FileHandle file, size_t size)
         return false;
     file_ = file;
     size_ = size;
+    owns_file_ = take_file;
     return true;
 }
 
@@ -19,7 +20,8 @@ bool InputMap::End()
     bool as_read = files_.Size(file_, size_now) && size_now >= static_cast<int64_t>(size_);
     bool whole = files_.UnmapRead(map_, size_);
     // Everything needed has been read; a failing close of an input loses nothing.
-    files_.Close(file_);
+    if (owns_file_)
+        files_.Close(file_);
     map_ = nullptr;
     file_ = kNoFile;
     size_ = 0;

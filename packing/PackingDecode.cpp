@@ -53,25 +53,24 @@ bool PackingEngine::ReportWalkFailure(WalkStep step, const std::string &packed, 
 // size is worth a map and the file layer can make one: its bytes are then
 // written once, not into a buffer and copied from there. Else it is decoded
 // into OutBuf and written from there.
-bool PackingEngine::RestoreRecord(const std::string &packed, const std::string &output,
-                                  unsigned packed_permissions)
+bool PackingEngine::RestoreRecord(const std::string &packed, const std::string &output, RecordWalk &walk)
 {
     if (Header.Compressed == 0)
-        return WriteContents(output, packed_permissions);
+        return WriteContents(packed, output, walk);
     if (!StreamAccepted())
         return false;
     PendingOutput file(files_, keep_responsive_);
-    const uint32_t declared = codec_.GetMaxDecoded(InBuf.Data());
+    const uint32_t declared = codec_.GetMaxDecoded(payload_in_);
     if (uint8_t *contents = CreateInPlace(file, output, declared))
-        return DecodeInPlace(file, contents, declared, output, packed_permissions);
-    return DecodePayload(packed) && WriteContents(output, packed_permissions);
+        return DecodeInPlace(file, contents, declared, packed, output, walk);
+    return DecodePayload(packed, walk) && WriteContents(packed, output, walk);
 }
 
 // A stream that cannot hold the size it declares fails before anything is
 // allocated for it.
 bool PackingEngine::StreamAccepted()
 {
-    if (StreamIsPlausible(InBuf.Data(), static_cast<uint32_t>(InSize)))
+    if (StreamIsPlausible(payload_in_, static_cast<uint32_t>(InSize)))
         return true;
     front_end_.SetState(PackLog::kDecoding);
     Fail(PackLog::kDecodeFailed);
@@ -93,35 +92,55 @@ uint8_t *PackingEngine::CreateInPlace(PendingOutput &file, const std::string &ou
 
 // A record that does not decode leaves nothing: its output goes with file.
 // contents holds the size bytes the map was made for.
-bool PackingEngine::DecodeInPlace(PendingOutput &file, uint8_t *contents, uint32_t size,
-                                  const std::string &output, unsigned packed_permissions)
+bool PackingEngine::DecodeInPlace(PendingOutput &file, uint8_t *contents, uint32_t size, const std::string &packed,
+                                  const std::string &output, RecordWalk &walk)
 {
-    if (!RunDecode(contents, size))
+    if (!RunDecode(contents, size, packed, walk))
         return false;
     front_end_.SetState(PackLog::kFileWriting);
-    return CommitOutput(file, output, packed_permissions);
+    return CommitRecord(file, packed, output, walk);
 }
 
-bool PackingEngine::DecodePayload(const std::string &packed)
+// A payload read from a map of the packed file is judged once the output
+// holds what came of it: an output made from a payload that was cut short
+// under the map is given up.
+bool PackingEngine::CommitRecord(PendingOutput &file, const std::string &packed, const std::string &output,
+                                 RecordWalk &walk)
 {
-    uint32_t declared = codec_.GetMaxDecoded(InBuf.Data());
+    if (!walk.PayloadWhole()) {
+        file.Abandon();
+        FailAndSkip(PackLog::CannotRead(packed));
+        return false;
+    }
+    return CommitOutput(file, output, walk.Permissions());
+}
+
+bool PackingEngine::DecodePayload(const std::string &packed, RecordWalk &walk)
+{
+    uint32_t declared = codec_.GetMaxDecoded(payload_in_);
     if (!OutBuf.Allocate(static_cast<size_t>(declared) + 1)) {
         FailAndSkip(PackLog::NoMemory(packed));
         return false;
     }
-    return RunDecode(OutBuf.Data(), declared);
+    return RunDecode(OutBuf.Data(), declared, packed, walk);
 }
 
-// Expands the compressed payload in InBuf into the declared bytes at into;
-// a stream that decodes to any other size fails.
-bool PackingEngine::RunDecode(uint8_t *into, uint32_t declared)
+// Expands the compressed payload into the declared bytes at into; a stream
+// that decodes to any other size fails.
+bool PackingEngine::RunDecode(uint8_t *into, uint32_t declared, const std::string &packed, RecordWalk &walk)
 {
     front_end_.SetState(PackLog::kDecoding);
     OutSize = 0;
     front_end_.SetGauge1Max(InSize);
     {
         PagesAhead pages(into, declared);
-        codec_.Decode(into, &OutSize, InBuf.Data(), static_cast<uint32_t>(InSize));
+        codec_.Decode(into, &OutSize, payload_in_, static_cast<uint32_t>(InSize));
+    }
+    // A payload cut short under its map fails as unread, whatever its
+    // decoding gave.
+    if (!walk.PayloadWhole()) {
+        FailAndSkip(PackLog::CannotRead(packed));
+        return false;
     }
     if (OutSize == 0 || OutSize != declared) {
         Fail(PackLog::kDecodeFailed);
@@ -130,20 +149,24 @@ bool PackingEngine::RunDecode(uint8_t *into, uint32_t declared)
     return true;
 }
 
-bool PackingEngine::WriteContents(const std::string &output, unsigned packed_permissions)
+bool PackingEngine::WriteContents(const std::string &packed, const std::string &output, RecordWalk &walk)
 {
     const bool compressed = Header.Compressed != 0;
-    const uint8_t *contents = compressed ? OutBuf.Data() : InBuf.Data();
+    const uint8_t *contents = compressed ? OutBuf.Data() : payload_in_;
     size_t size = compressed ? OutSize : static_cast<size_t>(InSize);
     front_end_.SetState(PackLog::kFileWriting);
     PendingOutput file(files_, keep_responsive_);
     if (!OpenTarget(file, output))
         return false;
     if (!file.Write(contents, size)) {
-        FailAndSkip(PackLog::CannotWrite(output));
+        // A write from a map of the packed file cut short fails there.
+        if (walk.PayloadWhole())
+            FailAndSkip(PackLog::CannotWrite(output));
+        else
+            FailAndSkip(PackLog::CannotRead(packed));
         return false;
     }
-    return CommitOutput(file, output, packed_permissions);
+    return CommitRecord(file, packed, output, walk);
 }
 
 void PackingEngine::DecodeFile(const std::string &packed)
@@ -165,14 +188,14 @@ void PackingEngine::DecodeFile(const std::string &packed)
         InSize = Header.PayloadSize;
         if (InSize == 0)
             front_end_.AddLog(PackLog::SizeZeroAt(walk.PayloadOffset()));
-        if (ReportWalkFailure(walk.ReadPayload(Header, InBuf), packed, walk)) {
+        if (ReportWalkFailure(walk.TakePayload(Header, InBuf, payload_in_), packed, walk)) {
             ReleaseBuffers();
             return;
         }
         if (Header.Compressed == 0)
             front_end_.SetGauge1Max(InSize);
         // A record kept as existing is no reason to stop: the next may be new.
-        bool record_done = SkippedAsExisting(output) || RestoreRecord(packed, output, walk.Permissions());
+        bool record_done = SkippedAsExisting(output) || RestoreRecord(packed, output, walk);
         going_on = record_done && !walk.AtEnd();
         ReleaseBuffers();
     }

@@ -111,7 +111,7 @@ bool PackingEngine::LoadInput(const std::string &input)
     else {
         InSize = static_cast<int32_t>(size);
         // A mapped input keeps its file open until the map ends.
-        if (static_cast<size_t>(size) >= PendingOutput::kWorthAMap && input_map_.Map(file, static_cast<size_t>(size)))
+        if (static_cast<size_t>(size) >= PendingOutput::kWorthAMap && input_map_.Map(file, static_cast<size_t>(size), true))
             return true;
         loaded = LoadSizedInput(file, input);
     }

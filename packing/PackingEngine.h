@@ -59,14 +59,15 @@ private:
 
     // Decoding (PackingDecode.cpp)
     bool ReportWalkFailure(WalkStep step, const std::string &packed, const RecordWalk &walk);
-    bool RestoreRecord(const std::string &packed, const std::string &output, unsigned packed_permissions);
+    bool RestoreRecord(const std::string &packed, const std::string &output, RecordWalk &walk);
     bool StreamAccepted();
     uint8_t *CreateInPlace(PendingOutput &file, const std::string &output, uint32_t size);
-    bool DecodeInPlace(PendingOutput &file, uint8_t *contents, uint32_t size, const std::string &output,
-                       unsigned packed_permissions);
-    bool DecodePayload(const std::string &packed);
-    bool RunDecode(uint8_t *into, uint32_t declared);
-    bool WriteContents(const std::string &output, unsigned packed_permissions);
+    bool DecodeInPlace(PendingOutput &file, uint8_t *contents, uint32_t size, const std::string &packed,
+                       const std::string &output, RecordWalk &walk);
+    bool CommitRecord(PendingOutput &file, const std::string &packed, const std::string &output, RecordWalk &walk);
+    bool DecodePayload(const std::string &packed, RecordWalk &walk);
+    bool RunDecode(uint8_t *into, uint32_t declared, const std::string &packed, RecordWalk &walk);
+    bool WriteContents(const std::string &packed, const std::string &output, RecordWalk &walk);
     std::string OutputFor(const std::string &packed, const std::string &name) const;
     std::string OutputFolderFor(const std::string &packed) const;
 
@@ -102,6 +103,9 @@ private:
 
     // A large input, mapped in place of InBuf.
     InputMap input_map_;
+    // The payload of the record being unpacked: in InBuf, or in a map of
+    // the packed file.
+    const uint8_t *payload_in_ = nullptr;
 
     PendingOutput MergeFile;
     HeldFolder merge_folder_;  // the merged file's folder, while it is open

@@ -1,6 +1,7 @@
 #include "RecordWalk.h"
 
 #include "PackNames.h"
+#include "PendingOutput.h"
 #include "PieceRead.h"
 
 #include <cstring>
@@ -52,6 +53,35 @@ WalkStep RecordWalk::ReadPayload(const TPackHeader &header, ByteBuffer &payload)
     return WalkStep::Ready;
 }
 
+WalkStep RecordWalk::TakePayload(const TPackHeader &header, ByteBuffer &buffer, const uint8_t *&payload)
+{
+    payload_map_.End();
+    int64_t size = header.PayloadSize;
+    if (size < static_cast<int64_t>(PendingOutput::kWorthAMap) || size > file_size_ - PayloadOffset() ||
+        !payload_map_.Map(file_, static_cast<size_t>(PayloadOffset() + size), false)) {
+        WalkStep step = ReadPayload(header, buffer);
+        payload = buffer.Data();
+        return step;
+    }
+    if (!files_.Skip(file_, size)) {
+        payload_map_.End();
+        return WalkStep::ReadFailed;
+    }
+    payload = payload_map_.Data() + PayloadOffset();
+    MoveToNextHeader(size);
+    return WalkStep::Ready;
+}
+
+bool RecordWalk::PayloadWhole()
+{
+    if (!payload_map_.IsMapped())
+        return true;
+    bool whole = payload_map_.End();
+    if (at_end_)
+        Close();
+    return whole;
+}
+
 WalkStep RecordWalk::SkimPayload(const TPackHeader &header, std::string &prefix, size_t prefix_size)
 {
     int64_t size = header.PayloadSize;
@@ -65,18 +95,21 @@ WalkStep RecordWalk::SkimPayload(const TPackHeader &header, std::string &prefix,
     return WalkStep::Ready;
 }
 
-// After the last record's payload the packed file is closed.
+// After the last record's payload the packed file is closed, or once its
+// map has ended.
 void RecordWalk::MoveToNextHeader(int64_t payload_size)
 {
     next_offset_ = PayloadOffset() + payload_size;
     if (next_offset_ + 4 >= file_size_) {
         at_end_ = true;
-        Close();
+        if (!payload_map_.IsMapped())
+            Close();
     }
 }
 
 void RecordWalk::Close()
 {
+    payload_map_.End();
     if (file_ != kNoFile)
         files_.Close(file_);
     file_ = kNoFile;

@@ -5,6 +5,7 @@
 
 #include "ByteBuffer.h"
 #include "FileAccess.h"
+#include "InputMap.h"
 #include "ResponsiveWait.h"
 #include "TPackHeader.h"
 
@@ -24,7 +25,7 @@ class RecordWalk {
 public:
     // A payload read in pieces keeps responsive meanwhile.
     explicit RecordWalk(FileAccess &files, KeepResponsive keep_responsive = {})
-        : files_(files), keep_responsive_(std::move(keep_responsive))
+        : files_(files), keep_responsive_(std::move(keep_responsive)), payload_map_(files)
     {
     }
     RecordWalk(const RecordWalk &) = delete;
@@ -40,6 +41,18 @@ public:
     // Reads the payload of the header just read into payload (its size + 1
     // bytes). After the last record's payload the packed file is closed.
     WalkStep ReadPayload(const TPackHeader &header, ByteBuffer &payload);
+
+    // Like ReadPayload, but a payload of a size worth a map that the file
+    // layer can map is not read: payload then points to it in a map of the
+    // packed file, and buffer stays unused. Else payload points to buffer.
+    // The map lasts until PayloadWhole, the next payload, or the walk's end;
+    // the packed file stays open as long.
+    WalkStep TakePayload(const TPackHeader &header, ByteBuffer &buffer, const uint8_t *&payload);
+
+    // Ends the map of the payload that TakePayload gave, if there is one.
+    // True when every byte read from it was the packed file's: no page
+    // was gone, and the file was not cut short meanwhile.
+    bool PayloadWhole();
 
     // Like ReadPayload for a look over the records that needs no payload
     // whole: only its first bytes, at most prefix_size, go to prefix, and the
@@ -72,4 +85,5 @@ private:
     bool at_end_ = false;
     unsigned permissions_ = 0;
     std::string name_;
+    InputMap payload_map_;  // of the packed file up to the end of the payload
 };

@@ -138,11 +138,11 @@ TEST_F(FileFailure, DecodeFile)
     }
 }
 
-// Large files take other ways: an input of 1 MiB and more is mapped and
-// encoded straight into its mapped packed file, an input or payload of
-// 8 MiB and more that cannot be mapped is read in pieces by several
-// threads, and a record that decodes to 1 MiB or more is decoded into its
-// mapped output file.
+// Large files take other ways: an input or payload of 1 MiB and more is
+// mapped, an input encoded straight into its mapped packed file, an input
+// or payload of 8 MiB and more that cannot be mapped is read in pieces by
+// several threads, and a record that decodes to 1 MiB or more is decoded
+// into its mapped output file.
 struct LargeCase {
     const char *what;
     std::set<FaultyFiles::Fault> faults;
@@ -252,8 +252,9 @@ TEST_F(FileFailure, InputCutUnderItsMapFailsAndTheBatchGoesOn)
 
 TEST_F(FileFailure, DecodeFileOfALargeRecord)
 {
-    Bytes text = TextData(3 << 20), noise = NoiseData(9 << 20);
+    Bytes text = TextData(7 << 20), noise = NoiseData(9 << 20);
     Bytes stream = Compress(text);
+    ASSERT_GE(stream.size(), size_t{1} << 20) << "the payload is to be mapped";
     Bytes cut_stream = stream.substr(0, stream.size() - 100);
     struct RecordCase {
         LargeCase fault;
@@ -271,8 +272,17 @@ TEST_F(FileFailure, DecodeFileOfALargeRecord)
         {{"file cut under the map", {}, Outcome::CannotWriteTarget, true}, stream, 1, text},
         {{"preparation", {{FileOp::PrepareReplace, 1}}, Outcome::CannotWriteTarget}, stream, 1, text},
         {{"stream cut short", {}, Outcome::NotDecoded}, cut_stream, 1, text},
-        {{"raw, in pieces", {}, Outcome::Written}, noise, 0, noise},
-        {{"raw, a piece", {{FileOp::ReadAt, 2}}, Outcome::CannotReadInput}, noise, 0, noise},
+        {{"payload lost", {{FileOp::UnmapRead, 1}}, Outcome::CannotReadInput}, stream, 1, text},
+        {{"payload cut under its map", {}, Outcome::CannotReadInput, false, 272 + 1000}, stream, 1, text},
+        {{"payload cut, no output map", {{FileOp::MapForWriting, 1}}, Outcome::CannotReadInput, false, 272 + 1000},
+         stream, 1, text},
+        {{"payload cut in its last page", {}, Outcome::CannotReadInput, false, 272 + stream.size() - 10}, stream, 1,
+         text},
+        {{"raw, from the map", {}, Outcome::Written}, noise, 0, noise},
+        {{"raw, cut under the map", {}, Outcome::CannotReadInput, false, 272 + 4096 * 3}, noise, 0, noise},
+        {{"raw, in pieces", {{FileOp::MapForReading, 1}}, Outcome::Written}, noise, 0, noise},
+        {{"raw, a piece", {{FileOp::MapForReading, 1}, {FileOp::ReadAt, 2}}, Outcome::CannotReadInput}, noise, 0,
+         noise},
     };
     std::string packed = Path("p.LZS"), target = Path("out.txt");
     for (const RecordCase &c : cases) {
@@ -281,6 +291,7 @@ TEST_F(FileFailure, DecodeFileOfALargeRecord)
         Lines before = FolderEntries(folder_);
         FaultyFiles files(c.fault.faults);
         files.cut_maps = c.fault.cut_maps;
+        files.cut_read_maps_to = c.fault.cut_read_maps_to;
         FakeFrontEnd window({packed});
         int failures = CountedDecodeBatch(window, CodecEntries, files);
         ExpectOutcome(c.fault.outcome, c.fault.what, window, failures, packed, target, c.contents, before);

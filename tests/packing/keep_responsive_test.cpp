@@ -124,8 +124,8 @@ TEST_F(KeepResponsive, DuringEachLongFileOperation)
 {
     const FaultyFiles::Fault kNoInputMap{FileOp::MapForReading, 1}, kNoOutputMap{FileOp::MapForWriting, 1};
     const HeldCase cases[] = {
-        // The 9 MiB are read in three pieces; the last piece is held.
-        {"decode: payload read", Job::Decode, FileOp::ReadAt, 3, {}, true},
+        // Not mapped, the 9 MiB are read in three pieces; the last piece is held.
+        {"decode: payload read", Job::Decode, FileOp::ReadAt, 3, {kNoInputMap}, true},
         {"decode: contents written", Job::Decode, FileOp::Write, 1, {}, true},
         {"decode: flush before the rename", Job::Decode, FileOp::PrepareReplace, 1, {}, true},
         {"decode: contents write fails", Job::Decode, FileOp::Write, 1, {{FileOp::Write, 1}}, false},
