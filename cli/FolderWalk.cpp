@@ -54,6 +54,15 @@ std::string Join(const std::string &folder, const std::string &name)
     return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
+FileFacts FactsOf(const struct stat &info)
+{
+    FileFacts facts;
+    facts.device = info.st_dev;
+    facts.inode = info.st_ino;
+    facts.permissions = info.st_mode & 07777;
+    return facts;
+}
+
 bool SameFolder(const struct stat &a, const struct stat &b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -148,12 +157,10 @@ private:
         }
         if (S_ISREG(info.st_mode)) {
             files_.push_back(path);
+            found_.found_files.emplace_back(path, FactsOf(info));
             if (!folder.holds_a_file) {
                 folder.holds_a_file = true;
-                FileFacts facts;
-                facts.device = folder.self.st_dev;
-                facts.inode = folder.self.st_ino;
-                found_.folders.emplace_back(folder.path, facts);
+                found_.folders.emplace_back(folder.path, FactsOf(folder.self));
             }
         } else if (S_ISDIR(info.st_mode)) {
             Enter(name, path);
