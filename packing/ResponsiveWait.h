@@ -16,9 +16,8 @@ using KeepResponsive = std::function<void()>;
 class WorkToRun {
 public:
     template <class Work, class = std::enable_if_t<!std::is_same_v<std::decay_t<Work>, WorkToRun>>>
-    WorkToRun(Work &&work)  // NOLINT: taken where a lambda is written in place
-        : work_(static_cast<const void *>(&work)),
-          run_([](const void *w) { (*static_cast<std::remove_reference_t<Work> *>(const_cast<void *>(w)))(); })
+    WorkToRun(Work &&work)
+        : work_(&work), run_([](const void *w) { (*static_cast<const std::remove_reference_t<Work> *>(w))(); })
     {
     }
 
