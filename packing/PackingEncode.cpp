@@ -98,6 +98,18 @@ bool PackingEngine::LoadInput(const std::string &input)
         FailAndSkip(PackLog::CannotOpen(input));
         return false;
     }
+    // Closed however the load ends, memory running out in it included.
+    // Everything needed has been read by then; a failing close of an input
+    // loses nothing.
+    struct InputClose {
+        FileAccess &files;
+        FileHandle file;
+        ~InputClose()
+        {
+            if (file != kNoFile)
+                files.Close(file);
+        }
+    } input_close{files_, file};
     FileFacts facts;
     input_permissions_ = files_.Facts(file, facts) ? facts.permissions : 0;
     int64_t size = 0;
@@ -111,12 +123,13 @@ bool PackingEngine::LoadInput(const std::string &input)
     else {
         InSize = static_cast<int32_t>(size);
         // A mapped input keeps its file open until the map ends.
-        if (static_cast<size_t>(size) >= PendingOutput::kWorthAMap && input_map_.Map(file, static_cast<size_t>(size), true))
+        if (static_cast<size_t>(size) >= PendingOutput::kWorthAMap &&
+            input_map_.Map(file, static_cast<size_t>(size), true)) {
+            input_close.file = kNoFile;
             return true;
+        }
         loaded = LoadSizedInput(file, input);
     }
-    // Everything needed has been read; a failing close of an input loses nothing.
-    files_.Close(file);
     return loaded;
 }
 

@@ -32,3 +32,11 @@ void PackingEngine::ReleaseBuffers()
     OutBuf.Release();
     input_map_.End();
 }
+
+void PackingEngine::FailForWantOfMemory(const std::string &item)
+{
+    ReleaseBuffers();
+    FailAndSkip(PackLog::NoMemory(item));
+    if (MergeFile.IsOpen() && !MergeFile.Truncate(merge_whole_size_))
+        GiveUpMergeFile();
+}
