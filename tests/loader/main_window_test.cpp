@@ -360,3 +360,34 @@ TEST_F(MainWindow, ResizingTheLogWindowResizesItsMemo)
 }
 
 }  // namespace
+
+namespace {
+
+// The log follows its newest line, also when a line wider than the memo
+// brings up the sideways scroll bar, or the window is shown or made smaller
+// after the lines came; a user who scrolled back up is left there.
+TEST_F(MainWindow, LogFollowsItsLastLineUntilTheUserScrollsBack)
+{
+    ASSERT_TRUE(ShowActive(&main_window));
+    for (int i = 0; i < 40; i++)
+        main_window.AddLog("line " + std::to_string(i));
+    main_window.LogCheckBox->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(LogShowsItsLastLine(log_window));
+
+    main_window.AddLog("WRITE_" + std::string(300, 'w') + " -> OK.");
+    QApplication::processEvents();
+    EXPECT_TRUE(LogShowsItsLastLine(log_window));
+
+    log_window.resize(log_window.width(), log_window.height() / 2);
+    QApplication::processEvents();
+    EXPECT_TRUE(LogShowsItsLastLine(log_window));
+
+    QScrollBar *bar = log_window.LogEdit->verticalScrollBar();
+    bar->setValue(0);
+    main_window.AddLog("one more");
+    QApplication::processEvents();
+    EXPECT_EQ(bar->value(), 0);
+}
+
+}  // namespace

@@ -75,6 +75,7 @@ protected:
         // The log window shown may hold the activation; within the main
         // window the focus is back on the button.
         EXPECT_EQ(main_window.focusWidget(), button);
+        EXPECT_TRUE(LogShowsItsLastLine(log_window));
     }
 
     // A single packed file of one compressed record, coded by the plain coder.
@@ -103,13 +104,15 @@ TEST_F(StartAction, PackListsTheFilesAndPacksEachBesideIt)
     const std::string text(20'000, 't');
     ASSERT_TRUE(WriteFile(Path("notes.txt"), text));
     ASSERT_TRUE(WriteFile(Path("empty"), ""));
-    StartWith(TStartAction::Pack, {Path("notes.txt"), Path("empty"), Path("missing.txt")});
+    // A line wider than the log window brings up its sideways scroll bar.
+    const std::string missing = std::string(150, 'm') + ".txt";
+    StartWith(TStartAction::Pack, {Path("notes.txt"), Path("empty"), Path(missing)});
 
     ExpectShownFinished(main_window.BtnDoEncode);
     const QStringList log = LogLines(log_window);
     for (const std::string &line :
          {Texts::Added(Path("notes.txt")), Texts::Added(Path("empty")), Texts::Written(Path("notes.LZS")),
-          Texts::Written(Path("empty.LZS")), Texts::CannotOpen(Path("missing.txt"))})
+          Texts::Written(Path("empty.LZS")), Texts::CannotOpen(Path(missing))})
         EXPECT_TRUE(log.contains(QString::fromStdString(line))) << line;
     EXPECT_LT(ReadFile(Path("notes.LZS")).size(), text.size());
     EXPECT_EQ(ReadFile(Path("empty.LZS")).size(), kHeaderSize);
