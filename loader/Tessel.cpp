@@ -107,7 +107,9 @@ int main(int argc, char **argv)
     std::signal(SIGXFSZ, SIG_IGN);
     InstallInterruptCleanup();
     QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("tessel"));
     QApplication::setApplicationName(QStringLiteral("Tessel"));
+    KeepDialogHistoryInOwnFolder();
     QApplication::setDesktopFileName(QStringLiteral("io.github.tessel.Tessel"));
     QApplication::setWindowIcon(ProgramIcon());
 

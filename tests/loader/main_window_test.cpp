@@ -16,7 +16,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -388,6 +390,38 @@ TEST_F(MainWindow, LogFollowsItsLastLineUntilTheUserScrollsBack)
     main_window.AddLog("one more");
     QApplication::processEvents();
     EXPECT_EQ(bar->value(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The real save dialog, confirmed: its history goes to Tessel's own folder
+// of the user's configuration, not to the QtProject.conf that every Qt
+// program shares.
+TEST(SaveDialog, KeepsItsHistoryInTesselsOwnFolder)
+{
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    KeepDialogHistoryInOwnFolder();
+
+    TSaveDialog dialog;
+    dialog.Title = QStringLiteral("Merged file");
+    dialog.Filter = QStringLiteral("Merged packed file|*.lmf");
+    dialog.DefaultExt = QStringLiteral("lmf");
+    dialog.FileName = config.path() + QStringLiteral("/all.lmf");
+    QTimer confirm;
+    QObject::connect(&confirm, &QTimer::timeout, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            QMetaObject::invokeMethod(modal, "accept");
+    });
+    confirm.start(10);
+    ASSERT_TRUE(dialog.Execute(nullptr));
+    confirm.stop();
+
+    EXPECT_TRUE(QFile::exists(config.path() + QStringLiteral("/tessel/QtProject.conf")));
+    EXPECT_FALSE(QFile::exists(config.path() + QStringLiteral("/QtProject.conf")));
 }
 
 }  // namespace
