@@ -241,14 +241,9 @@ TEST(HostileFiles, LyingSizesAreRefusedBeforeAnythingIsAllocated)
     RunAll([](const std::string &) { return SizeCases(); });
 }
 
-// An input that cannot be held beside its output in 1 GiB: under RLIMIT_AS
-// its second buffer fails; where each allocation is limited instead, the
-// input must exceed the limit alone.
-#ifdef TESSEL_SANITIZED
-constexpr uint64_t kSparseInput = uint64_t{1536} << 20;
-#else
+// An input that cannot be held beside its output in 1 GiB of address
+// space: the map of its packed file, or else its output buffer, fails.
 constexpr uint64_t kSparseInput = uint64_t{700} << 20;
-#endif
 
 // Sizes that are honest about the file but too large for the memory there
 // is: a sparse packed file whose one raw record claims 2 GiB - 1 bytes that
@@ -257,6 +252,11 @@ constexpr uint64_t kSparseInput = uint64_t{700} << 20;
 // batch goes on with the next file.
 TEST(HostileFiles, WhatDoesNotFitInMemoryIsSkippedAndTheBatchGoesOn)
 {
+#ifdef TESSEL_SANITIZED
+    // There each allocation is limited instead of the address space, and
+    // the files, which are mapped, need no allocation to be packed.
+    GTEST_SKIP() << "the sanitizers limit allocations only; these files are mapped";
+#endif
     RunOptions limits = OneGibOfMemory();
     TempFolder work;
     // The sparse files in a folder of their own, watched by name and size
