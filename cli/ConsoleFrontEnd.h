@@ -1,7 +1,9 @@
 // The batch's front end on a terminal: the file list comes from the
-// command line, log lines go to standard output (when quiet, only the
-// failure lines, to standard error), and the per-file gauge becomes a
-// progress line on standard error when that is a terminal.
+// command line, log lines go to standard output and failure lines to
+// standard error, each failure of a file call followed there by the
+// system's reason ("tessel-cli: X: No such file or directory"); when quiet,
+// only the failure lines are shown. The per-file gauge becomes a progress
+// line on standard error when that is a terminal.
 #pragma once
 
 #include "BatchFrontEnd.h"
@@ -41,6 +43,7 @@ public:
     void ShowFilesDone(size_t done, size_t total);
 
     void AddLog(const std::string &text) override;
+    void AddFailure(const std::string &text, const std::string &path = {}, int error = 0) override;
     void SetState(const std::string &) override {}
 
 private:

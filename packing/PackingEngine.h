@@ -73,8 +73,9 @@ private:
     void ReportWritten(const std::string &target);
 
     // Failures and the working buffers, for both jobs (PackingEngine.cpp)
-    void Fail(const std::string &line);
-    void FailAndSkip(const std::string &line);
+    void Fail(const std::string &line, const std::string &path = {}, int error = 0);
+    void FailAndSkip(const std::string &line, const std::string &path = {}, int error = 0);
+    void FailFile(const std::string &line, const std::string &path);
     void ReleaseBuffers();
 
     BatchFrontEnd &front_end_;

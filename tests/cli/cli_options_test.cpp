@@ -79,7 +79,7 @@ TEST_F(CliOptions, NoClobberKeepsEveryKindOfTarget)
         std::string before = Describe("a.LZS");
         RunResult encode = Tessel({"-n", "encode", "a.txt"});
         EXPECT_EQ(encode.Status(), 1);
-        EXPECT_EQ(encode.output, Kept("a.LZS"));
+        EXPECT_EQ(encode.errors, Kept("a.LZS"));
         EXPECT_EQ(Describe("a.LZS"), before);
 
         Clear();
@@ -88,7 +88,7 @@ TEST_F(CliOptions, NoClobberKeepsEveryKindOfTarget)
         before = Describe("a.txt");
         RunResult decode = Tessel({"decode", "--no-clobber", "in.LZS"});
         EXPECT_EQ(decode.Status(), 1);
-        EXPECT_EQ(decode.output, Kept("a.txt"));
+        EXPECT_EQ(decode.errors, Kept("a.txt"));
         EXPECT_EQ(Describe("a.txt"), before);
 
         Clear();
@@ -98,7 +98,7 @@ TEST_F(CliOptions, NoClobberKeepsEveryKindOfTarget)
         before = Describe("all.lmf");
         RunResult merge = Tessel({"-n", "encode", "--merge", "all.lmf", "a.txt", "b.txt"});
         EXPECT_EQ(merge.Status(), 1);
-        EXPECT_EQ(merge.output, Kept("all.lmf") + Kept("all.lmf")) << "each input is skipped";
+        EXPECT_EQ(merge.errors, Kept("all.lmf") + Kept("all.lmf")) << "each input is skipped";
         EXPECT_EQ(Describe("all.lmf"), before);
         if (kind == Kind::Symlink) {
             EXPECT_EQ(ReadBytes(Path("linked")), "linked contents");
@@ -112,7 +112,7 @@ TEST_F(CliOptions, NoClobberWritesWhatIsNew)
     WriteBytes(Path("in.lmf"), RawRecord("a.txt", "new a") + RawRecord("b.txt", "new b") +
                                    RawRecord("a.txt", "second a"));
     WriteBytes(Path("b.txt"), "old b");
-    RunResult decode = Tessel({"-n", "decode", "in.lmf"});
+    RunResult decode = Tessel({"-n", "decode", "in.lmf"}, StandardOut::Merged);
     EXPECT_EQ(decode.Status(), 1);
     EXPECT_TRUE(LogHas(decode.output, SplitLines(Texts::Written("a.txt") + "\n" + Kept("b.txt") + Kept("a.txt"))))
         << "the walk goes on past a kept record; a file of this run is kept too";
@@ -129,7 +129,7 @@ TEST_F(CliOptions, WithoutNoClobberAFolderTargetCannotBeOpened)
 {
     WriteBytes(Path("a.txt"), TextData(3000));
     Make(Kind::Folder, "a.LZS");
-    RunResult encode = Tessel({"encode", "a.txt"});
+    RunResult encode = Tessel({"encode", "a.txt"}, StandardOut::Merged);
     EXPECT_EQ(encode.Status(), 1);
     EXPECT_TRUE(LogHas(encode.output, Texts::Skipped(Texts::CannotOpen("a.LZS"))));
     EXPECT_EQ(Describe("a.LZS"), "folder holding inside");
@@ -151,7 +151,7 @@ TEST_F(CliOptions, OutputFolderReceivesEveryRecordConfinedToIt)
 
     RunResult attached = Tessel({"-n", "decode", "packs/in.lmf", "-Cout/"});
     EXPECT_EQ(attached.Status(), 1);
-    EXPECT_EQ(attached.output, Kept("out/a.txt") + Kept("out/up.txt") + Kept("out/absolute.txt"));
+    EXPECT_EQ(attached.errors, Kept("out/a.txt") + Kept("out/up.txt") + Kept("out/absolute.txt"));
 }
 
 TEST_F(CliOptions, OutputFolderMustBeAnExistingFolder)
@@ -191,7 +191,7 @@ TEST_F(CliOptions, RecursivePacksEachRegularFileBesideItself)
 
     fs::create_symlink("d/sub", Path("named-link"));
     RunResult through_link = Tessel({"-n", "encode", "-r", "named-link/"});
-    EXPECT_EQ(through_link.output, Kept("named-link/b.LZS") + Kept("named-link/b.LZS") +
+    EXPECT_EQ(through_link.errors, Kept("named-link/b.LZS") + Kept("named-link/b.LZS") +
                                     Kept("named-link/deeper/c.LZS") + Kept("named-link/deeper/c.LZS"))
         << "a link named on the command line is walked; packed files are inputs too";
 }
@@ -200,7 +200,7 @@ TEST_F(CliOptions, FolderIsNoInputWithoutRecursive)
 {
     fs::create_directories(Path("d"));
     WriteBytes(Path("d/a.txt"), TextData(2000));
-    RunResult encode = Tessel({"encode", "d"});
+    RunResult encode = Tessel({"encode", "d"}, StandardOut::Merged);
     EXPECT_EQ(encode.Status(), 1);
     EXPECT_TRUE(LogHas(encode.output, Texts::Skipped(Texts::CannotOpen("d"))));
     EXPECT_FALSE(fs::exists(Path("d/a.LZS")));
