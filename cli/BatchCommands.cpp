@@ -10,6 +10,7 @@
 #include "PackingJobs.h"
 #include "ParallelBatch.h"
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -36,10 +37,53 @@ std::vector<std::string> InputsOf(const Command &command)
     return walked.files;
 }
 
+bool EndsWithNoCase(const std::string &name, const std::string &end)
+{
+    if (name.size() < end.size())
+        return false;
+    for (size_t i = 0; i < end.size(); i++)
+        if (std::tolower(static_cast<unsigned char>(name[name.size() - end.size() + i])) !=
+            std::tolower(static_cast<unsigned char>(end[i])))
+            return false;
+    return true;
+}
+
+std::string LeftAlonePacked(const std::string &path)
+{
+    return path + " is a packed file already, left alone (-f packs it)";
+}
+
+// A packed file named as one, which encode leaves alone unless forced, as
+// gzip does with ".gz": packed again it would only grow, and its packed
+// form would take its own name.
+bool LooksPacked(const std::string &path)
+{
+    return EndsWithNoCase(path, ".LZS") || EndsWithNoCase(path, ".lmf");
+}
+
+// The inputs to pack; each one left alone is told, in list order, before
+// the batch begins. They are no files of the batch then, which may replace
+// them.
+std::vector<std::string> InputsToPack(const Command &command, ConsoleFrontEnd &console)
+{
+    std::vector<std::string> inputs = InputsOf(command);
+    if (command.force)
+        return inputs;
+    std::vector<std::string> kept;
+    for (const std::string &input : inputs) {
+        if (LooksPacked(input))
+            console.AddLog(LeftAlonePacked(input));
+        else
+            kept.push_back(input);
+    }
+    return kept;
+}
+
 int RunBatch(const Command &command, BatchKind kind)
 {
-    std::vector<std::string> files = InputsOf(command);
-    ConsoleFrontEnd console(files, command.quiet);
+    ConsoleFrontEnd console({}, command.quiet);
+    std::vector<std::string> files = kind == BatchKind::Encode ? InputsToPack(command, console) : InputsOf(command);
+    console.SetItems(files);
     const BatchOptions options = OptionsOf(command);
     // The -C folder is opened once for the run, before any worker starts,
     // and every record of every worker goes into that one folder.

@@ -50,6 +50,10 @@ const Option kOptions[] = {
      "pack each regular file under a folder FILE beside itself\n"
      "(symbolic links are not followed)",
      &Command::recursive, nullptr},
+    {'f', "force", nullptr, "encode",
+     "pack files named *.LZS or *.lmf (in any case) too; without\n"
+     "it they are left alone as packed already",
+     &Command::force, nullptr},
     {'\0', "merge", "PATH", "encode", "pack all FILEs into the one merged file PATH", nullptr,
      [](Command &c, const std::string &path) {
          c.merge_path = path;

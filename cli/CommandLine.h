@@ -23,6 +23,7 @@ struct Command {
     bool no_clobber = false;  // -n, --no-clobber
     std::optional<std::string> output_folder;  // -C DIR
     bool recursive = false;  // -r
+    bool force = false;      // -f, --force
     int jobs = 0;            // -j N; 0: one for each usable core
     bool long_list = false;  // --long
 

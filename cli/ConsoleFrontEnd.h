@@ -9,11 +9,15 @@
 #include "BatchFrontEnd.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class ConsoleFrontEnd final : public BatchFrontEnd {
 public:
     ConsoleFrontEnd(std::vector<std::string> files, bool quiet);
+
+    // The file list, when it is known only after the front end is made.
+    void SetItems(std::vector<std::string> files) { files_ = std::move(files); }
 
     // Makes this window the one that the codec's progress callback moves.
     void FollowCodecProgress();

@@ -1,4 +1,4 @@
-// tessel-cli's options: -n, -C DIR, -r, --long and --, and their errors.
+// tessel-cli's options: -n, -C DIR, -r, -f, --long and --, and their errors.
 #include "CliFixture.h"
 #include "log_texts.h"
 
@@ -19,6 +19,13 @@ const std::vector<std::pair<Kind, const char *>> kKinds = {
 
 class CliOptions : public Cli {
 protected:
+    // The name of a file's packed file: its extension replaced by ".LZS".
+    static std::string PackedNameOf(const std::string &name)
+    {
+        const size_t dot = name.rfind('.');
+        return (dot == std::string::npos ? name : name.substr(0, dot)) + ".LZS";
+    }
+
     void Make(Kind kind, const std::string &name) const
     {
         switch (kind) {
@@ -191,9 +198,41 @@ TEST_F(CliOptions, RecursivePacksEachRegularFileBesideItself)
 
     fs::create_symlink("d/sub", Path("named-link"));
     RunResult through_link = Tessel({"-n", "encode", "-r", "named-link/"});
-    EXPECT_EQ(through_link.errors, Kept("named-link/b.LZS") + Kept("named-link/b.LZS") +
-                                    Kept("named-link/deeper/c.LZS") + Kept("named-link/deeper/c.LZS"))
-        << "a link named on the command line is walked; packed files are inputs too";
+    EXPECT_EQ(through_link.errors, Kept("named-link/b.LZS") + Kept("named-link/deeper/c.LZS"))
+        << "a link named on the command line is walked";
+}
+
+// As gzip does with ".gz": packed once more, a packed file would only grow
+// and take its own name, and a later file packed onto it would be refused.
+TEST_F(CliOptions, EncodeLeavesPackedFilesAloneUnlessForced)
+{
+    fs::create_directories(Path("t"));
+    WriteBytes(Path("t/g.txt"), TextData(3000));
+    ASSERT_EQ(Tessel({"-r", "encode", "t"}).Status(), 0);
+    const std::string packed = ReadBytes(Path("t/g.LZS"));
+    RunResult again = Tessel({"-r", "encode", "t"});
+    EXPECT_EQ(again.Status(), 0) << again.Describe();
+    EXPECT_EQ(again.output, Printed({Texts::LeftAlonePacked("t/g.LZS"), Texts::Written("t/g.LZS")}));
+    EXPECT_EQ(ReadBytes(Path("t/g.LZS")), packed);
+
+    const std::vector<std::pair<std::string, bool>> names = {
+        {"a.LZS", true}, {"b.lzs", true}, {"c.Lmf", true}, {"d.LMF", true},
+        {"e.LZSS", false}, {"f.lmf.txt", false}, {"lmf", false}, {"g_LZS", false},
+    };
+    for (const auto &[name, looks_packed] : names) {
+        WriteBytes(Path(name), TextData(500));
+        RunResult plain = Tessel({"encode", name});
+        EXPECT_EQ(plain.Status(), 0) << name;
+        EXPECT_EQ(plain.output, looks_packed ? Printed({Texts::LeftAlonePacked(name)}) : Printed({Texts::Written(
+                                                                                             PackedNameOf(name))}))
+            << name;
+        for (const char *force : {"-f", "--force"}) {
+            fs::remove(Path(PackedNameOf(name)));
+            WriteBytes(Path(name), TextData(500));
+            RunResult forced = Tessel({force, "encode", name});
+            EXPECT_EQ(forced.output, Printed({Texts::Written(PackedNameOf(name))})) << name << " " << force;
+        }
+    }
 }
 
 TEST_F(CliOptions, FolderIsNoInputWithoutRecursive)

@@ -59,6 +59,11 @@ inline std::string WouldReplaceBatchFile(const std::string &path)
 {
     return "Error : " + path + " would replace a file of this batch !";
 }
+// tessel-cli encode: an input named as a packed file, not packed without -f.
+inline std::string LeftAlonePacked(const std::string &path)
+{
+    return path + " is a packed file already, left alone (-f packs it)";
+}
 // tessel-cli -j: a job process that ended before it finished the file.
 inline std::string WorkerEnded(const std::string &path, bool encode)
 {
