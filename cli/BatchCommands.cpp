@@ -9,7 +9,10 @@
 #include "LZSSDLL.h"
 #include "PackingJobs.h"
 #include "ParallelBatch.h"
+#include "StandardOutputTargets.h"
+#include "StreamInputs.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -79,11 +82,38 @@ std::vector<std::string> InputsToPack(const Command &command, ConsoleFrontEnd &c
     return kept;
 }
 
+// The path that names standard input in the batch's list: for encode the
+// name it is stored under, which the list holds in place of "-".
+std::string StandardInputPath(const Command &command, BatchKind kind, std::vector<std::string> &files)
+{
+    if (kind == BatchKind::Decode)
+        return "-";
+    std::replace(files.begin(), files.end(), std::string("-"), command.StandardInputName());
+    return command.StandardInputName();
+}
+
+// Streams are read whole by one process, and standard output is written
+// by one: a batch with either runs one file after the other.
+bool RunsInOneProcess(const Command &command, const std::vector<std::string> &files, const std::string &standard_input)
+{
+    return command.to_stdout || std::any_of(files.begin(), files.end(), [&](const std::string &file) {
+               return IsStream(file, standard_input);
+           });
+}
+
 int RunBatch(const Command &command, BatchKind kind)
 {
-    ConsoleFrontEnd console({}, command.quiet);
+    // With -c standard output carries the outputs: only failure lines are
+    // printed, on standard error.
+    ConsoleFrontEnd console({}, command.quiet || command.to_stdout);
     std::vector<std::string> files = kind == BatchKind::Encode ? InputsToPack(command, console) : InputsOf(command);
+    const std::string standard_input = StandardInputPath(command, kind, files);
     console.SetItems(files);
+    StreamInputs streams(FilesOfThisProcess(), standard_input);
+    StandardOutputTargets to_stdout(streams);
+    FileAccess &files_used = command.to_stdout ? static_cast<FileAccess &>(to_stdout) : streams;
+    if (command.to_stdout)
+        console.WriteOutputsToStandardOutput();
     const BatchOptions options = OptionsOf(command);
     // The -C folder is opened once for the run, before any worker starts,
     // and every record of every worker goes into that one folder.
@@ -92,10 +122,10 @@ int RunBatch(const Command &command, BatchKind kind)
         output_folder.Hold(options.output_folder);
     auto run_batch = [&](BatchFrontEnd &on) {
         return kind == BatchKind::Encode
-                   ? CountedEncodeBatch(on, CodecEntries, FilesOfThisProcess(), options)
-                   : CountedDecodeBatch(on, CodecEntries, FilesOfThisProcess(), options);
+                   ? CountedEncodeBatch(on, CodecEntries, files_used, options)
+                   : CountedDecodeBatch(on, CodecEntries, files_used, options);
     };
-    ParallelBatch parallel{kind, command.jobs, options};
+    ParallelBatch parallel{kind, RunsInOneProcess(command, files, standard_input) ? 1 : command.jobs, options};
     int failed = command.merge ? -1 : RunParallelBatch(parallel, files, console, run_batch);
     if (failed < 0) {
         console.FollowCodecProgress();

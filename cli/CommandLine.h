@@ -26,6 +26,11 @@ struct Command {
     bool force = false;      // -f, --force
     int jobs = 0;            // -j N; 0: one for each usable core
     bool long_list = false;  // --long
+    bool to_stdout = false;  // -c, --stdout
+    std::optional<std::string> stdin_name;  // --name NAME
+
+    // The name standard input, given as the FILE "-", is packed under.
+    std::string StandardInputName() const { return stdin_name.value_or("stdin"); }
 
     bool completion_helper = false;  // --completion-helper, see CompletionHelperText
 };

@@ -4,6 +4,7 @@
 #include "StandardOutput.h"
 #include "TerminalText.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
@@ -87,6 +88,8 @@ void ConsoleFrontEnd::AddFailure(const std::string &text, const std::string &pat
 {
     ClearProgressLine();
     WriteLine(stderr, text);
-    if (error != 0)
-        WriteLine(stderr, ReasonLine(path, error));
+    if (error == 0)
+        return;
+    bool listed = std::find(files_.begin(), files_.end(), path) != files_.end();
+    WriteLine(stderr, ReasonLine(outputs_to_stdout_ && !listed ? "standard output" : path, error));
 }

@@ -19,6 +19,11 @@ public:
     // The file list, when it is known only after the front end is made.
     void SetItems(std::vector<std::string> files) { files_ = std::move(files); }
 
+    // Every output goes to standard output (-c): a failed file call about
+    // a path that is none of the listed files is told as one about
+    // standard output.
+    void WriteOutputsToStandardOutput() { outputs_to_stdout_ = true; }
+
     // Makes this window the one that the codec's progress callback moves.
     void FollowCodecProgress();
 
@@ -56,6 +61,7 @@ private:
     std::vector<std::string> files_;
     bool quiet_;
     bool show_progress_;
+    bool outputs_to_stdout_ = false;
     bool merge_checked_ = false;
     std::string merge_path_;
     int current_ = -1;

@@ -5,6 +5,7 @@
 #include "PackNames.h"
 #include "RecordWalk.h"
 #include "StandardOutput.h"
+#include "StreamInputs.h"
 #include "TerminalText.h"
 
 #include <cstdio>
@@ -41,7 +42,8 @@ void ReportStop(WalkStep step, const std::string &path, const RecordWalk &walk)
 // cannot be walked to its end or visit reports a bad record.
 bool WalkPackedFile(const std::string &path, const RecordVisit &visit)
 {
-    RecordWalk walk(SystemFileAccess());
+    StreamInputs files(SystemFileAccess(), "-");
+    RecordWalk walk(files);
     if (!walk.Open(path)) {
         WriteLine(stderr, PackLog::CannotOpen(path));
         return false;

@@ -12,5 +12,6 @@ using KeepResponsive = std::function<void()>;
 // Runs work to its end and returns when it has ended. Without a
 // keep_responsive, or when no thread can be started, work runs on the
 // calling thread itself. keep_responsive is only ever called on the
-// calling thread, and never after work has ended.
+// calling thread, and never after work has ended. errno after the call is
+// what work left it at, on whichever thread it ran.
 void RunResponsively(const KeepResponsive &keep_responsive, const std::function<void()> &work);

@@ -319,6 +319,14 @@ TEST_F(CliOptions, UsageErrorsNameTheProblem)
         {{"--completion-helper=yes"}, "unknown option: --completion-helper"},
         {{"-n"}, "a command and at least one file are needed"},
         {{"pack", "in.LZS"}, "unknown command: pack"},
+        {{"encode", "-"}, "encode reads - (standard input) only with -c"},
+        {{"list", "-c", "in.LZS"}, "-c is not an option of list"},
+        {{"encode", "-c", "--merge", "x.lmf", "in.LZS"}, "--merge does not go with -c"},
+        {{"-c", "-n", "decode", "in.LZS"}, "-n does not go with -c"},
+        {{"decode", "--stdout", "-C", ".", "in.LZS"}, "-C does not go with -c"},
+        {{"encode", "-c", "--name", "x", "in.LZS"}, "--name names standard input, which is read as the FILE -"},
+        {{"encode", "-c", "--name", "a/b", "-"}, "bad NAME for --name: a/b"},
+        {{"encode", "-c", "-", "stdin"}, "standard input's name stdin is a FILE's too (--name NAME)"},
     };
     for (const auto &[args, problem] : cases) {
         RunResult run = Tessel(args);
@@ -335,7 +343,8 @@ TEST_F(CliOptions, HelpShowsEveryOptionWithExamples)
     RunResult help = Tessel({"--help"});
     EXPECT_EQ(help.Status(), 0);
     for (const char *shown : {"\n  -q ", "\n  -j N ", "\n  -n, --no-clobber ", "\n  -r ", "\n      --merge PATH ",
-                              "\n  -C DIR ", "\n      --long ", "\n  -- ", "[-n] [-C DIR] decode FILE...",
+                              "\n  -C DIR ", "\n      --long ", "\n  -- ", "[-n] [-c] [-C DIR] decode FILE...",
+                              "\n  -c, --stdout ", "\n  -f, --force ", "\n      --name NAME ",
                               "tessel-cli encode -r photos", "tessel-cli encode -- -q"})
         EXPECT_NE(help.output.find(shown), std::string::npos) << shown;
 }

@@ -77,11 +77,8 @@ TEST_F(Cli, FailureLinesAndTheSystemsReasonGoToStandardError)
     };
     for (const Case &c : cases) {
         RunOptions options;
-        options.working_folder = folder_.Path();
         options.file_size = c.file_size;
-        std::vector<std::string> command{TESSEL_CLI};
-        command.insert(command.end(), c.args.begin(), c.args.end());
-        RunResult run = RunProcess(command, options);
+        RunResult run = TesselWith(c.args, options);
         EXPECT_EQ(run.Status(), 1) << run.Describe();
         EXPECT_EQ(run.errors, Printed(c.errors)) << run.Describe();
         EXPECT_EQ(run.output, c.output) << run.Describe();

@@ -295,7 +295,7 @@ TEST_F(ParallelBatch, ShortFileAfterARefusedOneIsCodedAsOneAtATimeCodesIt)
         {"a name longer than the name field", {}, [](const fs::path &at) {
              return Listed{{at / std::string(300, 'n')}, {}};
          }},
-        {"a target that is a later input", {}, [](const fs::path &at) {
+        {"a target that is a later input", {"-f"}, [](const fs::path &at) {
              WriteBytes(at / "later.txt", NoiseData(100, 3));
              WriteBytes(at / "later.LZS", "old");
              return Listed{{at / "later.txt"}, {at / "later.LZS"}};
