@@ -24,6 +24,7 @@ BatchOptions OptionsOf(const Command &command)
     BatchOptions options;
     options.output_folder = command.output_folder.value_or("");
     options.keep_existing = command.no_clobber;
+    options.only_records = command.only;
     return options;
 }
 
@@ -93,10 +94,11 @@ std::string StandardInputPath(const Command &command, BatchKind kind, std::vecto
 }
 
 // Streams are read whole by one process, and standard output is written
-// by one: a batch with either runs one file after the other.
+// by one: a batch with either runs one file after the other. So does one
+// that takes chosen records, which are found or missed over the whole batch.
 bool RunsInOneProcess(const Command &command, const std::vector<std::string> &files, const std::string &standard_input)
 {
-    return command.to_stdout || std::any_of(files.begin(), files.end(), [&](const std::string &file) {
+    return command.to_stdout || !command.only.empty() || std::any_of(files.begin(), files.end(), [&](const std::string &file) {
                return IsStream(file, standard_input);
            });
 }

@@ -84,6 +84,13 @@ const Option kOptions[] = {
          c.output_folder = folder;
          return true;
      }},
+    {'\0', "only", "NAME", "decode list test",
+     "only the records stored under NAME; may be given again.\n"
+     "A NAME that no record has is a failure",
+     nullptr, [](Command &c, const std::string &name) {
+         c.only.push_back(name);
+         return true;
+     }},
     {'\0', "long", nullptr, "list", "also print each record's position in hex", &Command::long_list, nullptr},
     {'\0', "help", nullptr, "", "print this help and exit", &Command::help, nullptr},
     {'\0', "version", nullptr, "", "print the version and exit", &Command::version, nullptr},

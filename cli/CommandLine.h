@@ -26,6 +26,7 @@ struct Command {
     bool force = false;      // -f, --force
     int jobs = 0;            // -j N; 0: one for each usable core
     bool long_list = false;  // --long
+    std::vector<std::string> only;  // --only NAME, as often as given
     bool to_stdout = false;  // -c, --stdout
     std::optional<std::string> stdin_name;  // --name NAME
 

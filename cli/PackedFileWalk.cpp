@@ -74,6 +74,22 @@ int CountFailedFiles(const std::vector<std::string> &paths, const RecordVisit &v
     return failures;
 }
 
+RecordVisit ChosenOnly(RecordChoice &choice, RecordVisit visit)
+{
+    return [&choice, visit = std::move(visit)](const std::string &path, const TPackHeader &header,
+                                               const RecordWalk &walk, const ByteBuffer &payload) {
+        return !choice.Takes(StoredName(header), walk.Name()) || visit(path, header, walk, payload);
+    };
+}
+
+int ReportNamesNotFound(const RecordChoice &choice)
+{
+    const std::vector<std::string> missing = choice.NamesNotFound();
+    for (const std::string &name : missing)
+        WriteLine(stderr, PackLog::NoRecordNamed(name));
+    return static_cast<int>(missing.size());
+}
+
 void PrintRecordLine(const std::string &line, bool good, bool quiet)
 {
     if (!quiet)

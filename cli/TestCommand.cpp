@@ -37,8 +37,10 @@ const char kWhatWasChecked[] = "every record walks and decodes to its declared s
 
 }  // namespace
 
-int TestPackedFiles(const std::vector<std::string> &paths, const TCodecEntries &codec, bool quiet)
+int TestPackedFiles(const std::vector<std::string> &paths, const TCodecEntries &codec, bool quiet,
+                    const std::vector<std::string> &only)
 {
+    RecordChoice choice(only);
     auto visit = [&codec, quiet](const std::string &path, const TPackHeader &header, const RecordWalk &,
                                  const ByteBuffer &payload) {
         uint32_t payload_size = static_cast<uint32_t>(header.PayloadSize);
@@ -48,15 +50,15 @@ int TestPackedFiles(const std::vector<std::string> &paths, const TCodecEntries &
     };
     int failures = 0;
     for (const std::string &path : paths) {
-        if (CountFailedFiles({path}, visit) != 0)
+        if (CountFailedFiles({path}, ChosenOnly(choice, visit)) != 0)
             failures++;
-        else
+        else if (choice.ChoosesAll())  // with chosen records, their lines say it
             PrintRecordLine(path + ": " + kWellFormed + ": " + kWhatWasChecked, true, quiet);
     }
-    return failures;
+    return failures + ReportNamesNotFound(choice);
 }
 
 int RunTest(const Command &command)
 {
-    return TestPackedFiles(command.files, CodecEntries, command.quiet) ? kSomeFailed : kAllDone;
+    return TestPackedFiles(command.files, CodecEntries, command.quiet, command.only) ? kSomeFailed : kAllDone;
 }

@@ -154,6 +154,12 @@ bool PackingEngine::WriteContents(const std::string &output, unsigned packed_per
     return CommitOutput(file, output, packed_permissions);
 }
 
+void PackingEngine::ReportNamesNotFound()
+{
+    for (const std::string &name : chosen_.NamesNotFound())
+        Fail(PackLog::NoRecordNamed(name));
+}
+
 void PackingEngine::DecodeFile(const std::string &packed)
 {
     front_end_.SetState(PackLog::kFileOpen);
@@ -169,6 +175,13 @@ void PackingEngine::DecodeFile(const std::string &packed)
     while (going_on) {
         if (ReportWalkFailure(walk.NextHeader(Header), packed, walk))
             return;
+        if (!chosen_.Takes(ReadNameField(Header.StoredName), walk.Name())) {
+            std::string unread;
+            if (ReportWalkFailure(walk.SkimPayload(Header, unread, 0), packed, walk))
+                return;
+            going_on = !walk.AtEnd();
+            continue;
+        }
         std::string output = OutputFor(packed, walk.Name());
         InSize = Header.PayloadSize;
         if (InSize == 0)

@@ -11,7 +11,8 @@
 PackingEngine::PackingEngine(BatchFrontEnd &front_end, const TCodecEntries &codec, FileAccess &files,
                              BatchOptions options)
     : front_end_(front_end), keep_responsive_([this] { front_end_.KeepResponsive(); }), codec_(codec), files_(files),
-      options_(std::move(options)), MergeFile(files, keep_responsive_), merge_folder_(files)
+      options_(std::move(options)), MergeFile(files, keep_responsive_), merge_folder_(files),
+      chosen_(options_.only_records)
 {
 }
 

@@ -11,6 +11,7 @@
 #include "HeldFolder.h"
 #include "LZSSDLL.h"
 #include "PendingOutput.h"
+#include "RecordChoice.h"
 #include "RecordWalk.h"
 #include "ResponsiveWait.h"
 #include "TPackHeader.h"
@@ -35,6 +36,10 @@ public:
     void CloseMergeFile();
     void EncodeToFile(const std::string &input, const std::string &packed);
     void DecodeFile(const std::string &packed);
+
+    // Reports each name of the batch's chosen records that no record had,
+    // as a failure.
+    void ReportNamesNotFound();
 
     // Listed files that failed, in any step, since the engine was made.
     int Failures() const { return failures_; }
@@ -98,6 +103,8 @@ private:
     int64_t merge_whole_size_ = 0;  // bytes of the complete records in it
     int merge_records_ = 0;
     bool merge_kept_ = false;  // the merged file stood before and is kept
+
+    RecordChoice chosen_;  // the records decode takes
 
     int failures_ = 0;
 };

@@ -259,6 +259,53 @@ TEST_F(CliOptions, UnreadableFolderUnderRecursiveIsReportedAndSkipped)
     EXPECT_TRUE(LogHas(encode.output, {Texts::CannotOpen("d/locked"), Texts::kSkipping, Texts::Written("d/z.LZS")}));
 }
 
+// --only takes the records stored under its names, over all the packed
+// files; a name that none of them has fails the run.
+TEST_F(CliOptions, OnlyTakesTheChosenRecords)
+{
+    fs::create_directories(Path("p"));
+    WriteBytes(Path("p/all.lmf"), RawRecord("a.txt", "first a") + RawRecord("b.bin", "b") +
+                                      RawRecord("dir/c.txt", "c") + RawRecord("a.txt", "second a"));
+    WriteBytes(Path("p/d.LZS"), RawRecord("d.txt", "d"));
+    const std::string not_found = Printed({Texts::NoRecordNamed("zz")});
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string output;
+        std::string errors;
+        std::vector<std::string> unpacked;
+    };
+    const Case cases[] = {
+        {{"decode", "--only", "b.bin", "p/all.lmf"}, 0, Printed({Texts::Written("p/b.bin")}), "", {"b.bin"}},
+        {{"decode", "--only=a.txt", "--only", "c.txt", "p/all.lmf"}, 0,
+         Printed({Texts::Written("p/a.txt"), Texts::Written("p/c.txt"), Texts::Written("p/a.txt")}), "",
+         {"a.txt", "c.txt"}},
+        {{"-j", "4", "decode", "--only", "d.txt", "p/all.lmf", "p/d.LZS"}, 0, Printed({Texts::Written("p/d.txt")}),
+         "", {"d.txt"}},
+        {{"decode", "--only", "zz", "--only", "b.bin", "p/all.lmf"}, 1, Printed({Texts::Written("p/b.bin")}),
+         not_found, {"b.bin"}},
+        {{"list", "--only", "dir/c.txt", "p/all.lmf"}, 0, "dir/c.txt\traw\t1\t1\n", "", {}},
+        {{"test", "--only", "a.txt", "p/all.lmf", "p/d.LZS"}, 0, "a.txt: well-formed\na.txt: well-formed\n", "", {}},
+        {{"test", "--only", "zz", "p/all.lmf"}, 1, "", not_found, {}},
+        {{"list", "--only", "zz", "--only", "zz", "p/d.LZS"}, 1, "", not_found, {}},
+    };
+    for (const Case &c : cases) {
+        RunResult run = Tessel(c.args);
+        EXPECT_EQ(run.Status(), c.status) << run.Describe();
+        EXPECT_EQ(run.output, c.output) << run.Describe();
+        EXPECT_EQ(run.errors, c.errors) << run.Describe();
+        std::vector<std::string> unpacked = Entries("p");
+        std::erase(unpacked, "all.lmf");
+        std::erase(unpacked, "d.LZS");
+        EXPECT_EQ(unpacked, c.unpacked) << run.Describe();
+        if (fs::exists(Path("p/a.txt"))) {
+            EXPECT_EQ(ReadBytes(Path("p/a.txt")), "second a") << "the later record of a name ends it";
+        }
+        for (const std::string &name : unpacked)
+            fs::remove(Path("p/" + name));
+    }
+}
+
 TEST_F(CliOptions, LongListingGivesEachRecordsPosition)
 {
     std::string first = RawRecord("a.txt", "12345");
@@ -343,7 +390,8 @@ TEST_F(CliOptions, HelpShowsEveryOptionWithExamples)
     RunResult help = Tessel({"--help"});
     EXPECT_EQ(help.Status(), 0);
     for (const char *shown : {"\n  -q ", "\n  -j N ", "\n  -n, --no-clobber ", "\n  -r ", "\n      --merge PATH ",
-                              "\n  -C DIR ", "\n      --long ", "\n  -- ", "[-n] [-c] [-C DIR] decode FILE...",
+                              "\n  -C DIR ", "\n      --long ", "\n  -- ", "[-n] [-c] [-C DIR] [--only NAME] decode FILE...",
+                              "\n      --only NAME ",
                               "\n  -c, --stdout ", "\n  -f, --force ", "\n      --name NAME ",
                               "tessel-cli encode -r photos", "tessel-cli encode -- -q"})
         EXPECT_NE(help.output.find(shown), std::string::npos) << shown;

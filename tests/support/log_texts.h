@@ -59,6 +59,8 @@ inline std::string WouldReplaceBatchFile(const std::string &path)
 {
     return "Error : " + path + " would replace a file of this batch !";
 }
+// decode, list and test --only NAME: a chosen name that no record has.
+inline std::string NoRecordNamed(const std::string &name) { return "Error : no record is named " + name + " !"; }
 // tessel-cli encode: an input named as a packed file, not packed without -f.
 inline std::string LeftAlonePacked(const std::string &path)
 {
