@@ -1,11 +1,12 @@
 #include "ResponsiveWait.h"
 
+#include "ThreadStart.h"
+
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
-#include <system_error>
 #include <thread>
 
 namespace {
@@ -16,7 +17,7 @@ constexpr std::chrono::milliseconds kKeepEvery{50};
 
 }  // namespace
 
-void RunResponsively(const KeepResponsive &keep_responsive, const std::function<void()> &work)
+void RunResponsively(const KeepResponsive &keep_responsive, WorkToRun work)
 {
     if (!keep_responsive) {
         work();
@@ -28,19 +29,18 @@ void RunResponsively(const KeepResponsive &keep_responsive, const std::function<
     int work_errno = 0;
     std::exception_ptr thrown;
     std::thread worker;
-    try {
-        worker = std::thread([&] {
-            try {
-                work();
-            } catch (...) {
-                thrown = std::current_exception();
-            }
-            work_errno = errno;
-            std::lock_guard<std::mutex> hold(lock);
-            done = true;
-            ended.notify_one();
-        });
-    } catch (const std::system_error &) {
+    bool started = TryStartThread(worker, [&] {
+        try {
+            work();
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+        work_errno = errno;
+        std::lock_guard<std::mutex> hold(lock);
+        done = true;
+        ended.notify_one();
+    });
+    if (!started) {
         work();
         return;
     }

@@ -155,14 +155,27 @@ public:
         held_.erase(found);
     }
 
+    void ExpectFile(const std::string &path, const FileFacts &facts) override
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        expected_files_[path] = facts;
+    }
+
     FileHandle OpenExisting(const std::string &path) override
     {
+        std::optional<FileFacts> expected;
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            auto found = expected_files_.find(path);
+            if (found != expected_files_.end())
+                expected = found->second;
+        }
         auto [folder, name] = Split(path);
         int folder_fd = FolderDescriptor(folder);
         if (folder_fd < 0)
             return kNoFile;
         // O_NONBLOCK keeps a FIFO from blocking the open; it is refused below.
-        int fd = openat(folder_fd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        int fd = openat(folder_fd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (expected ? O_NOFOLLOW : 0));
         int error = errno;
         close(folder_fd);
         if (fd < 0) {
@@ -170,12 +183,17 @@ public:
             return kNoFile;
         }
         struct stat info;
+        FileFacts found;
         if (fstat(fd, &info) != 0)
             error = errno;
-        else if (S_ISREG(info.st_mode))
-            return fd;
-        else
+        else if (!S_ISREG(info.st_mode))
             error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        else {
+            Describe(info, found);
+            if (!expected || found.SameFile(*expected))
+                return fd;
+            error = ENOENT;  // the file the batch found is gone from there
+        }
         close(fd);
         errno = error;
         return kNoFile;
@@ -504,6 +522,7 @@ private:
     std::map<std::string, Temporary> temporaries_;
     std::map<std::string, Held> held_;
     std::map<std::string, FileFacts> expected_;
+    std::map<std::string, FileFacts> expected_files_;  // by their paths
 };
 
 }  // namespace
