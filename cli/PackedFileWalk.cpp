@@ -8,9 +8,19 @@
 #include "StreamInputs.h"
 #include "TerminalText.h"
 
+#include <cerrno>
 #include <cstdio>
 
 namespace {
+
+// A failed file call's line, then the system's reason the call left, if any.
+void ReportFileFailure(const std::string &line, const std::string &path)
+{
+    const int error = errno;
+    WriteLine(stderr, line);
+    if (error != 0)
+        WriteLine(stderr, ReasonLine(path, error));
+}
 
 // Why a walk stopped, in the decode job's words, on standard error; every
 // line names the packed file.
@@ -20,7 +30,7 @@ void ReportStop(WalkStep step, const std::string &path, const RecordWalk &walk)
     case WalkStep::Ready:
         return;
     case WalkStep::ReadFailed:
-        WriteLine(stderr, PackLog::CannotRead(path));
+        ReportFileFailure(PackLog::CannotRead(path), path);
         return;
     case WalkStep::NoHeader:
         WriteLine(stderr, PackLog::InPackedFile(path, PackLog::kNoHeader));
@@ -45,7 +55,7 @@ bool WalkPackedFile(const std::string &path, const RecordVisit &visit)
     StreamInputs files(SystemFileAccess(), "-");
     RecordWalk walk(files);
     if (!walk.Open(path)) {
-        WriteLine(stderr, PackLog::CannotOpen(path));
+        ReportFileFailure(PackLog::CannotOpen(path), path);
         return false;
     }
     bool all_good = true;

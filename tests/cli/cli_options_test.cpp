@@ -253,7 +253,7 @@ TEST_F(CliOptions, UnreadableFolderUnderRecursiveIsReportedAndSkipped)
     WriteBytes(Path("d/locked/x.txt"), TextData(100));
     WriteBytes(Path("d/z.txt"), TextData(100));
     chmod(Path("d/locked").c_str(), 0);
-    RunResult encode = Tessel({"encode", "-r", "d"});
+    RunResult encode = Tessel({"encode", "-r", "d"}, StandardOut::Merged);
     chmod(Path("d/locked").c_str(), 0700);
     EXPECT_EQ(encode.Status(), 1);
     EXPECT_TRUE(LogHas(encode.output, {Texts::CannotOpen("d/locked"), Texts::kSkipping, Texts::Written("d/z.LZS")}));

@@ -39,7 +39,8 @@ TEST_F(Cli, QuietSendsEachFailureLineToStandardError)
                   Texts::CannotWrite("no/all.lmf"), Texts::kSkipping})},
         {{"-q", "list", "short.LZS", "a.LZS"}, "x.bin\tcompressed\t2\t?\n"},
         {{"-q", "test", "short.LZS", "a.LZS"}, "x.bin: failed\n"},
-        {{"-q", "list", "missing.LZS"}, Printed({Texts::CannotOpen("missing.LZS")})},
+        {{"-q", "list", "missing.LZS"},
+         Printed({Texts::CannotOpen("missing.LZS"), Texts::Reason("missing.LZS", "No such file or directory")})},
     };
     WriteBytes(Path("short.LZS"), TooShortStream("x.bin"));
     for (const auto &[args, err] : failures) {

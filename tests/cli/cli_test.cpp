@@ -79,7 +79,8 @@ TEST_F(Cli, AnyFailedFileGivesStatusOne)
                            "good.LZS: well-formed: every record walks and decodes to its declared size\n");
     RunResult list = Tessel({"list", "missing.LZS"});
     EXPECT_EQ(list.Status(), 1);
-    EXPECT_EQ(list.errors, Texts::CannotOpen("missing.LZS") + "\n");
+    EXPECT_EQ(list.errors, Printed({Texts::CannotOpen("missing.LZS"),
+                                    Texts::Reason("missing.LZS", "No such file or directory")}));
 }
 
 TEST_F(Cli, QuietPrintsNothingOnStandardOutputAndKeepsTheStatus)
