@@ -120,9 +120,8 @@ std::string StandardInputPath(const Command &command, BatchKind kind, std::vecto
 // that takes chosen records, which are found or missed over the whole batch.
 bool RunsInOneProcess(const Command &command, const std::vector<std::string> &files, const std::string &standard_input)
 {
-    return command.to_stdout || !command.only.empty() || std::any_of(files.begin(), files.end(), [&](const std::string &file) {
-               return IsStream(file, standard_input);
-           });
+    auto is_stream = [&](const std::string &file) { return IsStream(file, standard_input); };
+    return command.to_stdout || !command.only.empty() || std::any_of(files.begin(), files.end(), is_stream);
 }
 
 int RunBatch(const Command &command, BatchKind kind)

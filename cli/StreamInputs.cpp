@@ -48,7 +48,8 @@ FileHandle StreamInputs::OpenExisting(const std::string &path)
 {
     if (!IsStream(path, standard_input_))
         return ForwardingFileAccess::OpenExisting(path);
-    int fd = path == standard_input_ ? fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0) : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = path == standard_input_ ? fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0)
+                                     : open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return kNoFile;
     Stream stream;
@@ -138,7 +139,8 @@ bool StreamInputs::ReadAt(FileHandle file, void *buffer, size_t size, int64_t of
     if (found == streams_.end())
         return ForwardingFileAccess::ReadAt(file, buffer, size, offset);
     const std::string &bytes = found->second.bytes;
-    if (offset < 0 || static_cast<uint64_t>(offset) > bytes.size() || size > bytes.size() - static_cast<size_t>(offset)) {
+    if (offset < 0 || static_cast<uint64_t>(offset) > bytes.size() ||
+        size > bytes.size() - static_cast<size_t>(offset)) {
         errno = 0;
         return false;
     }

@@ -390,7 +390,8 @@ TEST_F(CliOptions, HelpShowsEveryOptionWithExamples)
     RunResult help = Tessel({"--help"});
     EXPECT_EQ(help.Status(), 0);
     for (const char *shown : {"\n  -q ", "\n  -j N ", "\n  -n, --no-clobber ", "\n  -r ", "\n      --merge PATH ",
-                              "\n  -C DIR ", "\n      --long ", "\n  -- ", "[-n] [-c] [-C DIR] [--only NAME] decode FILE...",
+                              "\n  -C DIR ", "\n      --long ", "\n  -- ",
+                              "[-n] [-c] [-C DIR] [--only NAME] decode FILE...",
                               "\n      --only NAME ",
                               "\n  -c, --stdout ", "\n  -f, --force ", "\n      --name NAME ",
                               "tessel-cli encode -r photos", "tessel-cli encode -- -q"})

@@ -208,8 +208,8 @@ TEST_F(Cli, ListAndTestPrintTheNameAsStored)
     EXPECT_EQ(list.output, "dir\\sub/x:y.txt\traw\t1\t1\n" + long_name + "\traw\t2\t2\n");
     RunResult test = Tessel({"test", "in.lmf"});
     EXPECT_EQ(test.Status(), 0);
-    EXPECT_EQ(test.output, "dir\\sub/x:y.txt: well-formed\n" + long_name +
-                               ": well-formed\nin.lmf: well-formed: every record walks and decodes to its declared size\n");
+    EXPECT_EQ(test.output, "dir\\sub/x:y.txt: well-formed\n" + long_name + ": well-formed\n" +
+                               "in.lmf: well-formed: every record walks and decodes to its declared size\n");
 }
 
 }  // namespace

@@ -97,7 +97,10 @@ inline std::string InPackedFile(const std::string &path, const std::string &line
 inline Lines Skipped(const std::string &line) { return {line, kSkipping}; }
 
 // tessel-cli: the system's reason after a failure line of a file call.
-inline std::string Reason(const std::string &path, const std::string &why) { return "tessel-cli: " + path + ": " + why; }
+inline std::string Reason(const std::string &path, const std::string &why)
+{
+    return "tessel-cli: " + path + ": " + why;
+}
 inline Lines SkippedFor(const std::string &line, const std::string &path, const std::string &why)
 {
     return {line, Reason(path, why), kSkipping};
