@@ -20,6 +20,8 @@ struct FileFacts {
     bool SameFile(const FileFacts &other) const { return device == other.device && inode == other.inode; }
 };
 
+// A call that fails leaves errno at the system's reason, or at 0 when no
+// system call failed (fewer bytes there than asked for).
 class FileAccess {
 public:
     virtual ~FileAccess() = default;

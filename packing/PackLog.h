@@ -42,6 +42,8 @@ inline std::string NameTooLong(const std::string &path)
     return "Error : " + path + " has a name longer than 256 bytes !";
 }
 
+inline std::string NoRecordNamed(const std::string &name) { return "Error : no record is named " + name + " !"; }
+
 inline std::string BackslashInName(const std::string &path)
 {
     return "Error : " + path + " has a \\ in its name !";

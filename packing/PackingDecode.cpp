@@ -38,11 +38,11 @@ bool PackingEngine::ReportWalkFailure(WalkStep step, const std::string &packed, 
     case WalkStep::Ready:
         return false;
     case WalkStep::ReadFailed:
-        FailAndSkip(PackLog::CannotRead(packed));
+        FailFile(PackLog::CannotRead(packed), packed);
         break;
     case WalkStep::NoHeader:
         Fail(PackLog::kNoHeader);
-        front_end_.AddLog(PackLog::PositionAt(walk.HeaderOffset()));
+        front_end_.AddFailure(PackLog::PositionAt(walk.HeaderOffset()));
         break;
     case WalkStep::WrongVersion:
         Fail(PackLog::kWrongVersion);
@@ -148,10 +148,16 @@ bool PackingEngine::WriteContents(const std::string &output, unsigned packed_per
     if (!OpenTarget(file, output))
         return false;
     if (!file.Write(contents, size)) {
-        FailAndSkip(PackLog::CannotWrite(output));
+        FailFile(PackLog::CannotWrite(output), output);
         return false;
     }
     return CommitOutput(file, output, packed_permissions);
+}
+
+void PackingEngine::ReportNamesNotFound()
+{
+    for (const std::string &name : chosen_.NamesNotFound())
+        Fail(PackLog::NoRecordNamed(name));
 }
 
 void PackingEngine::DecodeFile(const std::string &packed)
@@ -159,7 +165,7 @@ void PackingEngine::DecodeFile(const std::string &packed)
     front_end_.SetState(PackLog::kFileOpen);
     RecordWalk walk(files_, keep_responsive_);
     if (!walk.Open(packed)) {
-        FailAndSkip(PackLog::CannotOpen(packed));
+        FailFile(PackLog::CannotOpen(packed), packed);
         return;
     }
     // Every record is made, checked and renamed in the folder as it is now,
@@ -169,6 +175,13 @@ void PackingEngine::DecodeFile(const std::string &packed)
     while (going_on) {
         if (ReportWalkFailure(walk.NextHeader(Header), packed, walk))
             return;
+        if (!chosen_.Takes(ReadNameField(Header.StoredName), walk.Name())) {
+            std::string unread;
+            if (ReportWalkFailure(walk.SkimPayload(Header, unread, 0), packed, walk))
+                return;
+            going_on = !walk.AtEnd();
+            continue;
+        }
         std::string output = OutputFor(packed, walk.Name());
         InSize = Header.PayloadSize;
         if (InSize == 0)

@@ -7,6 +7,7 @@
 #include "PieceRead.h"
 #include "StreamBounds.h"
 
+#include <cerrno>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -41,7 +42,7 @@ bool PackingEngine::LoadUnsizedInput(FileHandle file, const std::string &input)
             contents.resize(filled + kUnsizedChunk);
             int64_t got = files_.ReadSome(file, contents.data() + filled, kUnsizedChunk);
             if (got < 0) {
-                FailAndSkip(PackLog::CannotRead(input));
+                FailFile(PackLog::CannotRead(input), input);
                 return false;
             }
             contents.resize(filled + static_cast<size_t>(got));
@@ -77,7 +78,7 @@ bool PackingEngine::LoadInput(const std::string &input)
     }
     FileHandle file = files_.OpenExisting(input);
     if (file == kNoFile) {
-        FailAndSkip(PackLog::CannotOpen(input));
+        FailFile(PackLog::CannotOpen(input), input);
         return false;
     }
     // Closed however the load ends, memory running out in it included.
@@ -93,7 +94,7 @@ bool PackingEngine::LoadInput(const std::string &input)
     int64_t size = 0;
     bool loaded = false;
     if (!files_.Size(file, size))
-        FailAndSkip(PackLog::CannotRead(input));
+        FailFile(PackLog::CannotRead(input), input);
     else if (size > kLargestInput)
         FailAndSkip(PackLog::TooLarge(input, kLargestInput));
     else if (size == 0)
@@ -103,8 +104,9 @@ bool PackingEngine::LoadInput(const std::string &input)
         if (AllocateBuffers(input)) {
             loaded = ReadInPieces(files_, file, InBuf.Data(), static_cast<size_t>(InSize), 0, keep_responsive_);
             if (!loaded) {
+                const int error = errno;
                 ReleaseBuffers();
-                FailAndSkip(PackLog::CannotRead(input));
+                FailAndSkip(PackLog::CannotRead(input), input, error);
             }
         }
     }
@@ -165,7 +167,7 @@ void PackingEngine::EncodeToFile(const std::string &input, const std::string &pa
     PendingOutput output(files_, keep_responsive_);
     if (OpenTarget(output, packed)) {
         if (!WriteRecord(output))
-            FailAndSkip(PackLog::CannotWrite(packed));
+            FailFile(PackLog::CannotWrite(packed), packed);
         else
             CommitOutput(output, packed, input_permissions_);
     }
@@ -183,10 +185,12 @@ void PackingEngine::OpenMergeFile(const std::string &path)
     if (merge_kept_)
         return;
     if (!BatchMayReplace(path)) {
-        front_end_.AddLog(PackLog::WouldReplaceBatchFile(path));
-        front_end_.AddLog(PackLog::kSkipping);
-    } else if (!MergeFile.Create(path))
-        front_end_.AddLog(PackLog::kMergeNotCreated);
+        front_end_.AddFailure(PackLog::WouldReplaceBatchFile(path));
+        front_end_.AddFailure(PackLog::kSkipping);
+    } else if (!MergeFile.Create(path)) {
+        const int error = errno;
+        front_end_.AddFailure(PackLog::kMergeNotCreated, path, error);
+    }
 }
 
 void PackingEngine::EncodeToMerge(const std::string &input)
@@ -206,10 +210,11 @@ void PackingEngine::EncodeToMerge(const std::string &input)
         merge_whole_size_ += static_cast<int64_t>(RecordSize());
         merge_records_++;
         ReportWritten(front_end_.MergeFileName());
+    } else if (was_open) {
+        FailFile(PackLog::CannotWrite(front_end_.MergeFileName()), front_end_.MergeFileName());
+        GiveUpMergeFile();
     } else {
         FailAndSkip(PackLog::CannotWrite(front_end_.MergeFileName()));
-        if (was_open)
-            GiveUpMergeFile();
     }
     ReleaseBuffers();
 }
@@ -223,8 +228,9 @@ void PackingEngine::GiveUpMergeFile()
     if (merge_records_ == 0)
         MergeFile.Abandon();
     else if (!MergeFile.Truncate(merge_whole_size_) || !MergeFile.Commit()) {
+        const int error = errno;
         MergeFile.Abandon();
-        Fail(PackLog::CannotWrite(front_end_.MergeFileName()));
+        Fail(PackLog::CannotWrite(front_end_.MergeFileName()), front_end_.MergeFileName(), error);
     }
     merge_folder_.Release();
 }
@@ -236,6 +242,6 @@ void PackingEngine::CloseMergeFile()
     if (MergeFile.IsOpen() && merge_records_ == 0)
         MergeFile.Abandon();
     else if (MergeFile.IsOpen() && !MergeFile.Commit())
-        Fail(PackLog::CannotWrite(front_end_.MergeFileName()));
+        Fail(PackLog::CannotWrite(front_end_.MergeFileName()), front_end_.MergeFileName(), errno);
     merge_folder_.Release();
 }

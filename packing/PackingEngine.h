@@ -11,6 +11,7 @@
 #include "HeldFolder.h"
 #include "LZSSDLL.h"
 #include "PendingOutput.h"
+#include "RecordChoice.h"
 #include "RecordWalk.h"
 #include "ResponsiveWait.h"
 #include "TPackHeader.h"
@@ -35,6 +36,10 @@ public:
     void CloseMergeFile();
     void EncodeToFile(const std::string &input, const std::string &packed);
     void DecodeFile(const std::string &packed);
+
+    // Reports each name of the batch's chosen records that no record had,
+    // as a failure.
+    void ReportNamesNotFound();
 
     // Ends the operation on item that memory ran out in: its buffers are
     // released, a record half written to the merged file is cut off again,
@@ -78,8 +83,9 @@ private:
     void ReportWritten(const std::string &target);
 
     // Failures and the working buffers, for both jobs (PackingEngine.cpp)
-    void Fail(const std::string &line);
-    void FailAndSkip(const std::string &line);
+    void Fail(const std::string &line, const std::string &path = {}, int error = 0);
+    void FailAndSkip(const std::string &line, const std::string &path = {}, int error = 0);
+    void FailFile(const std::string &line, const std::string &path);
     void ReleaseBuffers();
 
     BatchFrontEnd &front_end_;
@@ -102,6 +108,8 @@ private:
     int64_t merge_whole_size_ = 0;  // bytes of the complete records in it
     int merge_records_ = 0;
     bool merge_kept_ = false;  // the merged file stood before and is kept
+
+    RecordChoice chosen_;  // the records decode takes
 
     int failures_ = 0;
 };

@@ -26,7 +26,7 @@ bool PackingEngine::OpenTarget(PendingOutput &output, const std::string &target)
         return false;
     }
     if (!output.Create(target)) {
-        FailAndSkip(PackLog::CannotOpen(target));
+        FailFile(PackLog::CannotOpen(target), target);
         return false;
     }
     return true;
@@ -38,7 +38,7 @@ bool PackingEngine::CommitOutput(PendingOutput &file, const std::string &output,
 {
     file.AddSource(source_permissions);
     if (!file.Commit()) {
-        FailAndSkip(PackLog::CannotWrite(output));
+        FailFile(PackLog::CannotWrite(output), output);
         return false;
     }
     NoteWritten(output);

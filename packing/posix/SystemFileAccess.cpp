@@ -109,8 +109,10 @@ bool MayTakeThePlaceOf(int folder_fd, const std::string &name)
     struct stat existing;
     if (fstatat(folder_fd, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT;
-    if (S_ISDIR(existing.st_mode))
+    if (S_ISDIR(existing.st_mode)) {
+        errno = EISDIR;
         return false;
+    }
     return S_ISLNK(existing.st_mode) || faccessat(folder_fd, name.c_str(), W_OK, 0) == 0;
 }
 
@@ -174,19 +176,27 @@ public:
             return kNoFile;
         // O_NONBLOCK keeps a FIFO from blocking the open; it is refused below.
         int fd = openat(folder_fd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (expected ? O_NOFOLLOW : 0));
+        int error = errno;
         close(folder_fd);
-        if (fd < 0)
-            return kNoFile;
-        struct stat info;
-        FileFacts found;
-        bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-        if (regular)
-            Describe(info, found);
-        if (!regular || (expected && !found.SameFile(*expected))) {
-            close(fd);
+        if (fd < 0) {
+            errno = error;
             return kNoFile;
         }
-        return fd;
+        struct stat info;
+        FileFacts found;
+        if (fstat(fd, &info) != 0)
+            error = errno;
+        else if (!S_ISREG(info.st_mode))
+            error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        else {
+            Describe(info, found);
+            if (!expected || found.SameFile(*expected))
+                return fd;
+            error = ENOENT;  // the file the batch found is gone from there
+        }
+        close(fd);
+        errno = error;
+        return kNoFile;
     }
 
     bool Exists(const std::string &path) override
@@ -205,7 +215,10 @@ public:
         // at the rename, after the whole write.
         long longest_name = fpathconf(folder_fd, _PC_NAME_MAX);
         bool fits = !name.empty() && (longest_name <= 0 || name.size() <= static_cast<size_t>(longest_name));
-        if (fits && MayTakeThePlaceOf(folder_fd, name)) {
+        int error = fits ? 0 : name.empty() ? EINVAL : ENAMETOOLONG;
+        if (fits && !MayTakeThePlaceOf(folder_fd, name))
+            error = errno;
+        else if (fits) {
             for (int attempt = 0; attempt < 16; attempt++) {
                 // Noted before it is made, so that no interruption can come
                 // between its making and its note.
@@ -219,13 +232,14 @@ public:
                     temporaries_[temp_path] = made;
                     return made.file;
                 }
-                int error = errno;
+                error = errno;
                 ForgetTemporary(made.note);
                 if (error != EEXIST)
                     break;
             }
         }
         close(folder_fd);
+        errno = error;
         return kNoFile;
     }
 
@@ -234,6 +248,8 @@ public:
         auto *at = static_cast<char *>(buffer);
         while (size > 0) {
             int64_t got = ReadSome(file, at, size);
+            if (got == 0)
+                errno = 0;  // fewer bytes than asked for
             if (got <= 0)
                 return false;
             at += got;
@@ -374,6 +390,8 @@ public:
             ssize_t got = pread(file, at, size < kMaxTransfer ? size : kMaxTransfer, static_cast<off_t>(offset));
             if (got < 0 && errno == EINTR)
                 continue;
+            if (got == 0)
+                errno = 0;  // fewer bytes than asked for
             if (got <= 0)
                 return false;
             at += got;
