@@ -44,6 +44,7 @@ public:
     }
     bool Close(FileHandle file) override { return files_.Close(file); }
     bool Replace(const std::string &from, const std::string &to) override { return files_.Replace(from, to); }
+    bool PlaceNew(const std::string &from, const std::string &to) override { return files_.PlaceNew(from, to); }
     void Remove(const std::string &path) override { files_.Remove(path); }
     bool ReadsAtOffsets() const override { return files_.ReadsAtOffsets(); }
     bool ReadAt(FileHandle file, void *buffer, size_t size, int64_t offset) override

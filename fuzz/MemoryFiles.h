@@ -167,6 +167,11 @@ public:
         return true;
     }
 
+    bool PlaceNew(const std::string &from, const std::string &to) override
+    {
+        return !Exists(to) && Replace(from, to);
+    }
+
     void Remove(const std::string &path) override
     {
         if (IsOpenTemporary(path))

@@ -3,6 +3,7 @@
 #include "plain_lzss.h"
 
 #include <cstring>
+#include <set>
 #include <string_view>
 
 namespace {
@@ -57,6 +58,7 @@ ReferenceOutcome ReferenceUnpack(const uint8_t *packed, size_t size)
 {
     ReferenceOutcome outcome;
     size_t offset = 0;
+    std::set<std::string> names;
     for (;;) {
         const uint8_t *header = packed + offset;
         if (size - offset < kHeader || std::memcmp(header, "LZSS", 4) != 0 || header[4] != 2) {
@@ -79,7 +81,10 @@ ReferenceOutcome ReferenceUnpack(const uint8_t *packed, size_t size)
             outcome.failed = true;
             return outcome;
         }
-        outcome.written.push_back(std::move(record));
+        if (names.insert(record.name).second)
+            outcome.written.push_back(std::move(record));
+        else
+            outcome.refused++;
         offset = payload_at + length;
         if (offset + 4 >= size)
             return outcome;

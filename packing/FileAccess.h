@@ -107,6 +107,11 @@ public:
     // (a symbolic link included, never followed).
     virtual bool Replace(const std::string &from, const std::string &to) = 0;
 
+    // Puts the file at from at to only where nothing stands there, not even
+    // one that came after any check before: false, and what stands there
+    // kept, when something does or the file cannot be put there.
+    virtual bool PlaceNew(const std::string &from, const std::string &to) = 0;
+
     virtual void Remove(const std::string &path) = 0;
 
     // Large transfers. An implementation that says ReadsAtOffsets reads

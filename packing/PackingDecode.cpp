@@ -179,8 +179,12 @@ void PackingEngine::DecodeFile(const std::string &packed)
         }
         if (Header.Compressed == 0)
             front_end_.SetGauge1Max(InSize);
-        // A record kept as existing is no reason to stop: the next may be new.
-        bool record_done = SkippedAsExisting(output) || RestoreRecord(packed, output, walk.Permissions());
+        // A record kept as existing, even one that came only while it was
+        // made, or refused as a second one of its name, is no reason to
+        // stop: the next may be new.
+        kept_at_commit_ = false;
+        bool record_done = SkippedAsExisting(output) || SkippedAsWritten(output) ||
+                           RestoreRecord(packed, output, walk.Permissions()) || kept_at_commit_;
         going_on = record_done && !walk.AtEnd();
         ReleaseBuffers();
     }

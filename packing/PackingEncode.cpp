@@ -172,6 +172,7 @@ void PackingEngine::OpenMergeFile(const std::string &path)
 {
     merge_whole_size_ = 0;
     merge_records_ = 0;
+    merge_names_.clear();
     merge_folder_.Hold(FolderPart(path));
     merge_kept_ = options_.keep_existing && files_.Exists(path);
     if (merge_kept_)
@@ -190,6 +191,11 @@ void PackingEngine::EncodeToMerge(const std::string &input)
         FailAndSkip(PackLog::ExistsKept(front_end_.MergeFileName()));
         return;
     }
+    // Two records of one name could not both be unpacked.
+    if (merge_names_.count(NamePart(input)) != 0) {
+        FailAndSkip(PackLog::NameInMergeFile(input, front_end_.MergeFileName()));
+        return;
+    }
     if (!LoadInput(input))
         return;
     EncodeInput(input);
@@ -199,6 +205,7 @@ void PackingEngine::EncodeToMerge(const std::string &input)
     if (was_open && WriteRecord(MergeFile)) {
         merge_whole_size_ += static_cast<int64_t>(RecordSize());
         merge_records_++;
+        merge_names_.insert(NamePart(input));
         ReportWritten(front_end_.MergeFileName());
     } else {
         FailAndSkip(PackLog::CannotWrite(front_end_.MergeFileName()));
@@ -216,9 +223,9 @@ void PackingEngine::GiveUpMergeFile()
 {
     if (merge_records_ == 0)
         MergeFile.Abandon();
-    else if (!MergeFile.Truncate(merge_whole_size_) || !MergeFile.Commit()) {
+    else if (!MergeFile.Truncate(merge_whole_size_) || !CommitInPlace(MergeFile)) {
         MergeFile.Abandon();
-        Fail(PackLog::CannotWrite(front_end_.MergeFileName()));
+        Fail(CommitFailure(MergeFile, front_end_.MergeFileName()));
     }
     merge_folder_.Release();
 }
@@ -229,7 +236,7 @@ void PackingEngine::CloseMergeFile()
 {
     if (MergeFile.IsOpen() && merge_records_ == 0)
         MergeFile.Abandon();
-    else if (MergeFile.IsOpen() && !MergeFile.Commit())
-        Fail(PackLog::CannotWrite(front_end_.MergeFileName()));
+    else if (MergeFile.IsOpen() && !CommitInPlace(MergeFile))
+        Fail(CommitFailure(MergeFile, front_end_.MergeFileName()));
     merge_folder_.Release();
 }

@@ -16,6 +16,7 @@
 #include "TPackHeader.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 class PackingEngine {
@@ -66,9 +67,12 @@ private:
     // The steps every output goes through, packed file or record's contents
     // (PackingOutputSteps.cpp)
     bool SkippedAsExisting(const std::string &target);
+    bool SkippedAsWritten(const std::string &target);
     bool BatchMayReplace(const std::string &target);
     bool OpenTarget(PendingOutput &output, const std::string &target);
     bool CommitOutput(PendingOutput &file, const std::string &output, unsigned source_permissions);
+    bool CommitInPlace(PendingOutput &file);
+    static std::string CommitFailure(const PendingOutput &file, const std::string &target);
     void NoteWritten(const std::string &target);
     void ReportWritten(const std::string &target);
 
@@ -96,7 +100,10 @@ private:
     HeldFolder merge_folder_;  // the merged file's folder, while it is open
     int64_t merge_whole_size_ = 0;  // bytes of the complete records in it
     int merge_records_ = 0;
+    std::set<std::string> merge_names_;  // the stored names of its records
     bool merge_kept_ = false;  // the merged file stood before and is kept
+
+    bool kept_at_commit_ = false;  // the last output failed only for a target that came meanwhile
 
     int failures_ = 0;
 };

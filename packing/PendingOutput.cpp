@@ -4,6 +4,7 @@ bool PendingOutput::Create(const std::string &target)
 {
     Abandon();
     map_whole_ = true;
+    target_stood_ = false;
     output_size_ = 0;
     file_ = files_.CreateBeside(target, temp_path_);
     target_ = target;
@@ -47,8 +48,9 @@ bool PendingOutput::Truncate(int64_t size)
     return IsOpen() && files_.Truncate(file_, size);
 }
 
-bool PendingOutput::Commit()
+bool PendingOutput::Finish(bool replacing)
 {
+    target_stood_ = false;
     if (!IsOpen())
         return false;
     bool ready = false;
@@ -63,8 +65,10 @@ bool PendingOutput::Commit()
     else
         RunResponsively(keep_responsive_, finish);
     file_ = kNoFile;
-    if (ready && closed && files_.Replace(temp_path_, target_))
+    if (ready && closed &&
+        (replacing ? files_.Replace(temp_path_, target_) : files_.PlaceNew(temp_path_, target_)))
         return true;
+    target_stood_ = ready && closed && !replacing && files_.Exists(target_);
     files_.Remove(temp_path_);
     return false;
 }

@@ -48,12 +48,20 @@ public:
 
     // Closes the output and puts it in the target's place. On failure the
     // temporary file is removed and the target left alone.
-    bool Commit();
+    bool Commit() { return Finish(true); }
+
+    // Like Commit, but only where no target stands, not even one that came
+    // after any check before; such a target is kept, and TargetStood tells
+    // so.
+    bool CommitNew() { return Finish(false); }
+    bool TargetStood() const { return target_stood_; }
 
     // Closes the output and removes it; the target is left alone.
     void Abandon();
 
 private:
+    bool Finish(bool replacing);
+
     // Writes from this size on keep responsive, and so does the commit of
     // an output that large (its flush to disk); a smaller one ends long
     // before a window has to answer again, and a thread for it would
@@ -67,6 +75,7 @@ private:
     size_t map_size_ = 0;
     size_t output_size_ = 0;  // bytes written or mapped since Create
     bool map_whole_ = true;  // every byte of the maps so far reached the output
+    bool target_stood_ = false;  // a target that CommitNew found was kept
     std::string temp_path_;
     std::string target_;
     unsigned source_permissions_ = 0777;

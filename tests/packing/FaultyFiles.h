@@ -118,6 +118,10 @@ public:
     {
         return !Fails(FileOp::Replace) && system_.Replace(from, to);
     }
+    bool PlaceNew(const std::string &from, const std::string &to) override
+    {
+        return !Fails(FileOp::Replace) && system_.PlaceNew(from, to);
+    }
     bool Skip(FileHandle file, int64_t size) override { return system_.Skip(file, size); }
     bool ReadsAtOffsets() const override { return system_.ReadsAtOffsets(); }
     bool ReadAt(FileHandle file, void *buffer, size_t size, int64_t offset) override

@@ -59,6 +59,10 @@ inline std::string WouldReplaceBatchFile(const std::string &path)
 {
     return "Error : " + path + " would replace a file of this batch !";
 }
+inline std::string NameInMergeFile(const std::string &path, const std::string &merged)
+{
+    return "Error : " + path + " has the name of a file already in " + merged + " !";
+}
 // tessel-cli -j: a job process that ended before it finished the file.
 inline std::string WorkerEnded(const std::string &path, bool encode)
 {
