@@ -45,7 +45,19 @@ bool PendingOutput::Write(const void *data, size_t size)
 
 bool PendingOutput::Truncate(int64_t size)
 {
-    return IsOpen() && files_.Truncate(file_, size);
+    if (!IsOpen() || !files_.Truncate(file_, size))
+        return false;
+    output_size_ = static_cast<size_t>(size);
+    return true;
+}
+
+// Another process of the user's may cut the file meanwhile: under a map,
+// with its last page kept, no write into the map fails, and only the size
+// shows it.
+bool PendingOutput::HoldsWhatWasWritten()
+{
+    int64_t size = 0;
+    return files_.Size(file_, size) && size == static_cast<int64_t>(output_size_);
 }
 
 bool PendingOutput::Finish(bool replacing)
@@ -57,7 +69,7 @@ bool PendingOutput::Finish(bool replacing)
     bool closed = false;
     auto finish = [&] {
         bool whole = Unmap();
-        ready = whole && files_.PrepareReplace(file_, target_, source_permissions_);
+        ready = whole && HoldsWhatWasWritten() && files_.PrepareReplace(file_, target_, source_permissions_);
         closed = files_.Close(file_);
     };
     if (output_size_ < kLargeWrite)

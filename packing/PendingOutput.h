@@ -2,7 +2,8 @@
 // bytes go to a new temporary file beside the target, which is renamed onto
 // the target after the last write and a clean close. Until then the target
 // stays as it was; an output given up leaves no temporary behind. Before the
-// rename the output gets the permissions it is to have at the target.
+// rename the output gets the permissions it is to have at the target, and
+// one that does not hold all that was written is not renamed.
 // A large write, and the work before the rename (the map's end, the flush
 // to disk, the close), keep responsive meanwhile.
 #pragma once
@@ -61,6 +62,7 @@ public:
 
 private:
     bool Finish(bool replacing);
+    bool HoldsWhatWasWritten();
 
     // Writes from this size on keep responsive, and so does the commit of
     // an output that large (its flush to disk); a smaller one ends long
