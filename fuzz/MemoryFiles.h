@@ -106,7 +106,7 @@ public:
         return path == packed_path_;
     }
 
-    bool PrepareReplace(FileHandle file, const std::string &, unsigned) override
+    bool PrepareReplace(FileHandle file, const std::string &, const OutputSources &) override
     {
         if (Open(file).reading)
             std::abort();

@@ -80,8 +80,9 @@ bool PackingEngine::LoadInput(const std::string &input)
         FailAndSkip(PackLog::CannotOpen(input));
         return false;
     }
-    FileFacts facts;
-    input_permissions_ = files_.Facts(file, facts) ? facts.permissions : 0;
+    // Facts that cannot be taken grant no one anything.
+    if (!files_.Facts(file, input_facts_))
+        input_facts_ = FileFacts();
     int64_t size = 0;
     bool loaded = false;
     if (!files_.Size(file, size))
@@ -161,7 +162,7 @@ void PackingEngine::EncodeToFile(const std::string &input, const std::string &pa
         if (!WriteRecord(output))
             FailAndSkip(PackLog::CannotWrite(packed));
         else
-            CommitOutput(output, packed, input_permissions_);
+            CommitOutput(output, packed, input_facts_);
     }
     ReleaseBuffers();
 }
@@ -201,7 +202,7 @@ void PackingEngine::EncodeToMerge(const std::string &input)
     EncodeInput(input);
     front_end_.SetState(PackLog::kFileWritingMerge);
     bool was_open = MergeFile.IsOpen();
-    MergeFile.AddSource(input_permissions_);
+    MergeFile.AddSource(input_facts_);
     if (was_open && WriteRecord(MergeFile)) {
         merge_whole_size_ += static_cast<int64_t>(RecordSize());
         merge_records_++;

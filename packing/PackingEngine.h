@@ -53,14 +53,14 @@ private:
 
     // Decoding (PackingDecode.cpp)
     bool ReportWalkFailure(WalkStep step, const std::string &packed, const RecordWalk &walk);
-    bool RestoreRecord(const std::string &packed, const std::string &output, unsigned packed_permissions);
+    bool RestoreRecord(const std::string &packed, const std::string &output, const FileFacts &packed_file);
     bool StreamAccepted();
     uint8_t *CreateInPlace(PendingOutput &file, const std::string &output, uint32_t size);
     bool DecodeInPlace(PendingOutput &file, uint8_t *contents, uint32_t size, const std::string &output,
-                       unsigned packed_permissions);
+                       const FileFacts &packed_file);
     bool DecodePayload(const std::string &packed);
     bool RunDecode(uint8_t *into, uint32_t declared);
-    bool WriteContents(const std::string &output, unsigned packed_permissions);
+    bool WriteContents(const std::string &output, const FileFacts &packed_file);
     std::string OutputFor(const std::string &packed, const std::string &name) const;
     std::string OutputFolderFor(const std::string &packed) const;
 
@@ -70,7 +70,7 @@ private:
     bool SkippedAsWritten(const std::string &target);
     bool BatchMayReplace(const std::string &target);
     bool OpenTarget(PendingOutput &output, const std::string &target);
-    bool CommitOutput(PendingOutput &file, const std::string &output, unsigned source_permissions);
+    bool CommitOutput(PendingOutput &file, const std::string &output, const FileFacts &source);
     bool CommitInPlace(PendingOutput &file);
     static std::string CommitFailure(const PendingOutput &file, const std::string &target);
     void NoteWritten(const std::string &target);
@@ -94,7 +94,7 @@ private:
     int32_t InSize = 0;
     ByteBuffer OutBuf;
     uint32_t OutSize = 0;
-    unsigned input_permissions_ = 0;  // of the input in InBuf
+    FileFacts input_facts_;  // of the input in InBuf
 
     PendingOutput MergeFile;
     HeldFolder merge_folder_;  // the merged file's folder, while it is open

@@ -43,10 +43,10 @@ bool PackingEngine::OpenTarget(PendingOutput &output, const std::string &target)
 }
 
 // Puts the written output in its target's place, with the permissions its
-// sources allow, and notes it as a file of this batch.
-bool PackingEngine::CommitOutput(PendingOutput &file, const std::string &output, unsigned source_permissions)
+// source allows, and notes it as a file of this batch.
+bool PackingEngine::CommitOutput(PendingOutput &file, const std::string &output, const FileFacts &source)
 {
-    file.AddSource(source_permissions);
+    file.AddSource(source);
     if (!CommitInPlace(file)) {
         kept_at_commit_ = file.TargetStood();
         FailAndSkip(CommitFailure(file, output));

@@ -8,7 +8,7 @@ bool PendingOutput::Create(const std::string &target)
     output_size_ = 0;
     file_ = files_.CreateBeside(target, temp_path_);
     target_ = target;
-    source_permissions_ = 0777;
+    sources_ = OutputSources();
     return IsOpen();
 }
 
@@ -69,7 +69,7 @@ bool PendingOutput::Finish(bool replacing)
     bool closed = false;
     auto finish = [&] {
         bool whole = Unmap();
-        ready = whole && HoldsWhatWasWritten() && files_.PrepareReplace(file_, target_, source_permissions_);
+        ready = whole && HoldsWhatWasWritten() && files_.PrepareReplace(file_, target_, sources_);
         closed = files_.Close(file_);
     };
     if (output_size_ < kLargeWrite)

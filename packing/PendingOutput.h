@@ -9,6 +9,7 @@
 #pragma once
 
 #include "FileAccess.h"
+#include "OutputSources.h"
 #include "ResponsiveWait.h"
 
 #include <cstddef>
@@ -30,10 +31,10 @@ public:
     bool IsOpen() const { return file_ != kNoFile; }
     bool Write(const void *data, size_t size);
 
-    // The output holds data of a file with these permissions: the target is
+    // The output holds data of the file these facts describe: the target is
     // made readable and writable by no more people than that file (its
     // owner's bits aside).
-    void AddSource(unsigned permissions) { source_permissions_ &= permissions; }
+    void AddSource(const FileFacts &source) { sources_.Add(source); }
 
     // Gives the output size bytes and maps them, for a caller that fills
     // them in place instead of writing them; nullptr when the file layer
@@ -80,5 +81,5 @@ private:
     bool target_stood_ = false;  // a target that CommitNew found was kept
     std::string temp_path_;
     std::string target_;
-    unsigned source_permissions_ = 0777;
+    OutputSources sources_;
 };

@@ -99,6 +99,8 @@ void Describe(const struct stat &info, FileFacts &facts)
     facts.device = info.st_dev;
     facts.inode = info.st_ino;
     facts.permissions = info.st_mode & 07777;
+    facts.owner = info.st_uid;
+    facts.group = info.st_gid;
 }
 
 // Whether an output may take the place of the entry name in the folder: not
@@ -296,7 +298,7 @@ public:
         return ftruncate(file, size) == 0 && lseek(file, size, SEEK_SET) == size;
     }
 
-    bool PrepareReplace(FileHandle file, const std::string &target, unsigned source_permissions) override
+    bool PrepareReplace(FileHandle file, const std::string &target, const OutputSources &sources) override
     {
         int folder_fd = -1;
         {
@@ -306,7 +308,7 @@ public:
                     folder_fd = temporary.folder_fd;
         }
         return folder_fd >= 0 &&
-               GiveTargetPermissions(file, folder_fd, Split(target).name.c_str(), source_permissions);
+               GiveTargetPermissions(file, folder_fd, Split(target).name.c_str(), sources);
     }
 
     bool Close(FileHandle file) override

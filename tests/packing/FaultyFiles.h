@@ -100,9 +100,9 @@ public:
     {
         return system_.FactsAt(path, follow_links, facts);
     }
-    bool PrepareReplace(FileHandle file, const std::string &target, unsigned source_permissions) override
+    bool PrepareReplace(FileHandle file, const std::string &target, const OutputSources &sources) override
     {
-        return !Fails(FileOp::PrepareReplace) && system_.PrepareReplace(file, target, source_permissions);
+        return !Fails(FileOp::PrepareReplace) && system_.PrepareReplace(file, target, sources);
     }
     bool Size(FileHandle file, int64_t &size) override
     {

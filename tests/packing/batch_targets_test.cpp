@@ -221,7 +221,7 @@ public:
     bool Size(FileHandle, int64_t &) override { return false; }
     bool Facts(FileHandle, FileFacts &) override { return false; }
     bool Truncate(FileHandle, int64_t) override { return false; }
-    bool PrepareReplace(FileHandle, const std::string &, unsigned) override { return false; }
+    bool PrepareReplace(FileHandle, const std::string &, const OutputSources &) override { return false; }
     bool Close(FileHandle) override { return false; }
     bool Replace(const std::string &, const std::string &) override { return false; }
     bool PlaceNew(const std::string &, const std::string &) override { return false; }
