@@ -13,7 +13,35 @@ bool StandardOutputTargets::FactsAt(const std::string &, bool, FileFacts &)
 FileHandle StandardOutputTargets::CreateBeside(const std::string &target, std::string &temp_path)
 {
     temp_path = target;
-    return fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+    const FileHandle file = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (file != kNoFile)
+        written_[file] = 0;
+    return file;
+}
+
+bool StandardOutputTargets::Write(FileHandle file, const void *buffer, size_t size)
+{
+    if (!ForwardingFileAccess::Write(file, buffer, size))
+        return false;
+    auto output = written_.find(file);
+    if (output != written_.end())
+        output->second += static_cast<int64_t>(size);
+    return true;
+}
+
+bool StandardOutputTargets::Size(FileHandle file, int64_t &size)
+{
+    auto output = written_.find(file);
+    if (output == written_.end())
+        return ForwardingFileAccess::Size(file, size);
+    size = output->second;
+    return true;
+}
+
+bool StandardOutputTargets::Close(FileHandle file)
+{
+    written_.erase(file);
+    return ForwardingFileAccess::Close(file);
 }
 
 bool StandardOutputTargets::Truncate(FileHandle, int64_t)

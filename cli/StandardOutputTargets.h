@@ -7,6 +7,9 @@
 
 #include "ForwardingFileAccess.h"
 
+#include <cstdint>
+#include <map>
+
 class StandardOutputTargets final : public ForwardingFileAccess {
 public:
     using ForwardingFileAccess::ForwardingFileAccess;
@@ -18,11 +21,21 @@ public:
 
     // A copy of standard output, under the target's own name.
     FileHandle CreateBeside(const std::string &target, std::string &temp_path) override;
-    bool PrepareReplace(FileHandle, const std::string &, unsigned) override { return true; }
+    bool PrepareReplace(FileHandle, const std::string &, const OutputSources &) override { return true; }
     bool Replace(const std::string &, const std::string &) override { return true; }
+    bool PlaceNew(const std::string &, const std::string &) override { return true; }
     void Remove(const std::string &) override {}
+
+    // An output's size is what was written to it: the jobs check it before
+    // the commit, and a pipe has no size of its own.
+    bool Write(FileHandle file, const void *buffer, size_t size) override;
+    bool Size(FileHandle file, int64_t &size) override;
+    bool Close(FileHandle file) override;
 
     // What was written cannot be taken back, nor written in a map.
     bool Truncate(FileHandle, int64_t) override;
     uint8_t *MapForWriting(FileHandle, size_t) override { return nullptr; }
+
+private:
+    std::map<FileHandle, int64_t> written_;  // the open copies of standard output
 };

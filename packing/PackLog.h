@@ -52,6 +52,10 @@ inline std::string WouldReplaceBatchFile(const std::string &path)
 {
     return "Error : " + path + " would replace a file of this batch !";
 }
+inline std::string NameInMergeFile(const std::string &path, const std::string &merged)
+{
+    return "Error : " + path + " has the name of a file already in " + merged + " !";
+}
 
 inline std::string Hex(int64_t value, int digits)
 {

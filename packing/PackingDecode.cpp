@@ -62,17 +62,17 @@ bool PackingEngine::ReportWalkFailure(WalkStep step, const std::string &packed, 
 // written once, not into a buffer and copied from there. Else it is decoded
 // into OutBuf and written from there.
 bool PackingEngine::RestoreRecord(const std::string &packed, const std::string &output,
-                                  unsigned packed_permissions)
+                                  const FileFacts &packed_file)
 {
     if (Header.Compressed == 0)
-        return WriteContents(output, packed_permissions);
+        return WriteContents(output, packed_file);
     if (!StreamAccepted())
         return false;
     PendingOutput file(files_, keep_responsive_);
     const uint32_t declared = codec_.GetMaxDecoded(InBuf.Data());
     if (uint8_t *contents = CreateInPlace(file, output, declared))
-        return DecodeInPlace(file, contents, declared, output, packed_permissions);
-    return DecodePayload(packed) && WriteContents(output, packed_permissions);
+        return DecodeInPlace(file, contents, declared, output, packed_file);
+    return DecodePayload(packed) && WriteContents(output, packed_file);
 }
 
 // A stream that cannot hold the size it declares fails before anything is
@@ -102,12 +102,12 @@ uint8_t *PackingEngine::CreateInPlace(PendingOutput &file, const std::string &ou
 // A record that does not decode leaves nothing: its output goes with file.
 // contents holds the size bytes the map was made for.
 bool PackingEngine::DecodeInPlace(PendingOutput &file, uint8_t *contents, uint32_t size,
-                                  const std::string &output, unsigned packed_permissions)
+                                  const std::string &output, const FileFacts &packed_file)
 {
     if (!RunDecode(contents, size))
         return false;
     front_end_.SetState(PackLog::kFileWriting);
-    return CommitOutput(file, output, packed_permissions);
+    return CommitOutput(file, output, packed_file);
 }
 
 bool PackingEngine::DecodePayload(const std::string &packed)
@@ -138,7 +138,7 @@ bool PackingEngine::RunDecode(uint8_t *into, uint32_t declared)
     return true;
 }
 
-bool PackingEngine::WriteContents(const std::string &output, unsigned packed_permissions)
+bool PackingEngine::WriteContents(const std::string &output, const FileFacts &packed_file)
 {
     const bool compressed = Header.Compressed != 0;
     const uint8_t *contents = compressed ? OutBuf.Data() : InBuf.Data();
@@ -151,7 +151,7 @@ bool PackingEngine::WriteContents(const std::string &output, unsigned packed_per
         FailFile(PackLog::CannotWrite(output), output);
         return false;
     }
-    return CommitOutput(file, output, packed_permissions);
+    return CommitOutput(file, output, packed_file);
 }
 
 void PackingEngine::ReportNamesNotFound()
@@ -192,8 +192,12 @@ void PackingEngine::DecodeFile(const std::string &packed)
         }
         if (Header.Compressed == 0)
             front_end_.SetGauge1Max(InSize);
-        // A record kept as existing is no reason to stop: the next may be new.
-        bool record_done = SkippedAsExisting(output) || RestoreRecord(packed, output, walk.Permissions());
+        // A record kept as existing, even one that came only while it was
+        // made, or refused as a second one of its name, is no reason to
+        // stop: the next may be new.
+        kept_at_commit_ = false;
+        bool record_done = SkippedAsExisting(output) || SkippedAsWritten(output) ||
+                           RestoreRecord(packed, output, walk.Facts()) || kept_at_commit_;
         going_on = record_done && !walk.AtEnd();
         ReleaseBuffers();
     }

@@ -89,8 +89,9 @@ bool PackingEngine::LoadInput(const std::string &input)
         FileHandle file;
         ~InputClose() { files.Close(file); }
     } input_close{files_, file};
-    FileFacts facts;
-    input_permissions_ = files_.Facts(file, facts) ? facts.permissions : 0;
+    // Facts that cannot be taken grant no one anything.
+    if (!files_.Facts(file, input_facts_))
+        input_facts_ = FileFacts();
     int64_t size = 0;
     bool loaded = false;
     if (!files_.Size(file, size))
@@ -169,7 +170,7 @@ void PackingEngine::EncodeToFile(const std::string &input, const std::string &pa
         if (!WriteRecord(output))
             FailFile(PackLog::CannotWrite(packed), packed);
         else
-            CommitOutput(output, packed, input_permissions_);
+            CommitOutput(output, packed, input_facts_);
     }
     ReleaseBuffers();
 }
@@ -180,6 +181,7 @@ void PackingEngine::OpenMergeFile(const std::string &path)
 {
     merge_whole_size_ = 0;
     merge_records_ = 0;
+    merge_names_.clear();
     merge_folder_.Hold(FolderPart(path));
     merge_kept_ = options_.keep_existing && files_.Exists(path);
     if (merge_kept_)
@@ -200,15 +202,21 @@ void PackingEngine::EncodeToMerge(const std::string &input)
         FailAndSkip(PackLog::ExistsKept(front_end_.MergeFileName()));
         return;
     }
+    // Two records of one name could not both be unpacked.
+    if (merge_names_.count(NamePart(input)) != 0) {
+        FailAndSkip(PackLog::NameInMergeFile(input, front_end_.MergeFileName()));
+        return;
+    }
     if (!LoadInput(input))
         return;
     EncodeInput(input);
     front_end_.SetState(PackLog::kFileWritingMerge);
     bool was_open = MergeFile.IsOpen();
-    MergeFile.AddSource(input_permissions_);
+    MergeFile.AddSource(input_facts_);
     if (was_open && WriteRecord(MergeFile)) {
         merge_whole_size_ += static_cast<int64_t>(RecordSize());
         merge_records_++;
+        merge_names_.insert(NamePart(input));
         ReportWritten(front_end_.MergeFileName());
     } else if (was_open) {
         FailFile(PackLog::CannotWrite(front_end_.MergeFileName()), front_end_.MergeFileName());
@@ -227,10 +235,12 @@ void PackingEngine::GiveUpMergeFile()
 {
     if (merge_records_ == 0)
         MergeFile.Abandon();
-    else if (!MergeFile.Truncate(merge_whole_size_) || !MergeFile.Commit()) {
+    else if (!MergeFile.Truncate(merge_whole_size_) || !CommitInPlace(MergeFile)) {
         const int error = errno;
+        const std::string line = CommitFailure(MergeFile, front_end_.MergeFileName());
+        const bool stood = MergeFile.TargetStood();
         MergeFile.Abandon();
-        Fail(PackLog::CannotWrite(front_end_.MergeFileName()), front_end_.MergeFileName(), error);
+        Fail(line, front_end_.MergeFileName(), stood ? 0 : error);
     }
     merge_folder_.Release();
 }
@@ -241,7 +251,10 @@ void PackingEngine::CloseMergeFile()
 {
     if (MergeFile.IsOpen() && merge_records_ == 0)
         MergeFile.Abandon();
-    else if (MergeFile.IsOpen() && !MergeFile.Commit())
-        Fail(PackLog::CannotWrite(front_end_.MergeFileName()), front_end_.MergeFileName(), errno);
+    else if (MergeFile.IsOpen() && !CommitInPlace(MergeFile)) {
+        const int error = errno;
+        Fail(CommitFailure(MergeFile, front_end_.MergeFileName()), front_end_.MergeFileName(),
+             MergeFile.TargetStood() ? 0 : error);
+    }
     merge_folder_.Release();
 }

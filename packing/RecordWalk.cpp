@@ -28,8 +28,9 @@ bool RecordWalk::Open(const std::string &path)
     // read fails.
     if (!files_.Size(file_, file_size_))
         file_size_ = 0;
-    FileFacts facts;
-    permissions_ = files_.Facts(file_, facts) ? facts.permissions : 0;
+    // Facts that cannot be taken grant no one anything.
+    if (!files_.Facts(file_, facts_))
+        facts_ = FileFacts();
     header_offset_ = next_offset_ = 0;
     at_end_ = false;
     return true;

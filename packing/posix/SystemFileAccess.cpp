@@ -99,6 +99,8 @@ void Describe(const struct stat &info, FileFacts &facts)
     facts.device = info.st_dev;
     facts.inode = info.st_ino;
     facts.permissions = info.st_mode & 07777;
+    facts.owner = info.st_uid;
+    facts.group = info.st_gid;
 }
 
 // Whether an output may take the place of the entry name in the folder: not
@@ -329,7 +331,7 @@ public:
         return ftruncate(file, size) == 0 && lseek(file, size, SEEK_SET) == size;
     }
 
-    bool PrepareReplace(FileHandle file, const std::string &target, unsigned source_permissions) override
+    bool PrepareReplace(FileHandle file, const std::string &target, const OutputSources &sources) override
     {
         int folder_fd = -1;
         {
@@ -339,7 +341,7 @@ public:
                     folder_fd = temporary.folder_fd;
         }
         return folder_fd >= 0 &&
-               GiveTargetPermissions(file, folder_fd, Split(target).name.c_str(), source_permissions);
+               GiveTargetPermissions(file, folder_fd, Split(target).name.c_str(), sources);
     }
 
     bool Close(FileHandle file) override
@@ -353,22 +355,9 @@ public:
         return close(file) == 0;
     }
 
-    bool Replace(const std::string &from, const std::string &to) override
-    {
-        Temporary temporary;
-        if (!FindTemporary(from, temporary))
-            return rename(from.c_str(), to.c_str()) == 0;
-        // An output always lies beside its target. One that cannot be put
-        // there stays noted until it is removed.
-        FolderAndName target = Split(to);
-        if (target.folder != Split(from).folder ||
-            renameat(temporary.folder_fd, temporary.name.c_str(), temporary.folder_fd,
-                     target.name.c_str()) != 0)
-            return false;
-        FindTemporary(from, temporary, true);
-        Release(temporary);
-        return true;
-    }
+    bool Replace(const std::string &from, const std::string &to) override { return Move(from, to, true); }
+
+    bool PlaceNew(const std::string &from, const std::string &to) override { return Move(from, to, false); }
 
     void Remove(const std::string &path) override
     {
@@ -488,6 +477,41 @@ private:
         close(fd);
         errno = ENOENT;
         return -1;
+    }
+
+    // Puts the file at from in the place of to. Unless replacing, a file
+    // that stands at to then (made after any check before) is kept.
+    bool Move(const std::string &from, const std::string &to, bool replacing)
+    {
+        Temporary temporary;
+        if (!FindTemporary(from, temporary))
+            return MoveWithin(AT_FDCWD, from, AT_FDCWD, to, replacing);
+        // An output always lies beside its target. One that cannot be put
+        // there stays noted until it is removed.
+        FolderAndName target = Split(to);
+        if (target.folder != Split(from).folder ||
+            !MoveWithin(temporary.folder_fd, temporary.name, temporary.folder_fd, target.name, replacing))
+            return false;
+        FindTemporary(from, temporary, true);
+        Release(temporary);
+        return true;
+    }
+
+    // A file system without renameat2()'s RENAME_NOREPLACE still refuses to
+    // link a name that stands already: the file is linked under the new
+    // name, then its old name goes.
+    static bool MoveWithin(int from_fd, const std::string &from, int to_fd, const std::string &to, bool replacing)
+    {
+        if (replacing)
+            return renameat(from_fd, from.c_str(), to_fd, to.c_str()) == 0;
+        if (renameat2(from_fd, from.c_str(), to_fd, to.c_str(), RENAME_NOREPLACE) == 0)
+            return true;
+        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+            return false;
+        if (linkat(from_fd, from.c_str(), to_fd, to.c_str(), 0) != 0)
+            return false;
+        unlinkat(from_fd, from.c_str(), 0);
+        return true;
     }
 
     // The temporary made under path, taken off the list when take is set.

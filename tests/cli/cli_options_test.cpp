@@ -277,9 +277,10 @@ TEST_F(CliOptions, OnlyTakesTheChosenRecords)
     };
     const Case cases[] = {
         {{"decode", "--only", "b.bin", "p/all.lmf"}, 0, Printed({Texts::Written("p/b.bin")}), "", {"b.bin"}},
-        {{"decode", "--only=a.txt", "--only", "c.txt", "p/all.lmf"}, 0,
-         Printed({Texts::Written("p/a.txt"), Texts::Written("p/c.txt"), Texts::Written("p/a.txt")}), "",
-         {"a.txt", "c.txt"}},
+        // The second a.txt would replace the first, which this batch wrote.
+        {{"decode", "--only=a.txt", "--only", "c.txt", "p/all.lmf"}, 1,
+         Printed({Texts::Written("p/a.txt"), Texts::Written("p/c.txt")}),
+         Printed(Texts::Skipped(Texts::WouldReplaceBatchFile("p/a.txt"))), {"a.txt", "c.txt"}},
         {{"-j", "4", "decode", "--only", "d.txt", "p/all.lmf", "p/d.LZS"}, 0, Printed({Texts::Written("p/d.txt")}),
          "", {"d.txt"}},
         {{"decode", "--only", "zz", "--only", "b.bin", "p/all.lmf"}, 1, Printed({Texts::Written("p/b.bin")}),
@@ -299,7 +300,7 @@ TEST_F(CliOptions, OnlyTakesTheChosenRecords)
         std::erase(unpacked, "d.LZS");
         EXPECT_EQ(unpacked, c.unpacked) << run.Describe();
         if (fs::exists(Path("p/a.txt"))) {
-            EXPECT_EQ(ReadBytes(Path("p/a.txt")), "second a") << "the later record of a name ends it";
+            EXPECT_EQ(ReadBytes(Path("p/a.txt")), "first a") << "the first record of a name stays";
         }
         for (const std::string &name : unpacked)
             fs::remove(Path("p/" + name));

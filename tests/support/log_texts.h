@@ -66,6 +66,10 @@ inline std::string LeftAlonePacked(const std::string &path)
 {
     return path + " is a packed file already, left alone (-f packs it)";
 }
+inline std::string NameInMergeFile(const std::string &path, const std::string &merged)
+{
+    return "Error : " + path + " has the name of a file already in " + merged + " !";
+}
 // tessel-cli -j: a job process that ended before it finished the file.
 inline std::string WorkerEnded(const std::string &path, bool encode)
 {
