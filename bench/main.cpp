@@ -19,7 +19,7 @@
 namespace fs = std::filesystem;
 
 static const char kUsage[] =
-    "usage: tessel-bench [--repeats N] [--only SECTION] [--e2e-mib N] [FOLDER]\n"
+    "usage: tessel-bench [--repeats N] [--only SECTION] [--e2e-mib N] [--threads-mib N,M,...] [FOLDER]\n"
     "\n"
     "Measures the codec, the packing engine, tessel-cli and the window side by side\n"
     "and prints ratios.\n"
@@ -30,6 +30,9 @@ static const char kUsage[] =
     "  --only SECTION  runs one section: codec, engine, threads, window, e2e, batch\n"
     "                  or windows (the window and windows sections where built)\n"
     "  --e2e-mib N     the end-to-end section's input is N MiB (default 1024)\n"
+    "  --threads-mib N,M,...\n"
+    "                  the threads section's input sizes in MiB (default\n"
+    "                  2,4,16,64,1024)\n"
     "  --help          shows this and ends\n"
     "\n"
     "The files it writes go to a temporary folder of its own, removed when it ends.\n";
@@ -109,6 +112,19 @@ int UsableCores()
     return sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 1;
 }
 
+// "4,16,64": the numbers, those of 0 left out.
+static std::vector<size_t> SizeList(const char *text)
+{
+    std::vector<size_t> sizes;
+    for (char *end = nullptr;; text = end + 1) {
+        size_t size = std::strtoul(text, &end, 10);
+        if (size != 0)
+            sizes.push_back(size);
+        if (*end != ',')
+            return sizes;
+    }
+}
+
 static std::string ProgramFolder()
 {
     char path[4096];
@@ -168,6 +184,8 @@ int main(int argc, char **argv)
             only = argv[++i];
         else if (!std::strcmp(argv[i], "--e2e-mib") && i + 1 < argc)
             context.e2e_mib = std::strtoul(argv[++i], nullptr, 10);
+        else if (!std::strcmp(argv[i], "--threads-mib") && i + 1 < argc)
+            context.threads_mib = SizeList(argv[++i]);
         else if (argv[i][0] == '-' || !folder.empty()) {
             std::fprintf(stderr, "tessel-bench: unexpected argument %s\n%s", argv[i], kUsage);
             return 2;

@@ -43,8 +43,8 @@ RunReport ReportLostFiles(const UnfinishedFiles &unfinished, pid_t pid)
     RunReport report;
     std::set<std::string> folders;
     for (const std::string &file : unfinished.files) {
-        report.lines.push_back(NotDone(file, unfinished.encode));
-        report.lines.push_back(PackLog::kSkipping);
+        report.lines.push_back({NotDone(file, unfinished.encode), true});
+        report.lines.push_back({PackLog::kSkipping, true});
         folders.insert(TargetFolder(file, unfinished));
     }
     if (pid > 0)

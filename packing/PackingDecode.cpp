@@ -9,6 +9,8 @@
 #include "PagesAhead.h"
 #include "StreamBounds.h"
 
+#include <cerrno>
+
 // Where a record of the packed file goes: into the chosen output folder, or
 // else beside the packed file.
 std::string PackingEngine::OutputFor(const std::string &packed, const std::string &name) const
@@ -30,11 +32,11 @@ bool PackingEngine::ReportWalkFailure(WalkStep step, const std::string &packed, 
     case WalkStep::Ready:
         return false;
     case WalkStep::ReadFailed:
-        FailAndSkip(PackLog::CannotRead(packed));
+        FailFile(PackLog::CannotRead(packed), packed);
         break;
     case WalkStep::NoHeader:
         Fail(PackLog::kNoHeader);
-        front_end_.AddLog(PackLog::PositionAt(walk.HeaderOffset()));
+        front_end_.AddFailure(PackLog::PositionAt(walk.HeaderOffset()));
         break;
     case WalkStep::WrongVersion:
         Fail(PackLog::kWrongVersion);
@@ -112,7 +114,7 @@ bool PackingEngine::CommitRecord(PendingOutput &file, const std::string &packed,
         FailAndSkip(PackLog::CannotRead(packed));
         return false;
     }
-    return CommitOutput(file, output, walk.Permissions());
+    return CommitOutput(file, output, walk.Facts());
 }
 
 bool PackingEngine::DecodePayload(const std::string &packed, RecordWalk &walk)
@@ -159,9 +161,10 @@ bool PackingEngine::WriteContents(const std::string &packed, const std::string &
     if (!OpenTarget(file, output))
         return false;
     if (!file.Write(contents, size)) {
+        const int error = errno;
         // A write from a map of the packed file cut short fails there.
         if (walk.PayloadWhole())
-            FailAndSkip(PackLog::CannotWrite(output));
+            FailAndSkip(PackLog::CannotWrite(output), output, error);
         else
             FailAndSkip(PackLog::CannotRead(packed));
         return false;
@@ -169,12 +172,18 @@ bool PackingEngine::WriteContents(const std::string &packed, const std::string &
     return CommitRecord(file, packed, output, walk);
 }
 
+void PackingEngine::ReportNamesNotFound()
+{
+    for (const std::string &name : chosen_.NamesNotFound())
+        Fail(PackLog::NoRecordNamed(name));
+}
+
 void PackingEngine::DecodeFile(const std::string &packed)
 {
     front_end_.SetState(PackLog::kFileOpen);
     RecordWalk walk(files_, keep_responsive_);
     if (!walk.Open(packed)) {
-        FailAndSkip(PackLog::CannotOpen(packed));
+        FailFile(PackLog::CannotOpen(packed), packed);
         return;
     }
     // Every record is made, checked and renamed in the folder as it is now,
@@ -184,6 +193,13 @@ void PackingEngine::DecodeFile(const std::string &packed)
     while (going_on) {
         if (ReportWalkFailure(walk.NextHeader(Header), packed, walk))
             return;
+        if (!chosen_.Takes(ReadNameField(Header.StoredName), walk.Name())) {
+            std::string unread;
+            if (ReportWalkFailure(walk.SkimPayload(Header, unread, 0), packed, walk))
+                return;
+            going_on = !walk.AtEnd();
+            continue;
+        }
         std::string output = OutputFor(packed, walk.Name());
         InSize = Header.PayloadSize;
         if (InSize == 0)
@@ -194,8 +210,12 @@ void PackingEngine::DecodeFile(const std::string &packed)
         }
         if (Header.Compressed == 0)
             front_end_.SetGauge1Max(InSize);
-        // A record kept as existing is no reason to stop: the next may be new.
-        bool record_done = SkippedAsExisting(output) || RestoreRecord(packed, output, walk);
+        // A record kept as existing, even one that came only while it was
+        // made, or refused as a second one of its name, is no reason to
+        // stop: the next may be new.
+        kept_at_commit_ = false;
+        bool record_done = SkippedAsExisting(output) || SkippedAsWritten(output) ||
+                           RestoreRecord(packed, output, walk) || kept_at_commit_;
         going_on = record_done && !walk.AtEnd();
         ReleaseBuffers();
     }

@@ -8,6 +8,7 @@
 #include "PieceRead.h"
 #include "StreamBounds.h"
 
+#include <cerrno>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -57,7 +58,7 @@ bool PackingEngine::LoadUnsizedInput(FileHandle file, const std::string &input)
             contents.resize(filled + kUnsizedChunk);
             int64_t got = files_.ReadSome(file, contents.data() + filled, kUnsizedChunk);
             if (got < 0) {
-                FailAndSkip(PackLog::CannotRead(input));
+                FailFile(PackLog::CannotRead(input), input);
                 return false;
             }
             contents.resize(filled + static_cast<size_t>(got));
@@ -95,7 +96,7 @@ bool PackingEngine::LoadInput(const std::string &input)
     }
     FileHandle file = files_.OpenExisting(input);
     if (file == kNoFile) {
-        FailAndSkip(PackLog::CannotOpen(input));
+        FailFile(PackLog::CannotOpen(input), input);
         return false;
     }
     // Closed however the load ends, memory running out in it included.
@@ -110,12 +111,13 @@ bool PackingEngine::LoadInput(const std::string &input)
                 files.Close(file);
         }
     } input_close{files_, file};
-    FileFacts facts;
-    input_permissions_ = files_.Facts(file, facts) ? facts.permissions : 0;
+    // Facts that cannot be taken grant no one anything.
+    if (!files_.Facts(file, input_facts_))
+        input_facts_ = FileFacts();
     int64_t size = 0;
     bool loaded = false;
     if (!files_.Size(file, size))
-        FailAndSkip(PackLog::CannotRead(input));
+        FailFile(PackLog::CannotRead(input), input);
     else if (size > kLargestInput)
         FailAndSkip(PackLog::TooLarge(input, kLargestInput));
     else if (size == 0)
@@ -140,8 +142,9 @@ bool PackingEngine::LoadSizedInput(FileHandle file, const std::string &input)
         return false;
     if (ReadInPieces(files_, file, InBuf.Data(), static_cast<size_t>(InSize), 0, keep_responsive_))
         return true;
+    const int error = errno;
     ReleaseBuffers();
-    FailAndSkip(PackLog::CannotRead(input));
+    FailAndSkip(PackLog::CannotRead(input), input, error);
     return false;
 }
 
@@ -219,11 +222,11 @@ void PackingEngine::EncodeInPlace(PendingOutput &output, uint8_t *record, const 
     }
     front_end_.SetState(PackLog::kFileWriting);
     if (!output.Unmap() || !output.Truncate(static_cast<int64_t>(RecordSize()))) {
+        FailFile(PackLog::CannotWrite(packed), packed);
         output.Abandon();
-        FailAndSkip(PackLog::CannotWrite(packed));
         return;
     }
-    CommitOutput(output, packed, input_permissions_);
+    CommitOutput(output, packed, input_facts_);
 }
 
 // Encodes into OutBuf. The payload of a mapped input that is stored raw
@@ -262,9 +265,9 @@ void PackingEngine::EncodeToFile(const std::string &input, const std::string &pa
         front_end_.SetState(PackLog::kFileWriting);
         if (OpenTarget(output, packed)) {
             if (!WriteRecord(output))
-                FailAndSkip(PackLog::CannotWrite(packed));
+                FailFile(PackLog::CannotWrite(packed), packed);
             else
-                CommitOutput(output, packed, input_permissions_);
+                CommitOutput(output, packed, input_facts_);
         }
     }
     ReleaseBuffers();
@@ -276,15 +279,18 @@ void PackingEngine::OpenMergeFile(const std::string &path)
 {
     merge_whole_size_ = 0;
     merge_records_ = 0;
+    merge_names_.clear();
     merge_folder_.Hold(FolderPart(path));
     merge_kept_ = options_.keep_existing && files_.Exists(path);
     if (merge_kept_)
         return;
     if (!BatchMayReplace(path)) {
-        front_end_.AddLog(PackLog::WouldReplaceBatchFile(path));
-        front_end_.AddLog(PackLog::kSkipping);
-    } else if (!MergeFile.Create(path))
-        front_end_.AddLog(PackLog::kMergeNotCreated);
+        front_end_.AddFailure(PackLog::WouldReplaceBatchFile(path));
+        front_end_.AddFailure(PackLog::kSkipping);
+    } else if (!MergeFile.Create(path)) {
+        const int error = errno;
+        front_end_.AddFailure(PackLog::kMergeNotCreated, path, error);
+    }
 }
 
 void PackingEngine::EncodeToMerge(const std::string &input)
@@ -294,19 +300,26 @@ void PackingEngine::EncodeToMerge(const std::string &input)
         FailAndSkip(PackLog::ExistsKept(front_end_.MergeFileName()));
         return;
     }
+    // Two records of one name could not both be unpacked.
+    if (merge_names_.count(NamePart(input)) != 0) {
+        FailAndSkip(PackLog::NameInMergeFile(input, front_end_.MergeFileName()));
+        return;
+    }
     if (!LoadInput(input) || !EncodeIntoBuffer(input))
         return;
     front_end_.SetState(PackLog::kFileWritingMerge);
     bool was_open = MergeFile.IsOpen();
-    MergeFile.AddSource(input_permissions_);
+    MergeFile.AddSource(input_facts_);
     if (was_open && WriteRecord(MergeFile)) {
         merge_whole_size_ += static_cast<int64_t>(RecordSize());
         merge_records_++;
+        merge_names_.insert(NamePart(input));
         ReportWritten(front_end_.MergeFileName());
+    } else if (was_open) {
+        FailFile(PackLog::CannotWrite(front_end_.MergeFileName()), front_end_.MergeFileName());
+        GiveUpMergeFile();
     } else {
         FailAndSkip(PackLog::CannotWrite(front_end_.MergeFileName()));
-        if (was_open)
-            GiveUpMergeFile();
     }
     ReleaseBuffers();
 }
@@ -319,9 +332,12 @@ void PackingEngine::GiveUpMergeFile()
 {
     if (merge_records_ == 0)
         MergeFile.Abandon();
-    else if (!MergeFile.Truncate(merge_whole_size_) || !MergeFile.Commit()) {
+    else if (!MergeFile.Truncate(merge_whole_size_) || !CommitInPlace(MergeFile)) {
+        const int error = errno;
+        const std::string line = CommitFailure(MergeFile, front_end_.MergeFileName());
+        const bool stood = MergeFile.TargetStood();
         MergeFile.Abandon();
-        Fail(PackLog::CannotWrite(front_end_.MergeFileName()));
+        Fail(line, front_end_.MergeFileName(), stood ? 0 : error);
     }
     merge_folder_.Release();
 }
@@ -332,7 +348,10 @@ void PackingEngine::CloseMergeFile()
 {
     if (MergeFile.IsOpen() && merge_records_ == 0)
         MergeFile.Abandon();
-    else if (MergeFile.IsOpen() && !MergeFile.Commit())
-        Fail(PackLog::CannotWrite(front_end_.MergeFileName()));
+    else if (MergeFile.IsOpen() && !CommitInPlace(MergeFile)) {
+        const int error = errno;
+        Fail(CommitFailure(MergeFile, front_end_.MergeFileName()), front_end_.MergeFileName(),
+             MergeFile.TargetStood() ? 0 : error);
+    }
     merge_folder_.Release();
 }

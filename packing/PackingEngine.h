@@ -12,11 +12,13 @@
 #include "InputMap.h"
 #include "LZSSDLL.h"
 #include "PendingOutput.h"
+#include "RecordChoice.h"
 #include "RecordWalk.h"
 #include "ResponsiveWait.h"
 #include "TPackHeader.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 class PackingEngine {
@@ -36,6 +38,10 @@ public:
     void CloseMergeFile();
     void EncodeToFile(const std::string &input, const std::string &packed);
     void DecodeFile(const std::string &packed);
+
+    // Reports each name of the batch's chosen records that no record had,
+    // as a failure.
+    void ReportNamesNotFound();
 
     // Ends the operation on item that memory ran out in: its buffers are
     // released, a record half written to the merged file is cut off again,
@@ -79,15 +85,19 @@ private:
     // The steps every output goes through, packed file or record's contents
     // (PackingOutputSteps.cpp)
     bool SkippedAsExisting(const std::string &target);
+    bool SkippedAsWritten(const std::string &target);
     bool BatchMayReplace(const std::string &target);
     bool OpenTarget(PendingOutput &output, const std::string &target);
-    bool CommitOutput(PendingOutput &file, const std::string &output, unsigned source_permissions);
+    bool CommitOutput(PendingOutput &file, const std::string &output, const FileFacts &source);
+    bool CommitInPlace(PendingOutput &file);
+    static std::string CommitFailure(const PendingOutput &file, const std::string &target);
     void NoteWritten(const std::string &target);
     void ReportWritten(const std::string &target);
 
     // Failures and the working buffers, for both jobs (PackingEngine.cpp)
-    void Fail(const std::string &line);
-    void FailAndSkip(const std::string &line);
+    void Fail(const std::string &line, const std::string &path = {}, int error = 0);
+    void FailAndSkip(const std::string &line, const std::string &path = {}, int error = 0);
+    void FailFile(const std::string &line, const std::string &path);
     void ReleaseBuffers();
 
     BatchFrontEnd &front_end_;
@@ -103,7 +113,7 @@ private:
     int32_t InSize = 0;
     ByteBuffer OutBuf;
     uint32_t OutSize = 0;
-    unsigned input_permissions_ = 0;  // of the input in InBuf or input_map_
+    FileFacts input_facts_;  // of the input in InBuf or input_map_
     const uint8_t *payload_ = nullptr;  // of the record that EncodeInput made
 
     // A large input, mapped in place of InBuf.
@@ -116,7 +126,11 @@ private:
     HeldFolder merge_folder_;  // the merged file's folder, while it is open
     int64_t merge_whole_size_ = 0;  // bytes of the complete records in it
     int merge_records_ = 0;
+    std::set<std::string> merge_names_;  // the stored names of its records
     bool merge_kept_ = false;  // the merged file stood before and is kept
+
+    RecordChoice chosen_;  // the records decode takes
+    bool kept_at_commit_ = false;  // the last output failed only for a target that came meanwhile
 
     int failures_ = 0;
 };

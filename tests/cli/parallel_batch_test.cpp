@@ -151,7 +151,9 @@ protected:
         std::vector<std::string> command = arguments(scene(batch));
         command.insert(command.begin(), {"-j", std::to_string(jobs)});
         Result result;
-        result.run = RunCli(command);
+        RunOptions apart = CliOptions();
+        apart.standard_out = StandardOut::Pipe;  // which stream each line goes to is compared too
+        result.run = RunCli(command, apart);
         result.files = TakeSnapshot(batch);
         return result;
     }
@@ -293,7 +295,7 @@ TEST_F(ParallelBatch, ShortFileAfterARefusedOneIsCodedAsOneAtATimeCodesIt)
         {"a name longer than the name field", {}, [](const fs::path &at) {
              return Listed{{at / std::string(300, 'n')}, {}};
          }},
-        {"a target that is a later input", {}, [](const fs::path &at) {
+        {"a target that is a later input", {"-f"}, [](const fs::path &at) {
              WriteBytes(at / "later.txt", NoiseData(100, 3));
              WriteBytes(at / "later.LZS", "old");
              return Listed{{at / "later.txt"}, {at / "later.LZS"}};
@@ -463,8 +465,10 @@ TEST_F(ParallelBatch, LostWorkerIsReportedAndTheBatchGoesOn)
 
 TEST_F(ParallelBatch, JobsMustBeAPositiveNumber)
 {
+    RunOptions apart = CliOptions();
+    apart.standard_out = StandardOut::Pipe;
     for (const char *jobs : {"0", "-3", "many", "4x", ""}) {
-        RunResult run = RunCli({"-j", jobs, "encode", "x"});
+        RunResult run = RunCli({"-j", jobs, "encode", "x"}, apart);
         EXPECT_EQ(run.exit_status, 2) << jobs;
         EXPECT_NE(run.errors.find("usage: tessel-cli"), std::string::npos) << jobs;
     }

@@ -149,6 +149,7 @@ struct LargeCase {
     std::set<FaultyFiles::Fault> faults;
     Outcome outcome;
     bool cut_maps = false;
+    bool shorten_maps = false;
     std::optional<int64_t> cut_read_maps_to = std::nullopt;
 };
 
@@ -159,9 +160,9 @@ TEST_F(FileFailure, EncodeToFileOfAMappedInput)
     const LargeCase cases[] = {
         {"mapped, encoded in place", {}, Outcome::Written},
         {"input map lost", {{FileOp::UnmapRead, 1}}, Outcome::CannotReadInput},
-        {"input cut short under the map", {}, Outcome::CannotReadInput, false, kSize / 2},
-        {"input cut within its last page", {}, Outcome::CannotReadInput, false, kSize - 100},
-        {"input cut, no output map", {no_output_map}, Outcome::CannotReadInput, false, kSize / 2},
+        {"input cut short under the map", {}, Outcome::CannotReadInput, false, false, kSize / 2},
+        {"input cut within its last page", {}, Outcome::CannotReadInput, false, false, kSize - 100},
+        {"input cut, no output map", {no_output_map}, Outcome::CannotReadInput, false, false, kSize / 2},
         {"no output map: written", {no_output_map}, Outcome::Written},
         {"no output map, payload write", {no_output_map, {FileOp::Write, 2}}, Outcome::CannotWriteTarget},
         {"first create", {{FileOp::CreateBeside, 1}}, Outcome::Written},
@@ -210,9 +211,9 @@ TEST_F(FileFailure, EncodeToFileOfALargeIncompressibleInput)
     constexpr int64_t kSize = (3 << 20) + 5;
     const LargeCase cases[] = {
         {"mapped, copied in place", {}, Outcome::Written},
-        {"input cut short under the map", {}, Outcome::CannotReadInput, false, kSize / 2},
+        {"input cut short under the map", {}, Outcome::CannotReadInput, false, false, kSize / 2},
         {"no output map: written", {{FileOp::MapForWriting, 1}}, Outcome::Written},
-        {"no output map, input cut", {{FileOp::MapForWriting, 1}}, Outcome::CannotReadInput, false, kSize / 2},
+        {"no output map, input cut", {{FileOp::MapForWriting, 1}}, Outcome::CannotReadInput, false, false, kSize / 2},
         {"no input map: read", {{FileOp::MapForReading, 1}}, Outcome::Written},
     };
     Bytes noise = NoiseData(kSize);
@@ -271,16 +272,18 @@ TEST_F(FileFailure, DecodeFileOfALargeRecord)
          stream, 1, text},
         {{"map lost", {{FileOp::Unmap, 1}}, Outcome::CannotWriteTarget}, stream, 1, text},
         {{"file cut under the map", {}, Outcome::CannotWriteTarget, true}, stream, 1, text},
+        {{"file cut under the map, its last page kept", {}, Outcome::CannotWriteTarget, false, true},
+         stream, 1, text},
         {{"preparation", {{FileOp::PrepareReplace, 1}}, Outcome::CannotWriteTarget}, stream, 1, text},
         {{"stream cut short", {}, Outcome::NotDecoded}, cut_stream, 1, text},
         {{"payload lost", {{FileOp::UnmapRead, 1}}, Outcome::CannotReadInput}, stream, 1, text},
-        {{"payload cut under its map", {}, Outcome::CannotReadInput, false, 272 + 1000}, stream, 1, text},
-        {{"payload cut, no output map", {{FileOp::MapForWriting, 1}}, Outcome::CannotReadInput, false, 272 + 1000},
+        {{"payload cut under its map", {}, Outcome::CannotReadInput, false, false, 272 + 1000}, stream, 1, text},
+        {{"payload cut, no output map", {{FileOp::MapForWriting, 1}}, Outcome::CannotReadInput, false, false, 272 + 1000},
          stream, 1, text},
-        {{"payload cut in its last page", {}, Outcome::CannotReadInput, false, 272 + stream.size() - 10}, stream, 1,
+        {{"payload cut in its last page", {}, Outcome::CannotReadInput, false, false, 272 + stream.size() - 10}, stream, 1,
          text},
         {{"raw, from the map", {}, Outcome::Written}, noise, 0, noise},
-        {{"raw, cut under the map", {}, Outcome::CannotReadInput, false, 272 + 4096 * 3}, noise, 0, noise},
+        {{"raw, cut under the map", {}, Outcome::CannotReadInput, false, false, 272 + 4096 * 3}, noise, 0, noise},
         {{"raw, in pieces", {{FileOp::MapForReading, 1}}, Outcome::Written}, noise, 0, noise},
         {{"raw, a piece", {{FileOp::MapForReading, 1}, {FileOp::ReadAt, 2}}, Outcome::CannotReadInput}, noise, 0,
          noise},
@@ -292,6 +295,7 @@ TEST_F(FileFailure, DecodeFileOfALargeRecord)
         Lines before = FolderEntries(folder_);
         FaultyFiles files(c.fault.faults);
         files.cut_maps = c.fault.cut_maps;
+        files.shorten_maps = c.fault.shorten_maps;
         files.cut_read_maps_to = c.fault.cut_read_maps_to;
         FakeFrontEnd window({packed});
         int failures = CountedDecodeBatch(window, CodecEntries, files);
