@@ -59,6 +59,23 @@ std::vector<std::string> FilesOf(const std::vector<std::string> &files, size_t f
     return std::vector<std::string>(files.begin() + static_cast<long>(first), files.begin() + static_cast<long>(end));
 }
 
+// The bytes each run reads, as the files stand now: large runs are spread
+// over the workers.
+std::vector<uint64_t> BytesOfRuns(const std::vector<std::string> &files, const std::vector<FileRun> &runs)
+{
+    std::vector<uint64_t> bytes;
+    for (const FileRun &run : runs) {
+        uint64_t sum = 0;
+        for (size_t i = run.first; i < run.end; i++) {
+            struct stat info;
+            if (stat(files[i].c_str(), &info) == 0 && S_ISREG(info.st_mode))
+                sum += static_cast<uint64_t>(info.st_size);
+        }
+        bytes.push_back(sum);
+    }
+    return bytes;
+}
+
 }  // namespace
 
 int UsableCores()
@@ -82,6 +99,7 @@ int RunParallelBatch(const ParallelBatch &batch, const std::vector<std::string> 
     int workers = jobs < static_cast<int>(runs.size()) ? jobs : static_cast<int>(runs.size());
     int failed = 0;
     PoolWork work;
+    work.run_bytes = BytesOfRuns(files, runs);
     work.prepare = [&](int worker) {
         // A worker draws nothing; the parent counts the files done.
         CodecEntries.RegisterProgressEvent(nullptr);

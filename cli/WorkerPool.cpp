@@ -15,9 +15,13 @@
 
 namespace {
 
-// Runs handed to a worker ahead of the one it works on, so that it never
-// waits for the parent between two small files.
+// Runs a worker may hold: the one it works on and those handed ahead, so
+// that it never waits for the parent between two small files. Runs are
+// handed ahead only while what the worker holds is less than
+// kBytesHeldAhead: large runs go one to each worker, so that every worker
+// has work while any is left to hand out.
 constexpr size_t kRunsAhead = 2;
+constexpr uint64_t kBytesHeldAhead = 1 << 20;
 
 struct Worker {
     pid_t pid = -1;
@@ -148,24 +152,44 @@ private:
     {
         if (!pending_.empty() && !AnyWorkerTakesRuns())
             Replace();
-        for (size_t i = 0; i < workers_.size(); i++) {
-            Worker &worker = workers_[i];
-            if (worker.ended || worker.told_all)
-                continue;
-            while (worker.runs.size() < kRunsAhead && !pending_.empty() && !worker.ended) {
-                uint32_t run = pending_.front();
-                if (!SendAll(worker.socket, &run, sizeof run)) {
-                    Lose(worker);
-                    break;
-                }
-                pending_.pop_front();
-                worker.runs.push_back(run);
-            }
+        // One run to each worker that holds none, first; then runs ahead.
+        HandOut([](const Worker &worker) { return worker.runs.empty(); });
+        HandOut([&](const Worker &worker) {
+            return worker.runs.size() < kRunsAhead && BytesHeld(worker) < kBytesHeldAhead;
+        });
+        for (Worker &worker : workers_) {
             if (pending_.empty() && !worker.ended && !worker.told_all) {
                 shutdown(worker.socket, SHUT_WR);
                 worker.told_all = true;
             }
         }
+    }
+
+    // One pending run to each worker that takes runs and wants one.
+    template <class Wants>
+    void HandOut(const Wants &wants)
+    {
+        for (Worker &worker : workers_) {
+            if (pending_.empty())
+                return;
+            if (worker.ended || worker.told_all || !wants(worker))
+                continue;
+            uint32_t run = pending_.front();
+            if (!SendAll(worker.socket, &run, sizeof run)) {
+                Lose(worker);
+                continue;
+            }
+            pending_.pop_front();
+            worker.runs.push_back(run);
+        }
+    }
+
+    uint64_t BytesHeld(const Worker &worker) const
+    {
+        uint64_t held = 0;
+        for (uint32_t run : worker.runs)
+            held += run < work_.run_bytes.size() ? work_.run_bytes[run] : 0;
+        return held;
     }
 
     bool AnyWorkerTakesRuns() const

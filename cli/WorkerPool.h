@@ -2,7 +2,8 @@
 // worker takes run numbers over a socket, does the work and sends back its
 // report in parts, one as each file is done; the parts are handed over in
 // the order of the run numbers, each as soon as it and all before it are
-// there. A worker that ends before its runs are done is reported through
+// there. Every worker gets a run before any gets a second, and a worker is
+// handed runs ahead of its own only while those are small. A worker that ends before its runs are done is reported through
 // `lost` for the run it was working on, and the runs it had not begun go
 // to the other workers. A worker ends with its parent.
 #pragma once
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <sys/types.h>
+#include <vector>
 
 struct PoolOutcome {
     enum End { Done, NoWorker } end = Done;
@@ -20,6 +22,7 @@ struct PoolOutcome {
 using SendPart = std::function<void(const RunReport &)>;
 
 struct PoolWork {
+    std::vector<uint64_t> run_bytes;  // how much each run has to do; none: every run is small
     std::function<void(int worker)> prepare;  // once in each worker, before its first run
     // In a worker: does the run, sending a part of its report through send
     // as each of its files is done, and returns the last part.

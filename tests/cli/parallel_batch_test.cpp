@@ -14,6 +14,7 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -459,6 +460,41 @@ TEST_F(ParallelBatch, LostWorkerIsReportedAndTheBatchGoesOn)
     EXPECT_TRUE(fs::exists(merged_inputs[0]));
     EXPECT_FALSE(fs::exists(merged_inputs[1]));
     EXPECT_FALSE(fs::exists(merged_inputs[2]));
+}
+
+// Large files go one to each worker, not two to the first ones: held at
+// every step of writing, each worker that takes part shows its process id
+// in the name of the temporary file it writes. The files come out as -j 1
+// makes them.
+TEST_F(ParallelBatch, LargeFilesAreSpreadOverEveryWorker)
+{
+    fs::path at = temp_.Path() / "large";
+    fs::create_directory(at);
+    std::vector<std::string> arguments{"encode"};
+    for (uint32_t k = 0; k < 4; k++) {
+        WriteBytes(at / ("large" + std::to_string(k) + ".txt"), TextData(3 << 20, k));
+        arguments.push_back(at / ("large" + std::to_string(k) + ".txt"));
+    }
+    ASSERT_EQ(RunCli(arguments).exit_status, 0);
+    Snapshot alone = TakeSnapshot(at);
+    for (uint32_t k = 0; k < 4; k++)
+        fs::remove(at / ("large" + std::to_string(k) + ".LZS"));
+
+    std::set<std::string> writers;
+    arguments.insert(arguments.begin(), {"-j", "4"});
+    HeldSteps held;
+    RunningChild child = StartCli(arguments);
+    held.Started();
+    for (char step; (step = held.Next()) != 0; held.Go())
+        for (const auto &entry : fs::directory_iterator(at)) {
+            const std::string name = entry.path().filename();
+            if (name.rfind(".tessel-", 0) == 0)
+                writers.insert(name.substr(8, 8));
+        }
+    RunResult result = FinishProcess(child);
+    EXPECT_EQ(result.exit_status, 0) << result.Describe();
+    EXPECT_EQ(writers.size(), 4u);
+    EXPECT_EQ(Differences(alone, TakeSnapshot(at)), "");
 }
 
 TEST_F(ParallelBatch, JobsMustBeAPositiveNumber)
