@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <sched.h>
 #include <string>
 #include <sys/stat.h>
@@ -105,6 +106,13 @@ int RunParallelBatch(const ParallelBatch &batch, const std::vector<std::string> 
         CodecEntries.RegisterProgressEvent(nullptr);
         GiveThreadShare(worker, workers);
     };
+    auto files_of_run = [&](uint32_t run, uint32_t done) {
+        return UnfinishedFiles{batch.kind == BatchKind::Encode,
+                               FilesOf(files, runs[run].first + done, runs[run].end), batch.options};
+    };
+    // The folders of the runs out with workers, held until each run is done.
+    std::map<uint32_t, HandedRun> handed;
+    work.handing = [&](uint32_t run) { handed[run] = HandedRun(files_of_run(run, 0)); };
     work.run = [&](uint32_t run, const SendPart &send) {
         auto hand_on = [&](std::vector<std::string> lines, uint32_t files_done) {
             RunReport part;
@@ -126,13 +134,14 @@ int RunParallelBatch(const ParallelBatch &batch, const std::vector<std::string> 
             log.AddLog(line);
         failed += part.failures;
         files_done += part.files;
+        if (part.complete)
+            handed.erase(part.run);
         log.ShowFilesDone(files_done, files.size());
     };
     work.lost = [&](uint32_t run, uint32_t files_done_in_run, pid_t pid) {
-        UnfinishedFiles unfinished{batch.kind == BatchKind::Encode,
-                                   FilesOf(files, runs[run].first + files_done_in_run, runs[run].end),
-                                   batch.options};
-        return ReportLostFiles(unfinished, pid);
+        RunReport last = ReportLostFiles(files_of_run(run, files_done_in_run), pid, handed[run]);
+        handed.erase(run);
+        return last;
     };
     PoolOutcome outcome = RunOnWorkers(static_cast<uint32_t>(runs.size()), workers, work);
     log.ClearSelection();

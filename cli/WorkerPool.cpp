@@ -175,6 +175,8 @@ private:
             if (worker.ended || worker.told_all || !wants(worker))
                 continue;
             uint32_t run = pending_.front();
+            if (work_.handing)
+                work_.handing(run);
             if (!SendAll(worker.socket, &run, sizeof run)) {
                 Lose(worker);
                 continue;

@@ -497,6 +497,70 @@ TEST_F(ParallelBatch, LargeFilesAreSpreadOverEveryWorker)
     EXPECT_EQ(Differences(alone, TakeSnapshot(at)), "");
 }
 
+// A worker killed at a step of writing its file, held there: at the
+// temporary's creation after its folder was renamed, the temporary is still
+// removed; right after its output took the target's place, the file is
+// reported as written. The other file fails before it writes anything.
+TEST_F(ParallelBatch, LostWorkerIsCleanedUpAndReportedByWhatIsOnDisk)
+{
+    struct Case {
+        const char *what;
+        char kill_at;
+        bool rename_folder;
+    };
+    for (const Case &test : {Case{"folder renamed", 'c', true}, Case{"after the rename", 'r', false}}) {
+        SCOPED_TRACE(test.what);
+        fs::path at = temp_.Path() / "kill";
+        fs::remove_all(at);
+        fs::create_directories(at / "d1");
+        fs::create_directories(at / "d2/b.LZS");
+        WriteBytes(at / "d1/a.txt", TextData(300000, 1));
+        WriteBytes(at / "d2/b.txt", TextData(300000, 2));
+        HeldSteps held;
+        RunningChild child = StartCli({"-j", "2", "encode", at / "d1/a.txt", at / "d2/b.txt"});
+        held.Started();
+        pid_t writer = 0;
+        fs::path folder = at / "d1";
+        for (char step; writer >= 0 && (step = held.Next()) != 0;) {
+            for (const auto &entry : fs::directory_iterator(folder))
+                if (writer == 0 && entry.path().filename().string().rfind(".tessel-", 0) == 0)
+                    writer = static_cast<pid_t>(std::stoul(entry.path().filename().string().substr(8, 8), nullptr, 16));
+            if (step == test.kill_at) {
+                if (test.rename_folder) {
+                    fs::rename(at / "d1", at / "moved");
+                    folder = at / "moved";
+                }
+                ASSERT_GT(writer, 0);
+                kill(writer, SIGKILL);
+                writer = -1;
+            } else {
+                held.Go();
+            }
+        }
+        held.Rest();
+        RunResult result = FinishProcess(child);
+        EXPECT_EQ(result.exit_status, 1) << result.Describe();
+        std::vector<std::string> left;
+        for (const auto &entry : fs::recursive_directory_iterator(at))
+            if (entry.path().filename().string().rfind(".tessel-", 0) == 0)
+                left.push_back(entry.path());
+        EXPECT_EQ(left, std::vector<std::string>());
+        const std::string a = at / "d1/a.txt", packed = at / "d1/a.LZS";
+        std::vector<std::string> lines = Texts::Skipped(Texts::CannotOpen(at / "d2/b.LZS"));
+        if (test.rename_folder) {
+            lines.insert(lines.begin(), {Texts::WorkerEnded(a, true), Texts::kSkipping});
+            EXPECT_EQ(result.Lines(), lines);
+        } else {
+            lines.insert(lines.begin(), Texts::Written(packed));
+            EXPECT_EQ(result.Lines(), lines);
+            Bytes written = ReadBytes(packed);
+            fs::remove(packed);
+            ASSERT_EQ(RunCli({"encode", a}).exit_status, 0);
+            EXPECT_TRUE(written == ReadBytes(packed)) << "the file in place is whole";
+        }
+    }
+}
+
 TEST_F(ParallelBatch, JobsMustBeAPositiveNumber)
 {
     for (const char *jobs : {"0", "-3", "many", "4x", ""}) {
