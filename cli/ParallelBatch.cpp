@@ -2,6 +2,7 @@
 
 #include "LZSSDLL.h"
 #include "LostWorker.h"
+#include "RingReplay.h"
 #include "StreamBounds.h"
 #include "WorkerFrontEnd.h"
 #include "WorkerPool.h"
@@ -105,7 +106,11 @@ int RunParallelBatch(const ParallelBatch &batch, const std::vector<std::string> 
         // A worker draws nothing; the parent counts the files done.
         CodecEntries.RegisterProgressEvent(nullptr);
         GiveThreadShare(worker, workers);
+        if (batch.kind == BatchKind::Encode)
+            RingReplay::Install(CodecEntries);
     };
+    if (batch.kind == BatchKind::Encode)
+        work.fold = RingReplay::Fold;
     auto files_of_run = [&](uint32_t run, uint32_t done) {
         return UnfinishedFiles{batch.kind == BatchKind::Encode,
                                FilesOf(files, runs[run].first + done, runs[run].end), batch.options};
@@ -113,7 +118,7 @@ int RunParallelBatch(const ParallelBatch &batch, const std::vector<std::string> 
     // The folders of the runs out with workers, held until each run is done.
     std::map<uint32_t, HandedRun> handed;
     work.handing = [&](uint32_t run) { handed[run] = HandedRun(files_of_run(run, 0)); };
-    work.run = [&](uint32_t run, const SendPart &send) {
+    work.run = [&](uint32_t run, const SendPart &send, const AskCarry &ask) {
         auto hand_on = [&](std::vector<std::string> lines, uint32_t files_done) {
             RunReport part;
             part.files = files_done;
@@ -123,7 +128,9 @@ int RunParallelBatch(const ParallelBatch &batch, const std::vector<std::string> 
         WorkerFrontEnd kept(FilesOf(files, runs[run].first, runs[run].end), batch.kind == BatchKind::Decode,
                               hand_on);
         RunReport last;
+        RingReplay::BeginRun(ask);
         last.failures = run_batch(kept);
+        last.carry = RingReplay::EndRun();
         last.files = kept.FilesKept();
         last.lines = std::move(kept.log);
         return last;

@@ -335,6 +335,89 @@ TEST_F(ParallelBatch, ShortFileAfterARefusedOneIsCodedAsOneAtATimeCodesIt)
     }
 }
 
+// A file the plan counts as coded on its own may not be at run time: it
+// shrinks to a short input, becomes empty or vanishes before its turn, or
+// reads fewer bytes than its size says (as a file of /sys does). The short
+// file after it must still be coded against the ring the codec call before
+// it in the list left, which another process made.
+TEST_F(ParallelBatch, ShortFileAfterAFileThatFailsAtRunTimeIsCodedAsOneAtATimeCodesIt)
+{
+    const Bytes predecessor = Scatter(130, 9), short_file = "bbbabbaabbabbbababb";
+    struct Change {
+        const char *what;
+        std::function<void(const fs::path &victim)> make;  // what the file is at its turn
+    };
+    const std::vector<Change> changes = {
+        {"shrinks to a short input", [](const fs::path &victim) { WriteBytes(victim, "abab abba"); }},
+        {"becomes empty", [](const fs::path &victim) { WriteBytes(victim, ""); }},
+        {"vanishes", [](const fs::path &victim) { fs::remove(victim); }},
+    };
+    auto scene = [&](const fs::path &at) {
+        fs::remove_all(at);
+        fs::create_directory(at);
+        WriteBytes(at / "first.bin", NoiseData(200, 1));
+        WriteBytes(at / "before.txt", predecessor);
+        WriteBytes(at / "victim.txt", TextData(3000, 2));
+        WriteBytes(at / "short.txt", short_file);
+        return std::vector<std::string>{"encode", at / "first.bin", at / "before.txt", at / "victim.txt",
+                                        at / "short.txt"};
+    };
+    for (const Change &change : changes) {
+        SCOPED_TRACE(change.what);
+        const fs::path at = temp_.Path() / "changed";
+        std::vector<std::string> arguments = scene(at);
+        change.make(at / "victim.txt");
+        arguments.insert(arguments.begin(), {"-j", "1"});
+        Result alone;
+        alone.run = RunCli(arguments);
+        alone.files = TakeSnapshot(at);
+
+        // Both workers held at their first output, the file changes before
+        // the worker that has it ahead reads it.
+        arguments = scene(at);
+        arguments.insert(arguments.begin(), {"-j", "2"});
+        HeldSteps held;
+        RunningChild child = StartCli(arguments);
+        held.Started();
+        ASSERT_EQ(held.Next(), 'c');
+        ASSERT_EQ(held.Next(), 'c');
+        change.make(at / "victim.txt");
+        held.Go();
+        held.Go();
+        held.Rest();
+        Result parallel;
+        parallel.run = FinishProcess(child);
+        parallel.files = TakeSnapshot(at);
+        EXPECT_EQ(parallel.run.exit_status, alone.run.exit_status) << parallel.run.Describe();
+        EXPECT_EQ(parallel.run.Lines(), alone.run.Lines());
+        EXPECT_EQ(Differences(alone.files, parallel.files), "");
+    }
+
+    const fs::path sysfs = "/sys/kernel/mm/transparent_hugepage/enabled";
+    struct stat info;
+    if (stat(sysfs.c_str(), &info) != 0 || info.st_size < 35)
+        GTEST_SKIP() << "no /sys file whose size says more than it reads";
+    SCOPED_TRACE("a /sys file");
+    auto run = [&](int jobs) {
+        const fs::path at = temp_.Path() / "sysfs";
+        std::vector<std::string> arguments = scene(at);
+        fs::remove(at / "victim.txt");
+        fs::create_symlink(sysfs, at / "victim.txt");
+        arguments.insert(arguments.begin(), {"-j", std::to_string(jobs)});
+        Result result;
+        result.run = RunCli(arguments);
+        result.files = TakeSnapshot(at);
+        return result;
+    };
+    Result alone = run(1);
+    for (int jobs : {2, 8}) {
+        Result parallel = run(jobs);
+        EXPECT_EQ(parallel.run.exit_status, alone.run.exit_status) << "-j " << jobs;
+        EXPECT_EQ(parallel.run.Lines(), alone.run.Lines()) << "-j " << jobs;
+        EXPECT_EQ(Differences(alone.files, parallel.files), "") << "-j " << jobs;
+    }
+}
+
 // Sets an environment variable for the programs a test starts.
 class ScopedVariable {
 public:
