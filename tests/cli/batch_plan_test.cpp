@@ -173,17 +173,6 @@ TEST(RingDependence, StreamsThatFetchWhatTheyHaveNotWritten)
 
 namespace {
 
-// Bytes over "ab ", whose matches in a short input depend on the ring.
-Bytes OverAB(size_t size, uint32_t seed)
-{
-    Bytes out;
-    for (uint32_t state = seed * 2654435761u + 7; out.size() < size;) {
-        state = state * 1103515245u + 12345u;
-        out += "ab "[(state >> 16) % 3];
-    }
-    return out;
-}
-
 class RingSetterTest : public PackingTest {};
 
 }  // namespace
@@ -195,7 +184,7 @@ TEST_F(RingSetterTest, LeavesTheRingTheCodedInputLeft)
 {
     std::vector<Bytes> probes;
     for (uint32_t k = 0; k < 150; k++)
-        probes.push_back(OverAB(16 + k % 5, 100 + k));
+        probes.push_back(ScatterData(16 + k % 5, 100 + k));
     auto after = [&](const Bytes &predecessor) {
         Bytes seen;
         for (const Bytes &probe : probes) {
@@ -204,11 +193,11 @@ TEST_F(RingSetterTest, LeavesTheRingTheCodedInputLeft)
         }
         return seen;
     };
-    ASSERT_NE(after(OverAB(130, 1)), after(OverAB(130, 2))) << "the probes do not see the ring";
+    ASSERT_NE(after(ScatterData(130, 1)), after(ScatterData(130, 2))) << "the probes do not see the ring";
     for (size_t size : {130u, 4096u + 50u, 3u * 4096u + 7u}) {
         SCOPED_TRACE(size);
         for (uint32_t seed = 1; seed <= 2; seed++) {
-            Bytes input = OverAB(size, seed);
+            Bytes input = ScatterData(size, seed);
             ASSERT_FALSE(Compress(input).empty()) << "the setter is for inputs that were coded whole";
             Bytes setter = RingSetter(reinterpret_cast<const uint8_t *>(input.data()), input.size());
             ASSERT_EQ(setter.size(), static_cast<size_t>(kSelfContainedInput));

@@ -30,18 +30,6 @@ struct Result {
     Snapshot files;
 };
 
-// Bytes over the alphabet "ab ", as a short input's predecessor: the ring it
-// leaves changes the match positions of a run of 'a' under 35 bytes.
-Bytes Scatter(size_t size, uint32_t seed)
-{
-    Bytes out;
-    for (uint32_t state = seed * 2654435761u + 7; out.size() < size;) {
-        state = state * 1103515245u + 12345u;
-        out += "ab "[(state >> 16) % 3];
-    }
-    return out;
-}
-
 // Inputs of every kind that an encode batch meets, in list order; some of
 // them are missing or cannot be opened.
 std::vector<std::string> MixedInputs(const fs::path &folder)
@@ -70,7 +58,7 @@ std::vector<std::string> MixedInputs(const fs::path &folder)
     }
     // Short inputs after predecessors of their own, alone and in a row.
     for (uint32_t k = 0; k < 12; k++) {
-        add("scatter" + std::to_string(k) + ".txt", Scatter(100 + 7 * k, k + 1));
+        add("scatter" + std::to_string(k) + ".txt", ScatterData(100 + 7 * k, k + 1));
         for (uint32_t row = 0; row <= k % 3; row++)
             add("run" + std::to_string(k) + "-" + std::to_string(row) + ".txt", Bytes(26 + (k + row) % 9, 'a'));
     }
@@ -302,7 +290,7 @@ TEST_F(ParallelBatch, ShortFileAfterARefusedOneIsCodedAsOneAtATimeCodesIt)
     };
     // The coded predecessor and the short file: over "ab ", so that what the
     // predecessor leaves in the ring changes the short file's matches.
-    const Bytes predecessor = Scatter(130, 9), short_file = "bbbabbaabbabbbababb";
+    const Bytes predecessor = ScatterData(130, 9), short_file = "bbbabbaabbabbbababb";
     for (const Refusal &refusal : refusals) {
         SCOPED_TRACE(refusal.what);
         auto run = [&](int jobs) {
@@ -342,7 +330,7 @@ TEST_F(ParallelBatch, ShortFileAfterARefusedOneIsCodedAsOneAtATimeCodesIt)
 // it in the list left, which another process made.
 TEST_F(ParallelBatch, ShortFileAfterAFileThatFailsAtRunTimeIsCodedAsOneAtATimeCodesIt)
 {
-    const Bytes predecessor = Scatter(130, 9), short_file = "bbbabbaabbabbbababb";
+    const Bytes predecessor = ScatterData(130, 9), short_file = "bbbabbaabbabbbababb";
     struct Change {
         const char *what;
         std::function<void(const fs::path &victim)> make;  // what the file is at its turn
