@@ -8,8 +8,10 @@
 #include "HeldFolder.h"
 #include "LZSSDLL.h"
 #include "PackingJobs.h"
+#include "PackNames.h"
 #include "ParallelBatch.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,16 +25,36 @@ BatchOptions OptionsOf(const Command &command)
     return options;
 }
 
-// The inputs, each folder among them walked with -r. What the walk found is
-// what gets packed: a walked folder that another takes the place of before
-// its files are packed is not gone into, and its files cannot be opened.
+// Each listed file is to be read from, and its output made in, the folder
+// that it is in now.
+void ExpectListedFolders(const std::vector<std::string> &inputs)
+{
+    FileAccess &files = SystemFileAccess();
+    std::set<std::string> folders;
+    for (const std::string &input : inputs) {
+        const std::string folder = FolderPart(input);
+        FileFacts facts;
+        if (folders.insert(folder).second && files.FactsAt(folder, true, facts))
+            files.ExpectFolder(folder, facts);
+    }
+}
+
+// The inputs, each folder among them walked with -r. What the batch found
+// is what gets packed, whatever has been put in its place since (a symbolic
+// link to another folder or file among them): a listed file's folder that
+// another folder has taken the place of, a walked folder that another takes
+// the place of, and a walked file that is not the file the walk found, are
+// not opened.
 std::vector<std::string> InputsOf(const Command &command)
 {
+    ExpectListedFolders(command.files);
     if (!command.recursive)
         return command.files;
     WalkedInputs walked = FilesUnderFolders(command.files);
     for (const auto &[folder, facts] : walked.folders)
         SystemFileAccess().ExpectFolder(folder, facts);
+    for (const auto &[file, facts] : walked.found_files)
+        SystemFileAccess().ExpectFile(file, facts);
     return walked.files;
 }
 

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -53,6 +54,15 @@ std::string Join(const std::string &folder, const std::string &name)
     return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
+FileFacts FactsOf(const struct stat &info)
+{
+    FileFacts facts;
+    facts.device = info.st_dev;
+    facts.inode = info.st_ino;
+    facts.permissions = info.st_mode & 07777;
+    return facts;
+}
+
 bool SameFolder(const struct stat &a, const struct stat &b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -63,64 +73,104 @@ bool SameFolder(const struct stat &a, const struct stat &b)
 // matters. A subfolder is walked with its parent closed, and the walk climbs
 // back by "..", which must be the folder it left, so that it needs a few
 // descriptors whatever the depth (a limit of 1024 open files would
-// otherwise end it 1024 folders down). Anything that cannot be looked at,
-// for any reason but its being gone since its folder was read, goes into
-// the list as it is, so that the batch reports it as a file that cannot be
-// opened.
+// otherwise end it 1024 folders down). The folders being walked stand on a
+// stack of its own, not on the call stack, so that depth costs only memory.
+// Anything that cannot be looked at, for any reason but its being gone
+// since its folder was read, goes into the list as it is, so that the batch
+// reports it as a file that cannot be opened.
 class TreeWalk {
 public:
     explicit TreeWalk(WalkedInputs &found) : found_(found), files_(found.files) {}
 
-    // Walks the folder open as fd, named path. On return fd is open on that
-    // folder again, or -1 when the way back to it was lost.
-    void Walk(int &fd, const std::string &path)
+    // Walks the folder open as fd, named path, and closes fd.
+    void Walk(int fd, const std::string &path)
     {
-        std::vector<std::string> names;
-        struct stat self;
-        if (fstat(fd, &self) != 0 || !NamesIn(fd, names)) {
-            files_.push_back(path);
-            return;
-        }
-        bool holds_a_file = false;
-        for (size_t i = 0; i < names.size(); i++) {
-            if (fd < 0) {
+        Begin(fd, path, false);
+        while (!stack_.empty()) {
+            Folder &folder = stack_.back();
+            if (folder.next == folder.names.size()) {
+                End();
+            } else if (folder.fd < 0) {
                 // The rest of this folder cannot be reached any more.
-                files_.push_back(path);
-                return;
-            }
-            if (Visit(fd, self, Join(path, names[i]), names[i]) && !holds_a_file) {
-                holds_a_file = true;
-                FileFacts facts;
-                facts.device = self.st_dev;
-                facts.inode = self.st_ino;
-                found_.folders.emplace_back(path, facts);
+                files_.push_back(folder.path);
+                End();
+            } else {
+                const std::string name = folder.names[folder.next++];
+                Visit(name);
             }
         }
     }
 
 private:
-    // Lists the entry, or walks it when it is a folder; true when it was a
-    // regular file of this folder.
-    bool Visit(int &fd, const struct stat &folder, const std::string &path, const std::string &name)
+    // A folder being walked.
+    struct Folder {
+        std::string path;
+        struct stat self {};
+        std::vector<std::string> names;
+        size_t next = 0;  // the index of the next name to visit
+        // -1 while a subfolder is walked with this folder closed, and once
+        // the way back to it was lost.
+        int fd = -1;
+        // Entered with its parent kept open, as it gives no way back by "..".
+        bool parent_kept = false;
+        bool holds_a_file = false;
+    };
+
+    // Takes up the folder open as fd; one that cannot be read is listed
+    // itself, and the walk climbs back from it at once.
+    void Begin(int fd, const std::string &path, bool parent_kept)
     {
+        Folder folder;
+        folder.path = path;
+        folder.fd = fd;
+        folder.parent_kept = parent_kept;
+        if (fstat(fd, &folder.self) != 0 || !NamesIn(fd, folder.names)) {
+            files_.push_back(path);
+            folder.names.clear();
+        }
+        stack_.push_back(std::move(folder));
+    }
+
+    // Leaves the folder on top, back into the one it was found in: by "..",
+    // which must be that folder, unless that one was kept open.
+    void End()
+    {
+        Folder done = std::move(stack_.back());
+        stack_.pop_back();
+        if (!stack_.empty() && !done.parent_kept)
+            stack_.back().fd = done.fd < 0 ? -1 : ClimbBack(done.fd, stack_.back().self);
+        if (done.fd >= 0)
+            close(done.fd);
+    }
+
+    // Lists the entry of the folder on top, or enters it when it is a
+    // folder.
+    void Visit(const std::string &name)
+    {
+        Folder &folder = stack_.back();
+        const std::string path = Join(folder.path, name);
         struct stat info;
-        if (fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (fstatat(folder.fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
             if (!IsGone(errno))
                 files_.push_back(path);
-            return false;
+            return;
         }
         if (S_ISREG(info.st_mode)) {
             files_.push_back(path);
-            return true;
+            found_.found_files.emplace_back(path, FactsOf(info));
+            if (!folder.holds_a_file) {
+                folder.holds_a_file = true;
+                found_.folders.emplace_back(folder.path, FactsOf(folder.self));
+            }
+        } else if (S_ISDIR(info.st_mode)) {
+            Enter(name, path);
         }
-        if (S_ISDIR(info.st_mode))
-            Enter(fd, folder, path, name);
-        return false;
     }
 
-    void Enter(int &fd, const struct stat &folder, const std::string &path, const std::string &name)
+    void Enter(const std::string &name, const std::string &path)
     {
-        int child = openat(fd, name.c_str(), kSubfolderFlags);
+        Folder &folder = stack_.back();
+        int child = openat(folder.fd, name.c_str(), kSubfolderFlags);
         if (child < 0) {
             if (!IsGone(errno))
                 files_.push_back(path);
@@ -129,19 +179,12 @@ private:
         // A folder that may be read but not searched gives no way back by
         // "..": its parent stays open meanwhile, which costs one descriptor
         // only, as nothing below such a folder can be entered.
-        if (!CanClimbBack(child)) {
-            Walk(child, path);
-            if (child >= 0)
-                close(child);
-            return;
+        bool climbs_back = CanClimbBack(child);
+        if (climbs_back) {
+            close(folder.fd);
+            folder.fd = -1;
         }
-        close(fd);
-        fd = -1;
-        Walk(child, path);
-        if (child >= 0) {
-            fd = ClimbBack(child, folder);
-            close(child);
-        }
+        Begin(child, path, !climbs_back);
     }
 
     static bool CanClimbBack(int child)
@@ -168,6 +211,7 @@ private:
 
     WalkedInputs &found_;
     std::vector<std::string> &files_;
+    std::vector<Folder> stack_;
 };
 
 }  // namespace
@@ -189,8 +233,6 @@ WalkedInputs FilesUnderFolders(const std::vector<std::string> &inputs)
             continue;
         }
         walk.Walk(fd, input);
-        if (fd >= 0)
-            close(fd);
     }
     return found;
 }

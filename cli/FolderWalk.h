@@ -13,6 +13,9 @@ struct WalkedInputs {
     // Each walked folder that holds one of the files, by the name the files'
     // paths give it, and what it was when it was walked.
     std::vector<std::pair<std::string, FileFacts>> folders;
+    // Each regular file found in a walked folder, and what it was when it
+    // was walked.
+    std::vector<std::pair<std::string, FileFacts>> found_files;
 };
 
 // The inputs with each folder replaced by the regular files under it, in

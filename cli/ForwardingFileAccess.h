@@ -15,6 +15,7 @@ public:
     {
         files_.ExpectFolder(folder, facts);
     }
+    void ExpectFile(const std::string &path, const FileFacts &facts) override { files_.ExpectFile(path, facts); }
     FileHandle OpenExisting(const std::string &path) override { return files_.OpenExisting(path); }
     bool Exists(const std::string &path) override { return files_.Exists(path); }
     FileHandle CreateBeside(const std::string &target, std::string &temp_path) override

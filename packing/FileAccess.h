@@ -49,6 +49,17 @@ public:
         (void)facts;
     }
 
+    // From now on the file at this path must be the one these facts
+    // describe: OpenExisting opens it without following a symbolic link
+    // put in its place, and refuses any other file found under its name,
+    // as if it could not be opened. What a folder walk found is thus what
+    // is read.
+    virtual void ExpectFile(const std::string &path, const FileFacts &facts)
+    {
+        (void)path;
+        (void)facts;
+    }
+
     // Opens an existing regular file for reading only; kNoFile on failure.
     virtual FileHandle OpenExisting(const std::string &path) = 0;
 

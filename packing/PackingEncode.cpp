@@ -80,6 +80,14 @@ bool PackingEngine::LoadInput(const std::string &input)
         FailAndSkip(PackLog::CannotOpen(input));
         return false;
     }
+    // Closed however the load ends, memory running out in it included.
+    // Everything needed has been read by then; a failing close of an input
+    // loses nothing.
+    struct InputClose {
+        FileAccess &files;
+        FileHandle file;
+        ~InputClose() { files.Close(file); }
+    } input_close{files_, file};
     FileFacts facts;
     input_permissions_ = files_.Facts(file, facts) ? facts.permissions : 0;
     int64_t size = 0;
@@ -100,8 +108,6 @@ bool PackingEngine::LoadInput(const std::string &input)
             }
         }
     }
-    // Everything needed has been read; a failing close of an input loses nothing.
-    files_.Close(file);
     return loaded;
 }
 

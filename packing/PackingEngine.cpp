@@ -31,3 +31,11 @@ void PackingEngine::ReleaseBuffers()
     InBuf.Release();
     OutBuf.Release();
 }
+
+void PackingEngine::FailForWantOfMemory(const std::string &item)
+{
+    ReleaseBuffers();
+    FailAndSkip(PackLog::NoMemory(item));
+    if (MergeFile.IsOpen() && !MergeFile.Truncate(merge_whole_size_))
+        GiveUpMergeFile();
+}

@@ -36,6 +36,11 @@ public:
     void EncodeToFile(const std::string &input, const std::string &packed);
     void DecodeFile(const std::string &packed);
 
+    // Ends the operation on item that memory ran out in: its buffers are
+    // released, a record half written to the merged file is cut off again,
+    // and the item fails with its line.
+    void FailForWantOfMemory(const std::string &item);
+
     // Listed files that failed, in any step, since the engine was made.
     int Failures() const { return failures_; }
 

@@ -9,6 +9,7 @@
 #include "PackNames.h"
 #include "PackingEngine.h"
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -41,13 +42,20 @@ std::vector<std::string> AllItems(const BatchFrontEnd &front_end)
 }
 
 // Runs one item of the list between its selection and the gauge updates.
+// Memory that runs out where nothing can do without it fails that item
+// alone: the batch goes on with the next.
 template <class Job>
 void ForEachItem(BatchFrontEnd &front_end, PackingEngine &engine, Job &&job)
 {
     for (int i = 0; i < front_end.ItemCount(); i++) {
         front_end.SelectItem(i);
         engine.BeginItem(i);
-        job(front_end.ItemText(i));
+        const std::string item = front_end.ItemText(i);
+        try {
+            job(item);
+        } catch (const std::bad_alloc &) {
+            engine.FailForWantOfMemory(item);
+        }
         front_end.SetGauge1Progress(0);
         front_end.SetGauge2Progress(i);
         front_end.ClearSelection();

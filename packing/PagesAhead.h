@@ -6,11 +6,11 @@
 // into the memory.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <thread>
-#include <vector>
 
 class PagesAhead {
 public:
@@ -29,5 +29,8 @@ private:
     uintptr_t end_ = 0;
     std::atomic<size_t> next_step_{0};
     std::atomic<bool> stop_{false};
-    std::vector<std::thread> threads_;
+    // Clearing a file's pages takes one thread about as long as decoding
+    // them takes the codec; two keep ahead of it. Their places are kept
+    // without allocating, so that a start can fail only as a thread's start.
+    std::array<std::thread, 2> threads_;
 };

@@ -1,10 +1,11 @@
 #include "PieceRead.h"
 
+#include "ThreadStart.h"
+
 #include <algorithm>
+#include <array>
 #include <atomic>
-#include <system_error>
 #include <thread>
-#include <vector>
 
 namespace {
 
@@ -35,17 +36,15 @@ bool ReadInPieces(FileAccess &files, FileHandle file, uint8_t *buffer, size_t si
     };
     unsigned readers = std::min<size_t>({kMostReaders, std::max(1u, std::thread::hardware_concurrency()), pieces});
     RunResponsively(keep_responsive, [&] {
-        std::vector<std::thread> helpers;
-        try {
-            while (helpers.size() + 1 < readers)
-                helpers.emplace_back(read_pieces);
-        } catch (const std::system_error &) {
-            // The threads there are, the one starting them included,
-            // read every piece.
-        }
+        // The threads there are, the one starting them included, read
+        // every piece; the helpers' places are kept without allocating.
+        std::array<std::thread, kMostReaders - 1> helpers;
+        size_t started = 0;
+        while (started + 1 < readers && TryStartThread(helpers[started], read_pieces))
+            started++;
         read_pieces();
-        for (std::thread &helper : helpers)
-            helper.join();
+        for (size_t i = 0; i < started; i++)
+            helpers[i].join();
     });
     return !failed && files.Skip(file, static_cast<int64_t>(size));
 }

@@ -1,10 +1,11 @@
 #include "ResponsiveWait.h"
 
+#include "ThreadStart.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
-#include <system_error>
 #include <thread>
 
 namespace {
@@ -15,7 +16,7 @@ constexpr std::chrono::milliseconds kKeepEvery{50};
 
 }  // namespace
 
-void RunResponsively(const KeepResponsive &keep_responsive, const std::function<void()> &work)
+void RunResponsively(const KeepResponsive &keep_responsive, WorkToRun work)
 {
     if (!keep_responsive) {
         work();
@@ -26,18 +27,17 @@ void RunResponsively(const KeepResponsive &keep_responsive, const std::function<
     bool done = false;
     std::exception_ptr thrown;
     std::thread worker;
-    try {
-        worker = std::thread([&] {
-            try {
-                work();
-            } catch (...) {
-                thrown = std::current_exception();
-            }
-            std::lock_guard<std::mutex> hold(lock);
-            done = true;
-            ended.notify_one();
-        });
-    } catch (const std::system_error &) {
+    bool started = TryStartThread(worker, [&] {
+        try {
+            work();
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+        std::lock_guard<std::mutex> hold(lock);
+        done = true;
+        ended.notify_one();
+    });
+    if (!started) {
         work();
         return;
     }

@@ -1,7 +1,8 @@
 #include "PagesAhead.h"
 
+#include "ThreadStart.h"
+
 #include <sys/mman.h>
-#include <system_error>
 #include <unistd.h>
 
 #ifndef MADV_POPULATE_WRITE
@@ -12,10 +13,6 @@ namespace {
 
 // Pages taken at one call: small enough to stop soon when told to.
 constexpr size_t kStep = size_t{4} << 20;
-
-// Clearing a file's pages takes one thread about as long as decoding them
-// takes the codec; two keep ahead of it.
-constexpr int kThreads = 2;
 
 }  // namespace
 
@@ -28,19 +25,18 @@ PagesAhead::PagesAhead(uint8_t *start, size_t size)
     const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
     first_page_ = (reinterpret_cast<uintptr_t>(start) + page - 1) & ~(page - 1);
     end_ = (reinterpret_cast<uintptr_t>(start) + size) & ~(page - 1);
-    try {
-        for (int i = 0; i < kThreads; i++)
-            threads_.emplace_back([this] { TakePages(); });
-    } catch (const std::system_error &) {
-        // Without the threads the codec takes the faults itself.
-    }
+    // Without the threads the codec takes the faults itself.
+    for (std::thread &thread : threads_)
+        if (!TryStartThread(thread, [this] { TakePages(); }))
+            break;
 }
 
 PagesAhead::~PagesAhead()
 {
     stop_.store(true, std::memory_order_relaxed);
     for (std::thread &thread : threads_)
-        thread.join();
+        if (thread.joinable())
+            thread.join();
 }
 
 // The pages are faulted in as for writing, without a byte being written;

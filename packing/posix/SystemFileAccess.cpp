@@ -153,19 +153,36 @@ public:
         held_.erase(found);
     }
 
+    void ExpectFile(const std::string &path, const FileFacts &facts) override
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        expected_files_[path] = facts;
+    }
+
     FileHandle OpenExisting(const std::string &path) override
     {
+        std::optional<FileFacts> expected;
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            auto found = expected_files_.find(path);
+            if (found != expected_files_.end())
+                expected = found->second;
+        }
         auto [folder, name] = Split(path);
         int folder_fd = FolderDescriptor(folder);
         if (folder_fd < 0)
             return kNoFile;
         // O_NONBLOCK keeps a FIFO from blocking the open; it is refused below.
-        int fd = openat(folder_fd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        int fd = openat(folder_fd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (expected ? O_NOFOLLOW : 0));
         close(folder_fd);
         if (fd < 0)
             return kNoFile;
         struct stat info;
-        if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        FileFacts found;
+        bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+        if (regular)
+            Describe(info, found);
+        if (!regular || (expected && !found.SameFile(*expected))) {
             close(fd);
             return kNoFile;
         }
@@ -487,6 +504,7 @@ private:
     std::map<std::string, Temporary> temporaries_;
     std::map<std::string, Held> held_;
     std::map<std::string, FileFacts> expected_;
+    std::map<std::string, FileFacts> expected_files_;  // by their paths
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 // macros do not matter, nor the order of the options or which of them the
 // page shows on a line of its own (as "encode --merge PATH").
 #include "installed_tree.h"
+#include "log_texts.h"
 #include "run_process.h"
 
 #include <gtest/gtest.h>
@@ -23,15 +24,6 @@ namespace {
 
 using Words = std::vector<std::string>;
 using Names = std::set<std::string>;
-
-Words Lines(const std::string &text)
-{
-    std::istringstream stream(text);
-    Words lines;
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 // The arguments of a macro line: words, or text in double quotes.
 Words MacroArguments(const std::string &line)
@@ -93,7 +85,7 @@ bool IsFontMacro(const std::string &line)
 // (.br) or a new paragraph.
 Words SectionText(const std::string &page, const std::string &section)
 {
-    const Words lines = Lines(page);
+    const Words lines = SplitLines(page);
     auto line = std::find(lines.begin(), lines.end(), ".SH " + section);
     Words shown;
     for (line = line == lines.end() ? line : line + 1; line != lines.end() && line->rfind(".SH", 0) != 0; ++line) {
@@ -126,7 +118,7 @@ Words SynopsisLines(const std::string &page)
 Words CommandTags(const std::string &page)
 {
     Words tags;
-    const Words lines = Lines(page);
+    const Words lines = SplitLines(page);
     auto line = std::find(lines.begin(), lines.end(), ".SH COMMANDS");
     for (; line != lines.end() && line + 1 != lines.end(); ++line) {
         if (line[1].rfind(".SH", 0) == 0)
@@ -252,7 +244,7 @@ protected:
         const RunResult result = RunProcess(command);
         EXPECT_EQ(result.exit_status, 0) << Describe(command, result);
         Words usages;
-        for (const std::string &line : Lines(result.output)) {
+        for (const std::string &line : SplitLines(result.output)) {
             if (line.empty())
                 break;
             usages.push_back(line.rfind("usage: ", 0) == 0 ? line.substr(7) : line);

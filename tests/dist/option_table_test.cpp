@@ -6,6 +6,7 @@
 // text, its man page entry or its place in the completion fails here.
 #include "completion_run.h"
 #include "installed_tree.h"
+#include "log_texts.h"
 #include "option_table.h"
 #include "run_process.h"
 
@@ -28,15 +29,6 @@ Words Split(const std::string &text)
     for (std::string word; stream >> word;)
         words.push_back(word);
     return words;
-}
-
-Words Lines(const std::string &text)
-{
-    std::istringstream stream(text);
-    Words lines;
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 bool Holds(const Words &words, const std::string &word)
@@ -65,7 +57,7 @@ struct Entry {
 std::vector<Entry> HelpEntries(const std::string &help)
 {
     std::vector<Entry> entries;
-    for (const std::string &line : Lines(help)) {
+    for (const std::string &line : SplitLines(help)) {
         const size_t indent = line.find_first_not_of(' ');
         if (indent < 2 || indent > 6 || line[indent] != '-')
             continue;
@@ -85,7 +77,7 @@ std::vector<Entry> HelpEntries(const std::string &help)
 // paragraph's first line of text.
 std::vector<Entry> ManEntries(const std::string &page)
 {
-    const Words lines = Lines(page);
+    const Words lines = SplitLines(page);
     auto line = std::find(lines.begin(), lines.end(), ".SH OPTIONS");
     std::vector<Entry> entries;
     for (; line != lines.end() && line + 1 != lines.end(); ++line) {

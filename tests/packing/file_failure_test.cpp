@@ -7,6 +7,8 @@
 #include "log_texts.h"
 #include "packing_test_support.h"
 
+#include <cstdio>
+#include <new>
 #include <set>
 
 namespace {
@@ -200,6 +202,85 @@ TEST_F(FileFailure, DecodeFileOfALargeRecord)
         int failures = CountedDecodeBatch(window, CodecEntries, files);
         ExpectOutcome(c.fault.outcome, c.fault.what, window, failures, packed, target, c.contents, before);
     }
+}
+
+// Memory running out in the middle of a file (std::bad_alloc thrown from a
+// file call) fails that file with its lines; the batch goes on with the
+// next, and nothing of the failed file is left behind.
+struct ShortageCase {
+    const char *what;
+    bool merge;
+    FileOp op;
+    int nth;
+};
+
+TEST_F(FileFailure, MemoryRunningOutFailsOnlyItsFile)
+{
+    // Encode calls: a's read, then its header and payload writes; then b's.
+    const ShortageCase cases[] = {
+        {"input read", false, FileOp::Read, 2},
+        {"payload write", false, FileOp::Write, 4},
+        {"record header, merged", true, FileOp::Write, 3},
+        {"record payload, merged", true, FileOp::Write, 4},
+    };
+    const Bytes texts[] = {TextData(6000, 1), TextData(6000, 2), TextData(6000, 3)};
+    const std::string names[] = {"a.txt", "b.txt", "c.txt"};
+    std::vector<std::string> inputs;
+    for (int i = 0; i < 3; i++) {
+        inputs.push_back(Path(names[i]));
+        WriteBytes(inputs.back(), texts[i]);
+    }
+    const Lines inputs_only = FolderEntries(folder_);
+    for (const ShortageCase &c : cases) {
+        FaultyFiles files;
+        files.on_call = [&, calls = 0](FileOp op) mutable {
+            if (op == c.op && ++calls == c.nth)
+                throw std::bad_alloc();
+        };
+        FakeFrontEnd window(inputs);
+        window.merge_checked = c.merge;
+        window.merge_file_name = Path("all.lmf");
+        int failures = CountedEncodeBatch(window, CodecEntries, files);
+        EXPECT_EQ(failures, 1) << c.what;
+        const std::string target = c.merge ? Path("all.lmf") : Path("b.LZS");
+        Lines expected = {Texts::Written(c.merge ? target : Path("a.LZS")), Texts::NoMemory(inputs[1]),
+                          Texts::kSkipping, Texts::Written(c.merge ? target : Path("c.LZS"))};
+        EXPECT_TRUE(LogHas(window.logs, expected)) << c.what;
+        Bytes a = MakeRecord({.name = "a.txt", .payload = Compress(texts[0])});
+        Bytes c_record = MakeRecord({.name = "c.txt", .payload = Compress(texts[2])});
+        if (c.merge) {
+            EXPECT_EQ(ReadBytes(target), a + c_record) << c.what;
+        } else {
+            EXPECT_EQ(ReadBytes(Path("a.LZS")), a) << c.what;
+            EXPECT_EQ(ReadBytes(Path("c.LZS")), c_record) << c.what;
+            EXPECT_FALSE(Exists(target)) << c.what;
+        }
+        for (const char *packed : {"a.LZS", "c.LZS", "all.lmf"})
+            std::remove(Path(packed).c_str());
+        EXPECT_EQ(FolderEntries(folder_), inputs_only) << c.what;
+    }
+}
+
+TEST_F(FileFailure, MemoryRunningOutFailsOnlyItsPackedFile)
+{
+    const Bytes texts[] = {TextData(6000, 1), TextData(6000, 2)};
+    const std::string packed[] = {Path("a.LZS"), Path("b.LZS")};
+    for (int i = 0; i < 2; i++)
+        WriteBytes(packed[i], MakeRecord({.name = i == 0 ? "a.txt" : "b.txt", .payload = Compress(texts[i])}));
+    const Lines before = FolderEntries(folder_);
+    FaultyFiles files;
+    // The first packed file's payload read.
+    files.on_call = [calls = 0](FileOp op) mutable {
+        if (op == FileOp::Read && ++calls == 2)
+            throw std::bad_alloc();
+    };
+    FakeFrontEnd window({packed[0], packed[1]});
+    EXPECT_EQ(CountedDecodeBatch(window, CodecEntries, files), 1);
+    EXPECT_TRUE(LogHas(window.logs, {Texts::NoMemory(packed[0]), Texts::kSkipping, Texts::Written(Path("b.txt"))}));
+    EXPECT_EQ(ReadBytes(Path("b.txt")), texts[1]);
+    EXPECT_FALSE(Exists(Path("a.txt")));
+    std::remove(Path("b.txt").c_str());
+    EXPECT_EQ(FolderEntries(folder_), before);
 }
 
 }  // namespace

@@ -191,7 +191,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // Paths past 4096 bytes from depth 17 on.
         TreeCase{"LongPaths", std::string(250, 'n'), 20, {0, 8, 16, 17, 20}},
-        TreeCase{"DeepTree", "s", 3000, {0, 1, 1500, 2999, 3000}}),
+        TreeCase{"DeepTree", "s", 3000, {0, 1, 1500, 2999, 3000}},
+        // Deeper than a walk that recursed on the call stack could go.
+        TreeCase{"VeryDeepTree", "s", 12000, {0, 12000}}),
     [](const testing::TestParamInfo<TreeCase> &info) { return std::string(info.param.what); });
 
 TEST(FolderWalk, EntryThatCannotBeLookedAtIsReported)
