@@ -115,9 +115,11 @@ int RunParallelBatch(const ParallelBatch &batch, const std::vector<std::string> 
         return UnfinishedFiles{batch.kind == BatchKind::Encode,
                                FilesOf(files, runs[run].first + done, runs[run].end), batch.options};
     };
-    // The folders of the runs out with workers, held until each run is done.
+    // The folders of the runs out with workers, held until each run's last
+    // part is in.
     std::map<uint32_t, HandedRun> handed;
     work.handing = [&](uint32_t run) { handed[run] = HandedRun(files_of_run(run, 0)); };
+    work.done = [&](uint32_t run) { handed.erase(run); };
     work.run = [&](uint32_t run, const SendPart &send, const AskCarry &ask) {
         auto hand_on = [&](std::vector<std::string> lines, uint32_t files_done) {
             RunReport part;
@@ -141,14 +143,10 @@ int RunParallelBatch(const ParallelBatch &batch, const std::vector<std::string> 
             log.AddLog(line);
         failed += part.failures;
         files_done += part.files;
-        if (part.complete)
-            handed.erase(part.run);
         log.ShowFilesDone(files_done, files.size());
     };
     work.lost = [&](uint32_t run, uint32_t files_done_in_run, pid_t pid) {
-        RunReport last = ReportLostFiles(files_of_run(run, files_done_in_run), pid, handed[run]);
-        handed.erase(run);
-        return last;
+        return ReportLostFiles(files_of_run(run, files_done_in_run), pid, handed[run]);
     };
     PoolOutcome outcome = RunOnWorkers(static_cast<uint32_t>(runs.size()), workers, work);
     log.ClearSelection();

@@ -341,8 +341,11 @@ private:
     void Finish(uint32_t run, RunReport part)
     {
         part.run = run;
-        if (part.complete)
+        if (part.complete) {
             complete_[run] = true;
+            if (work_.done)
+                work_.done(run);
+        }
         parts_[run].push_back(std::move(part));
     }
 

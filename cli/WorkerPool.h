@@ -35,6 +35,7 @@ struct PoolWork {
     std::vector<uint64_t> run_bytes;  // how much each run has to do; none: every run is small
     std::function<void(int worker)> prepare;  // once in each worker, before its first run
     std::function<void(uint32_t run)> handing;  // in the parent, as the run is handed to a worker
+    std::function<void(uint32_t run)> done;     // in the parent, once the run's last part is in
     // In a worker: does the run, sending a part of its report through send
     // as each of its files is done, and returns the last part.
     std::function<RunReport(uint32_t run, const SendPart &send, const AskCarry &ask)> run;
