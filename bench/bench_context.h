@@ -17,6 +17,7 @@ struct BenchContext {
     std::string bin_dir;           // folder of the programs and LZSS.DLL
     int repeats = 3;               // each measurement keeps the best of these
     size_t e2e_mib = 1024;         // the end-to-end section's input, in MiB
+    std::vector<size_t> threads_mib = {2, 4, 16, 64, 1024};  // the threads section's inputs, in MiB
 };
 
 // Seconds taken by fn, the best of repeats runs.

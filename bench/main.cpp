@@ -8,7 +8,8 @@
 // it and its sub-folders. Without it, generated data is used.
 //
 // --only e2e runs the end-to-end section alone; --e2e-mib N makes its input
-// N MiB instead of 1 GiB.
+// N MiB instead of 1 GiB. --threads-mib N,M,... gives the threads section's
+// input sizes in MiB (2,4,16,64,1024 by default).
 #include "bench_context.h"
 
 #include <algorithm>
@@ -97,6 +98,19 @@ int UsableCores()
     return sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 1;
 }
 
+// "4,16,64": the numbers, those of 0 left out.
+static std::vector<size_t> SizeList(const char *text)
+{
+    std::vector<size_t> sizes;
+    for (char *end = nullptr;; text = end + 1) {
+        size_t size = std::strtoul(text, &end, 10);
+        if (size != 0)
+            sizes.push_back(size);
+        if (*end != ',')
+            return sizes;
+    }
+}
+
 static std::string ProgramFolder()
 {
     char path[4096];
@@ -120,6 +134,8 @@ int main(int argc, char **argv)
             only = argv[++i];
         else if (!std::strcmp(argv[i], "--e2e-mib") && i + 1 < argc)
             context.e2e_mib = std::strtoul(argv[++i], nullptr, 10);
+        else if (!std::strcmp(argv[i], "--threads-mib") && i + 1 < argc)
+            context.threads_mib = SizeList(argv[++i]);
         else
             folder = argv[i];
     }

@@ -1,2 +1,4 @@
-# The multi-core Encode: inputs of 2 MiB to 1 GiB with 1, 2, 4, 8 and all threads.
-target_sources(tessel-bench PRIVATE ${CMAKE_CURRENT_LIST_DIR}/threads_section.cpp)
+# The multi-core Encode: the split over 1, 2, 4, 8 and all threads against as
+# many one-thread encodes side by side.
+target_sources(tessel-bench PRIVATE ${CMAKE_CURRENT_LIST_DIR}/threads_section.cpp
+                                    ${CMAKE_CURRENT_LIST_DIR}/side_by_side.cpp)

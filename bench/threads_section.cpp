@@ -1,10 +1,13 @@
 // LZSS.DLL's Encode of inputs from 2 MiB to 1 GiB with 1, 2, 4, 8 and all
 // usable threads (set through LZSS_THREADS) side by side, with the speed-up
-// over one thread and the CPU time it costs. The input interleaves the
-// corpus with the system's own programs and libraries, so that text and
-// binaries alternate as on a disk; the smaller inputs are its first bytes,
-// 1 GiB is it over and over.
+// over one thread, the CPU time it costs and, in the same run, the ceiling:
+// as many one-thread encodes of the same input at once, each in a process of
+// its own, which is what T cores give when nothing is shared. Two inputs:
+// the system's own programs and libraries, and the corpus; the smaller sizes
+// are their first bytes, 1 GiB is 64 MiB over and over. --threads-mib sets
+// the sizes, so that a run can be cut to minutes.
 #include "bench_context.h"
+#include "side_by_side.h"
 #include "system_set.h"
 
 #include "LZSS.h"
@@ -23,8 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr size_t kInputSize = size_t{64} << 20;
-constexpr size_t kSizes[] = {size_t{2} << 20, size_t{4} << 20, size_t{16} << 20, size_t{64} << 20,
-                             size_t{1} << 30};
 // An input this large takes a minute on one thread: it is run once.
 constexpr size_t kRunOnceFrom = size_t{1} << 30;
 
@@ -45,27 +46,15 @@ std::vector<BenchFile> SystemFiles(size_t budget)
     return files;
 }
 
-// Corpus files and system files by turns, about half of each.
-std::vector<uint8_t> MixedSample(const BenchContext &context)
+// The system's programs and libraries one after another, up to kInputSize
+// bytes; the corpus where the system has none.
+std::vector<uint8_t> SystemSample(const BenchContext &context)
 {
-    std::vector<uint8_t> text = LargeSample(context, kInputSize / 2);
-    std::vector<BenchFile> system = SystemFiles(kInputSize - text.size());
     std::vector<uint8_t> out;
     out.reserve(kInputSize);
-    size_t text_at = 0;
-    const size_t text_piece = 256 << 10;
-    for (const BenchFile &file : system) {
-        size_t take = std::min(text_piece, text.size() - text_at);
-        out.insert(out.end(), text.begin() + long(text_at), text.begin() + long(text_at + take));
-        text_at += take;
+    for (const BenchFile &file : SystemFiles(kInputSize))
         out.insert(out.end(), file.bytes.begin(), file.bytes.end());
-    }
-    out.insert(out.end(), text.begin() + long(text_at), text.end());
-    // Too few system files: the corpus fills up the rest.
-    std::vector<uint8_t> more = LargeSample(context, kInputSize);
-    out.insert(out.end(), more.begin(), more.begin() + long(kInputSize - std::min(kInputSize, out.size())));
-    out.resize(kInputSize);
-    return out;
+    return out.empty() ? LargeSample(context, kInputSize) : out;
 }
 
 double CpuSeconds()
@@ -106,6 +95,8 @@ struct ThreadRun {
     double seconds = 1e30;  // the best run
     double cpu_seconds = 0; // CPU time of that run
     bool identical = true;
+    double ceiling_seconds = 1e30; // the best of `threads` one-thread encodes at once
+    bool ceiling_ran = true;
 };
 
 // Encode of src with each thread count, the counts taking turns so that a
@@ -131,49 +122,76 @@ std::vector<ThreadRun> RunThreadCounts(const std::vector<uint8_t> &src, const st
                 runs[i].seconds = seconds;
                 runs[i].cpu_seconds = cpu_seconds;
             }
+            if (counts[i] > 1) {
+                double side_by_side = SideBySideSeconds(src, counts[i]);
+                runs[i].ceiling_ran = runs[i].ceiling_ran && side_by_side >= 0;
+                if (side_by_side >= 0)
+                    runs[i].ceiling_seconds = std::min(runs[i].ceiling_seconds, side_by_side);
+            }
         }
     }
     return runs;
+}
+
+// The split's speed-up over one thread, its CPU time over wall time, the
+// ceiling's speed-up (`threads` encodes of n bytes in ceiling_seconds, one in
+// one_seconds) and how much of the ceiling the split reaches.
+void PrintThreadRow(const std::string &input, int threads, const ThreadRun &run, double one_seconds)
+{
+    std::printf("%-16s %7d %8.2fx %6.2f", input.c_str(), threads, one_seconds / run.seconds,
+                run.cpu_seconds / run.seconds);
+    if (!run.ceiling_ran) {
+        std::printf(" %10s %13s\n", "failed", "-");
+        return;
+    }
+    const double ceiling = threads * one_seconds / run.ceiling_seconds;
+    std::printf(" %9.2fx %13.2f\n", ceiling, run.ceiling_seconds / (threads * run.seconds));
+}
+
+void RunSample(const char *name, const std::vector<uint8_t> &sample, const std::vector<size_t> &sizes,
+               const std::vector<int> &counts, int repeats)
+{
+    for (size_t size : sizes) {
+        const std::vector<uint8_t> src = InputOfSize(sample, size);
+        const int rounds = size >= kRunOnceFrom ? 1 : repeats;
+        const std::vector<ThreadRun> runs = RunThreadCounts(src, counts, rounds);
+        bool identical = true;
+        for (const ThreadRun &run : runs)
+            identical = identical && run.identical;
+        const std::string input = std::string(name) + " " + SizeName(size);
+        std::printf("%-16s %7d %7.1f MB/s, streams %s\n", input.c_str(), 1,
+                    double(size) / 1e6 / runs[0].seconds, identical ? "identical" : "DIFFER");
+        for (size_t i = 1; i < counts.size(); i++)
+            PrintThreadRow(input, counts[i], runs[i], runs[0].seconds);
+        std::fflush(stdout);
+    }
 }
 
 }  // namespace
 
 void RunThreadsSection(const BenchContext &context)
 {
-    const std::vector<uint8_t> sample = MixedSample(context);
     const int cores = UsableCores();
     const std::vector<int> counts = ThreadCounts(cores);
-    std::printf("\n== threads: Encode of corpus and system files, %d usable cores, best of %d "
-                "(%s: one run) ==\n",
+    std::vector<size_t> sizes;
+    for (size_t mib : context.threads_mib)
+        sizes.push_back(mib << 20);
+    std::printf("\n== threads: Encode of system files and of the corpus, %d usable cores, best of %d "
+                "(%s and more: one run) ==\n",
                 cores, context.repeats, SizeName(kRunOnceFrom).c_str());
 
     const char *saved = std::getenv("LZSS_THREADS");
     const std::string saved_threads = saved != nullptr ? saved : "";
-    std::printf("%-8s %12s", "input", "1: MB/s");
-    for (size_t i = 1; i < counts.size(); i++)
-        std::printf(" %16s", (std::to_string(counts[i]) + ": x (CPU x)").c_str());
-    std::printf("  stream\n");
-    for (size_t size : kSizes) {
-        const std::vector<uint8_t> src = InputOfSize(sample, size);
-        const int rounds = size >= kRunOnceFrom ? 1 : context.repeats;
-        const std::vector<ThreadRun> runs = RunThreadCounts(src, counts, rounds);
-        bool identical = true;
-        std::printf("%-8s %12.1f", SizeName(size).c_str(), double(size) / 1e6 / runs[0].seconds);
-        for (size_t i = 1; i < counts.size(); i++) {
-            char cell[64];
-            std::snprintf(cell, sizeof cell, "%.2fx (%.2f)", runs[0].seconds / runs[i].seconds,
-                          runs[i].cpu_seconds / runs[i].seconds);
-            std::printf(" %16s", cell);
-        }
-        for (const ThreadRun &run : runs)
-            identical = identical && run.identical;
-        std::printf("  %s\n", identical ? "identical" : "DIFFERS");
-        std::fflush(stdout);
-    }
+    std::printf("%-16s %7s %9s %6s %10s %13s\n", "input", "threads", "split", "CPU", "ceiling",
+                "split/ceiling");
+    RunSample("system", SystemSample(context), sizes, counts, context.repeats);
+    RunSample("corpus", LargeSample(context, kInputSize), sizes, counts, context.repeats);
     if (saved != nullptr)
         setenv("LZSS_THREADS", saved_threads.c_str(), 1);
     else
         unsetenv("LZSS_THREADS");
-    std::printf("N: x (CPU x): one thread's time over N threads' time, and N threads' CPU time over\n"
-                "their wall time; stream: every thread count wrote the same bytes\n");
+    std::printf("split: one thread's time over the split's on N threads; CPU: the split's CPU time\n"
+                "over its wall time; ceiling: N one-thread encodes of the same input at once, each\n"
+                "in a process of its own, as N times one thread's time over their wall time;\n"
+                "split/ceiling: the split's speed-up over the ceiling's\n");
 }

@@ -82,7 +82,9 @@ void RunWindowsSection(const BenchContext &context)
                         result.empty() ? "did not run" : result.c_str());
         }
     }
-    std::system((run + " stop >/dev/null 2>&1").c_str());
+    // Stopping the shared Wine prefix is a courtesy: a failure changes no figure.
+    if (std::system((run + " stop >/dev/null 2>&1").c_str()) != 0)
+        std::printf("Wine's prefix did not stop cleanly\n");
     std::error_code ignored;
     fs::remove_all(folder, ignored);
 }

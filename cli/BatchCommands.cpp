@@ -10,7 +10,11 @@
 #include "PackingJobs.h"
 #include "PackNames.h"
 #include "ParallelBatch.h"
+#include "StandardOutputTargets.h"
+#include "StreamInputs.h"
 
+#include <algorithm>
+#include <cctype>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +26,7 @@ BatchOptions OptionsOf(const Command &command)
     BatchOptions options;
     options.output_folder = command.output_folder.value_or("");
     options.keep_existing = command.no_clobber;
+    options.only_records = command.only;
     return options;
 }
 
@@ -58,10 +63,80 @@ std::vector<std::string> InputsOf(const Command &command)
     return walked.files;
 }
 
+bool EndsWithNoCase(const std::string &name, const std::string &end)
+{
+    if (name.size() < end.size())
+        return false;
+    for (size_t i = 0; i < end.size(); i++)
+        if (std::tolower(static_cast<unsigned char>(name[name.size() - end.size() + i])) !=
+            std::tolower(static_cast<unsigned char>(end[i])))
+            return false;
+    return true;
+}
+
+std::string LeftAlonePacked(const std::string &path)
+{
+    return path + " is a packed file already, left alone (-f packs it)";
+}
+
+// A packed file named as one, which encode leaves alone unless forced, as
+// gzip does with ".gz": packed again it would only grow, and its packed
+// form would take its own name.
+bool LooksPacked(const std::string &path)
+{
+    return EndsWithNoCase(path, ".LZS") || EndsWithNoCase(path, ".lmf");
+}
+
+// The inputs to pack; each one left alone is told, in list order, before
+// the batch begins. They are no files of the batch then, which may replace
+// them.
+std::vector<std::string> InputsToPack(const Command &command, ConsoleFrontEnd &console)
+{
+    std::vector<std::string> inputs = InputsOf(command);
+    if (command.force)
+        return inputs;
+    std::vector<std::string> kept;
+    for (const std::string &input : inputs) {
+        if (LooksPacked(input))
+            console.AddLog(LeftAlonePacked(input));
+        else
+            kept.push_back(input);
+    }
+    return kept;
+}
+
+// The path that names standard input in the batch's list: for encode the
+// name it is stored under, which the list holds in place of "-".
+std::string StandardInputPath(const Command &command, BatchKind kind, std::vector<std::string> &files)
+{
+    if (kind == BatchKind::Decode)
+        return "-";
+    std::replace(files.begin(), files.end(), std::string("-"), command.StandardInputName());
+    return command.StandardInputName();
+}
+
+// Streams are read whole by one process, and standard output is written
+// by one: a batch with either runs one file after the other. So does one
+// that takes chosen records, which are found or missed over the whole batch.
+bool RunsInOneProcess(const Command &command, const std::vector<std::string> &files, const std::string &standard_input)
+{
+    auto is_stream = [&](const std::string &file) { return IsStream(file, standard_input); };
+    return command.to_stdout || !command.only.empty() || std::any_of(files.begin(), files.end(), is_stream);
+}
+
 int RunBatch(const Command &command, BatchKind kind)
 {
-    std::vector<std::string> files = InputsOf(command);
-    ConsoleFrontEnd console(files, command.quiet);
+    // With -c standard output carries the outputs: only failure lines are
+    // printed, on standard error.
+    ConsoleFrontEnd console({}, command.quiet || command.to_stdout);
+    std::vector<std::string> files = kind == BatchKind::Encode ? InputsToPack(command, console) : InputsOf(command);
+    const std::string standard_input = StandardInputPath(command, kind, files);
+    console.SetItems(files);
+    StreamInputs streams(FilesOfThisProcess(), standard_input);
+    StandardOutputTargets to_stdout(streams);
+    FileAccess &files_used = command.to_stdout ? static_cast<FileAccess &>(to_stdout) : streams;
+    if (command.to_stdout)
+        console.WriteOutputsToStandardOutput();
     const BatchOptions options = OptionsOf(command);
     // The -C folder is opened once for the run, before any worker starts,
     // and every record of every worker goes into that one folder.
@@ -70,10 +145,10 @@ int RunBatch(const Command &command, BatchKind kind)
         output_folder.Hold(options.output_folder);
     auto run_batch = [&](BatchFrontEnd &on) {
         return kind == BatchKind::Encode
-                   ? CountedEncodeBatch(on, CodecEntries, FilesOfThisProcess(), options)
-                   : CountedDecodeBatch(on, CodecEntries, FilesOfThisProcess(), options);
+                   ? CountedEncodeBatch(on, CodecEntries, files_used, options)
+                   : CountedDecodeBatch(on, CodecEntries, files_used, options);
     };
-    ParallelBatch parallel{kind, command.jobs, options};
+    ParallelBatch parallel{kind, RunsInOneProcess(command, files, standard_input) ? 1 : command.jobs, options};
     int failed = command.merge ? -1 : RunParallelBatch(parallel, files, console, run_batch);
     if (failed < 0) {
         console.FollowCodecProgress();

@@ -2,6 +2,7 @@
 
 #include "CommandTable.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -21,6 +22,12 @@ bool ParseJobCount(const std::string &text, int &jobs)
     return true;
 }
 
+// A name a record can be stored under: not empty, no "/", not "." or "..".
+bool IsPlainName(const std::string &name)
+{
+    return !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
+}
+
 struct Option {
     char letter;           // '\0' when it has only a long name
     const char *word;      // the long name without "--"; nullptr when none
@@ -35,7 +42,7 @@ struct Option {
 };
 
 const Option kOptions[] = {
-    {'q', nullptr, nullptr, nullptr, "quiet: no log lines; failure lines go to standard error",
+    {'q', nullptr, nullptr, nullptr, "quiet: only the failure lines, on standard error",
      &Command::quiet, nullptr},
     {'j', nullptr, "N", "encode decode",
      "work on up to N files at once, each in a process of its own\n"
@@ -50,6 +57,22 @@ const Option kOptions[] = {
      "pack each regular file under a folder FILE beside itself\n"
      "(symbolic links are not followed)",
      &Command::recursive, nullptr},
+    {'f', "force", nullptr, "encode",
+     "pack files named *.LZS or *.lmf (in any case) too; without\n"
+     "it they are left alone as packed already",
+     &Command::force, nullptr},
+    {'c', "stdout", nullptr, "encode decode",
+     "write each packed file, or the contents of every record,\n"
+     "to standard output, making no file; only the failure\n"
+     "lines are printed, on standard error",
+     &Command::to_stdout, nullptr},
+    {'\0', "name", "NAME", "encode",
+     "the name standard input, read as the FILE -, is stored\n"
+     "under (default: stdin)",
+     nullptr, [](Command &c, const std::string &name) {
+         c.stdin_name = name;
+         return IsPlainName(name);
+     }},
     {'\0', "merge", "PATH", "encode", "pack all FILEs into the one merged file PATH", nullptr,
      [](Command &c, const std::string &path) {
          c.merge_path = path;
@@ -59,6 +82,13 @@ const Option kOptions[] = {
     {'C', nullptr, "DIR", "decode", "unpack into DIR, which must exist", nullptr,
      [](Command &c, const std::string &folder) {
          c.output_folder = folder;
+         return true;
+     }},
+    {'\0', "only", "NAME", "decode list test",
+     "only the records stored under NAME; may be given again.\n"
+     "A NAME that no record has is a failure",
+     nullptr, [](Command &c, const std::string &name) {
+         c.only.push_back(name);
          return true;
      }},
     {'\0', "long", nullptr, "list", "also print each record's position in hex", &Command::long_list, nullptr},
@@ -76,7 +106,9 @@ const char kCommands[] =
     "  decode FILE...               unpack each packed file into its own folder\n"
     "  list FILE...                 print each record: stored name, raw or\n"
     "                               compressed, payload size, unpacked size\n"
-    "  test FILE...                 decode each record in memory: good or failed\n";
+    "  test FILE...                 decode each record in memory: well-formed (every\n"
+    "                               record walks and decodes to its declared size;\n"
+    "                               the format has no checksum) or failed\n";
 
 const char kClosing[] =
     "  --                end the options: every later argument is a file\n"
@@ -86,7 +118,13 @@ const char kClosing[] =
     "  tessel-cli -n decode -C out a.lmf  unpack into out/, keeping existing files\n"
     "  tessel-cli list --long a.lmf       list a.lmf's records and their positions\n"
     "  tessel-cli encode -- -q            pack the file named -q\n"
+    "  cat x | tessel-cli encode -c - > x.LZS\n"
+    "                                     pack standard input, stored as stdin\n"
+    "  tessel-cli decode -c x.LZS | less  read a packed file's contents\n"
     "\n"
+    "The FILE - is standard input; a pipe, a terminal or a FIFO is read to its\n"
+    "end like a file. Failure lines go to standard error, each failure of a file\n"
+    "call followed by the system's reason; the other lines go to standard output.\n"
     "Without -n, existing files are replaced without asking. Exit status: 0 when\n"
     "every file was done, 1 when any failed, 2 for a usage error or a missing\n"
     "LZSS.DLL.\n";
@@ -146,6 +184,7 @@ private:
     bool ShortOptions(const std::string &arg);
     bool Apply(const Option &option, const char *attached);
     bool CheckCommand();
+    bool CheckStreams();
     bool Fail(const std::string &problem)
     {
         problem_ = problem;
@@ -251,6 +290,28 @@ bool Parser::CheckCommand()
     for (const Option *option : given_)
         if (!TakesPart(option->commands, command_.verb))
             return Fail(Spelling(*option) + " is not an option of " + command_.verb);
+    return CheckStreams();
+}
+
+// What standard input as "-" and -c need, and what they do not go with:
+// encode writes what it reads from standard input nowhere but to standard
+// output, and -c makes no file that could be kept or put in a folder.
+bool Parser::CheckStreams()
+{
+    const std::vector<std::string> &files = command_.files;
+    const bool reads_stdin = std::find(files.begin(), files.end(), "-") != files.end();
+    if (command_.verb == "encode" && reads_stdin && !command_.to_stdout)
+        return Fail("encode reads - (standard input) only with -c");
+    if (command_.stdin_name && !reads_stdin)
+        return Fail("--name names standard input, which is read as the FILE -");
+    if (command_.verb == "encode" && reads_stdin &&
+        std::find(files.begin(), files.end(), command_.StandardInputName()) != files.end())
+        return Fail("standard input's name " + command_.StandardInputName() + " is a FILE's too (--name NAME)");
+    const std::pair<bool, const char *> unmade[] = {
+        {command_.merge, "--merge"}, {command_.no_clobber, "-n"}, {command_.output_folder.has_value(), "-C"}};
+    for (const auto &[given, spelling] : unmade)
+        if (command_.to_stdout && given)
+            return Fail(std::string(spelling) + " does not go with -c");
     return true;
 }
 

@@ -23,8 +23,15 @@ struct Command {
     bool no_clobber = false;  // -n, --no-clobber
     std::optional<std::string> output_folder;  // -C DIR
     bool recursive = false;  // -r
+    bool force = false;      // -f, --force
     int jobs = 0;            // -j N; 0: one for each usable core
     bool long_list = false;  // --long
+    std::vector<std::string> only;  // --only NAME, as often as given
+    bool to_stdout = false;  // -c, --stdout
+    std::optional<std::string> stdin_name;  // --name NAME
+
+    // The name standard input, given as the FILE "-", is packed under.
+    std::string StandardInputName() const { return stdin_name.value_or("stdin"); }
 
     bool completion_helper = false;  // --completion-helper, see CompletionHelperText
 };

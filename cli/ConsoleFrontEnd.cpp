@@ -1,10 +1,10 @@
 #include "ConsoleFrontEnd.h"
 
 #include "LZSSDLL.h"
-#include "PackLog.h"
 #include "StandardOutput.h"
 #include "TerminalText.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
@@ -16,21 +16,6 @@ void ProgressCallback()
 {
     if (progress_window != nullptr)
         progress_window->SetGauge1Progress(CodecEntries.GetProgressCount());
-}
-
-bool StartsWith(const std::string &text, const std::string &start)
-{
-    return text.compare(0, start.size(), start) == 0;
-}
-
-// A line that says a file or record was not done: the jobs' "Error" lines
-// and the skip line. The note on an empty record, worded as an error, is
-// none: the record is written all the same.
-bool IsFailureLine(const std::string &line)
-{
-    std::string empty_record_note = PackLog::SizeZeroAt(0);
-    empty_record_note.resize(empty_record_note.find("0x"));
-    return line == PackLog::kSkipping || (StartsWith(line, "Error") && !StartsWith(line, empty_record_note));
 }
 
 }  // namespace
@@ -93,11 +78,18 @@ void ConsoleFrontEnd::ClearProgressLine()
 
 void ConsoleFrontEnd::AddLog(const std::string &text)
 {
-    if (quiet_) {
-        if (IsFailureLine(text))
-            WriteLine(stderr, text);
+    if (quiet_)
         return;
-    }
     ClearProgressLine();
     PrintLine(text);
+}
+
+void ConsoleFrontEnd::AddFailure(const std::string &text, const std::string &path, int error)
+{
+    ClearProgressLine();
+    WriteLine(stderr, text);
+    if (error == 0)
+        return;
+    bool listed = std::find(files_.begin(), files_.end(), path) != files_.end();
+    WriteLine(stderr, ReasonLine(outputs_to_stdout_ && !listed ? "standard output" : path, error));
 }

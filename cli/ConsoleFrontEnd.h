@@ -1,17 +1,28 @@
 // The batch's front end on a terminal: the file list comes from the
-// command line, log lines go to standard output (when quiet, only the
-// failure lines, to standard error), and the per-file gauge becomes a
-// progress line on standard error when that is a terminal.
+// command line, log lines go to standard output and failure lines to
+// standard error, each failure of a file call followed there by the
+// system's reason ("tessel-cli: X: No such file or directory"); when quiet,
+// only the failure lines are shown. The per-file gauge becomes a progress
+// line on standard error when that is a terminal.
 #pragma once
 
 #include "BatchFrontEnd.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class ConsoleFrontEnd final : public BatchFrontEnd {
 public:
     ConsoleFrontEnd(std::vector<std::string> files, bool quiet);
+
+    // The file list, when it is known only after the front end is made.
+    void SetItems(std::vector<std::string> files) { files_ = std::move(files); }
+
+    // Every output goes to standard output (-c): a failed file call about
+    // a path that is none of the listed files is told as one about
+    // standard output.
+    void WriteOutputsToStandardOutput() { outputs_to_stdout_ = true; }
 
     // Makes this window the one that the codec's progress callback moves.
     void FollowCodecProgress();
@@ -41,6 +52,7 @@ public:
     void ShowFilesDone(size_t done, size_t total);
 
     void AddLog(const std::string &text) override;
+    void AddFailure(const std::string &text, const std::string &path = {}, int error = 0) override;
     void SetState(const std::string &) override {}
 
 private:
@@ -49,6 +61,7 @@ private:
     std::vector<std::string> files_;
     bool quiet_;
     bool show_progress_;
+    bool outputs_to_stdout_ = false;
     bool merge_checked_ = false;
     std::string merge_path_;
     int current_ = -1;

@@ -39,12 +39,13 @@ public:
         return files_.FactsAt(path, follow_links, facts);
     }
     bool Truncate(FileHandle file, int64_t size) override { return files_.Truncate(file, size); }
-    bool PrepareReplace(FileHandle file, const std::string &target, unsigned source_permissions) override
+    bool PrepareReplace(FileHandle file, const std::string &target, const OutputSources &sources) override
     {
-        return files_.PrepareReplace(file, target, source_permissions);
+        return files_.PrepareReplace(file, target, sources);
     }
     bool Close(FileHandle file) override { return files_.Close(file); }
     bool Replace(const std::string &from, const std::string &to) override { return files_.Replace(from, to); }
+    bool PlaceNew(const std::string &from, const std::string &to) override { return files_.PlaceNew(from, to); }
     void Remove(const std::string &path) override { files_.Remove(path); }
     bool ReadsAtOffsets() const override { return files_.ReadsAtOffsets(); }
     bool ReadAt(FileHandle file, void *buffer, size_t size, int64_t offset) override

@@ -31,15 +31,19 @@ bool ListRecord(const TPackHeader &header, const RecordWalk &walk, const ByteBuf
 
 }  // namespace
 
-int ListPackedFiles(const std::vector<std::string> &paths, bool quiet, bool with_positions)
+int ListPackedFiles(const std::vector<std::string> &paths, bool quiet, bool with_positions,
+                    const std::vector<std::string> &only)
 {
-    return CountFailedFiles(paths, [quiet, with_positions](const std::string &, const TPackHeader &header,
-                                                           const RecordWalk &walk, const ByteBuffer &payload) {
-        return ListRecord(header, walk, payload, quiet, with_positions);
-    });
+    RecordChoice choice(only);
+    int failures = CountFailedFiles(
+        paths, ChosenOnly(choice, [quiet, with_positions](const std::string &, const TPackHeader &header,
+                                                          const RecordWalk &walk, const ByteBuffer &payload) {
+            return ListRecord(header, walk, payload, quiet, with_positions);
+        }));
+    return failures + ReportNamesNotFound(choice);
 }
 
 int RunList(const Command &command)
 {
-    return ListPackedFiles(command.files, command.quiet, command.long_list) ? kSomeFailed : kAllDone;
+    return ListPackedFiles(command.files, command.quiet, command.long_list, command.only) ? kSomeFailed : kAllDone;
 }

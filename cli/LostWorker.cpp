@@ -79,7 +79,7 @@ void RemoveTemporaries(pid_t pid, const std::set<std::string> &folders, const Ha
 // The lines of a packed file that the worker put in place before it ended:
 // something else stands under its name than when the run was handed out,
 // and it is one whole record. Empty when it is not there.
-std::vector<std::string> WrittenLines(const std::string &packed, const HandedRun &handed)
+std::vector<ReportLine> WrittenLines(const std::string &packed, const HandedRun &handed)
 {
     int folder = handed.Folder(FolderOrHere(packed));
     const std::string name = NamePart(packed);
@@ -98,10 +98,10 @@ std::vector<std::string> WrittenLines(const std::string &packed, const HandedRun
     close(file);
     if (!whole)
         return {};
-    std::vector<std::string> lines;
+    std::vector<ReportLine> lines;
     if (header.Compressed == 0)
-        lines.push_back(PackLog::kRatioZero);
-    lines.push_back(PackLog::Written(packed));
+        lines.push_back({PackLog::kRatioZero, false});
+    lines.push_back({PackLog::Written(packed), false});
     return lines;
 }
 
@@ -165,11 +165,11 @@ RunReport ReportLostFiles(const UnfinishedFiles &unfinished, pid_t pid, const Ha
     std::set<std::string> folders;
     int32_t not_done = 0;
     for (const std::string &file : unfinished.files) {
-        std::vector<std::string> written =
-            unfinished.encode && pid > 0 ? WrittenLines(PackedName(file), handed) : std::vector<std::string>();
+        std::vector<ReportLine> written =
+            unfinished.encode && pid > 0 ? WrittenLines(PackedName(file), handed) : std::vector<ReportLine>();
         if (written.empty()) {
-            report.lines.push_back(NotDone(file, unfinished.encode));
-            report.lines.push_back(PackLog::kSkipping);
+            report.lines.push_back({NotDone(file, unfinished.encode), true});
+            report.lines.push_back({PackLog::kSkipping, true});
             not_done++;
         }
         report.lines.insert(report.lines.end(), written.begin(), written.end());

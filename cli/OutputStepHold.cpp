@@ -55,9 +55,9 @@ public:
         return cut;
     }
 
-    bool PrepareReplace(FileHandle file, const std::string &target, unsigned source_permissions) override
+    bool PrepareReplace(FileHandle file, const std::string &target, const OutputSources &sources) override
     {
-        bool ready = ForwardingFileAccess::PrepareReplace(file, target, source_permissions);
+        bool ready = ForwardingFileAccess::PrepareReplace(file, target, sources);
         Hold(true, 'p');
         return ready;
     }

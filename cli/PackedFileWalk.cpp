@@ -5,11 +5,22 @@
 #include "PackNames.h"
 #include "RecordWalk.h"
 #include "StandardOutput.h"
+#include "StreamInputs.h"
 #include "TerminalText.h"
 
+#include <cerrno>
 #include <cstdio>
 
 namespace {
+
+// A failed file call's line, then the system's reason the call left, if any.
+void ReportFileFailure(const std::string &line, const std::string &path)
+{
+    const int error = errno;
+    WriteLine(stderr, line);
+    if (error != 0)
+        WriteLine(stderr, ReasonLine(path, error));
+}
 
 // Why a walk stopped, in the decode job's words, on standard error; every
 // line names the packed file.
@@ -19,7 +30,7 @@ void ReportStop(WalkStep step, const std::string &path, const RecordWalk &walk)
     case WalkStep::Ready:
         return;
     case WalkStep::ReadFailed:
-        WriteLine(stderr, PackLog::CannotRead(path));
+        ReportFileFailure(PackLog::CannotRead(path), path);
         return;
     case WalkStep::NoHeader:
         WriteLine(stderr, PackLog::InPackedFile(path, PackLog::kNoHeader));
@@ -41,9 +52,10 @@ void ReportStop(WalkStep step, const std::string &path, const RecordWalk &walk)
 // cannot be walked to its end or visit reports a bad record.
 bool WalkPackedFile(const std::string &path, const RecordVisit &visit)
 {
-    RecordWalk walk(SystemFileAccess());
+    StreamInputs files(SystemFileAccess(), "-");
+    RecordWalk walk(files);
     if (!walk.Open(path)) {
-        WriteLine(stderr, PackLog::CannotOpen(path));
+        ReportFileFailure(PackLog::CannotOpen(path), path);
         return false;
     }
     bool all_good = true;
@@ -70,6 +82,22 @@ int CountFailedFiles(const std::vector<std::string> &paths, const RecordVisit &v
     for (const std::string &path : paths)
         failures += WalkPackedFile(path, visit) ? 0 : 1;
     return failures;
+}
+
+RecordVisit ChosenOnly(RecordChoice &choice, RecordVisit visit)
+{
+    return [&choice, visit = std::move(visit)](const std::string &path, const TPackHeader &header,
+                                               const RecordWalk &walk, const ByteBuffer &payload) {
+        return !choice.Takes(StoredName(header), walk.Name()) || visit(path, header, walk, payload);
+    };
+}
+
+int ReportNamesNotFound(const RecordChoice &choice)
+{
+    const std::vector<std::string> missing = choice.NamesNotFound();
+    for (const std::string &name : missing)
+        WriteLine(stderr, PackLog::NoRecordNamed(name));
+    return static_cast<int>(missing.size());
 }
 
 void PrintRecordLine(const std::string &line, bool good, bool quiet)

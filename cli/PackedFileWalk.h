@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ByteBuffer.h"
+#include "RecordChoice.h"
 #include "TPackHeader.h"
 
 #include <functional>
@@ -22,6 +23,14 @@ using RecordVisit =
 // Walks each packed file and hands every record to visit. Returns the number
 // of files that could not be walked to their end or held a bad record.
 int CountFailedFiles(const std::vector<std::string> &paths, const RecordVisit &visit);
+
+// The visit for the records the choice takes; every other record is
+// passed over as good.
+RecordVisit ChosenOnly(RecordChoice &choice, RecordVisit visit);
+
+// Tells each chosen name that no record had, on standard error, as a
+// failure line; returns how many there were.
+int ReportNamesNotFound(const RecordChoice &choice);
 
 // A record's line on standard output; when quiet, only a bad record's line
 // is shown, on standard error.

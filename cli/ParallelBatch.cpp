@@ -121,7 +121,7 @@ int RunParallelBatch(const ParallelBatch &batch, const std::vector<std::string> 
     work.handing = [&](uint32_t run) { handed[run] = HandedRun(files_of_run(run, 0)); };
     work.done = [&](uint32_t run) { handed.erase(run); };
     work.run = [&](uint32_t run, const SendPart &send, const AskCarry &ask) {
-        auto hand_on = [&](std::vector<std::string> lines, uint32_t files_done) {
+        auto hand_on = [&](std::vector<ReportLine> lines, uint32_t files_done) {
             RunReport part;
             part.files = files_done;
             part.lines = std::move(lines);
@@ -134,13 +134,17 @@ int RunParallelBatch(const ParallelBatch &batch, const std::vector<std::string> 
         last.failures = run_batch(kept);
         last.carry = RingReplay::EndRun();
         last.files = kept.FilesKept();
-        last.lines = std::move(kept.log);
+        last.lines = kept.TakeLines();
         return last;
     };
     size_t files_done = 0;
     work.deliver = [&](const RunReport &part) {
-        for (const std::string &line : part.lines)
-            log.AddLog(line);
+        for (const ReportLine &line : part.lines) {
+            if (line.failure)
+                log.AddFailure(line.text);
+            else
+                log.AddLog(line.text);
+        }
         failed += part.failures;
         files_done += part.files;
         log.ShowFilesDone(files_done, files.size());

@@ -55,9 +55,10 @@ std::string PackReport(const RunReport &report)
     PutNumber(body, (report.complete ? kComplete : 0) | (report.asks_carry ? kAsksCarry : 0));
     PutNumber(body, static_cast<uint32_t>(report.failures));
     PutNumber(body, static_cast<uint32_t>(report.lines.size()));
-    for (const std::string &line : report.lines) {
-        PutNumber(body, static_cast<uint32_t>(line.size()));
-        body += line;
+    for (const ReportLine &line : report.lines) {
+        PutNumber(body, line.failure ? 1 : 0);
+        PutNumber(body, static_cast<uint32_t>(line.text.size()));
+        body += line.text;
     }
     PutNumber(body, static_cast<uint32_t>(report.carry.size()));
     body += report.carry;
@@ -77,8 +78,10 @@ std::optional<RunReport> TakeReport(std::string &received, bool &malformed)
     bool whole = body.Number(report.run) && body.Number(report.files) && body.Number(flags) &&
                  (flags & ~(kComplete | kAsksCarry)) == 0 && body.Number(failures) && body.Number(count);
     for (uint32_t i = 0; whole && i < count; i++) {
+        uint32_t failure = 0;
         report.lines.emplace_back();
-        whole = body.Text(report.lines.back());
+        whole = body.Number(failure) && failure <= 1 && body.Text(report.lines.back().text);
+        report.lines.back().failure = failure == 1;
     }
     whole = whole && body.Text(report.carry);
     received.erase(0, sizeof size + size);

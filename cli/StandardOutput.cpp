@@ -40,6 +40,11 @@ void PrintLine(const std::string &line)
     }
 }
 
+std::string ReasonLine(const std::string &path, int error)
+{
+    return "tessel-cli: " + path + ": " + std::strerror(error);
+}
+
 void ReportLostOutput()
 {
     if (lines_lost == 0)

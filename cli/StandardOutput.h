@@ -18,5 +18,9 @@ void KeepGoingWhenOutputCloses();
 // could not be written.
 void PrintLine(const std::string &line);
 
+// The system's reason for a failed call about path, as the system's own
+// tools give it: "tessel-cli: X: No such file or directory".
+std::string ReasonLine(const std::string &path, int error);
+
 // Tells on standard error how many lines were lost, when any were.
 void ReportLostOutput();

@@ -10,6 +10,10 @@ include(${CMAKE_CURRENT_LIST_DIR}/install_dirs.cmake)
 set(TESSEL_SCREENSHOT_URL "https://raw.githubusercontent.com/tessel/Tessel/main/docs"
   CACHE STRING "Web folder holding docs/main-window.png and docs/log-window.png")
 
+# The day this version was released: the metainfo's release and the
+# package's changelog entry.
+set(TESSEL_RELEASE_DATE 2026-12-01)
+
 # The installed programs open LZSS.DLL by a path relative to their own
 # folder, so the installed tree works wherever the prefix puts it. The
 # binding (packing/LZSSDLL.cpp) is told that path.
@@ -28,8 +32,12 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 install(TARGETS lzss
   LIBRARY DESTINATION ${TESSEL_INSTALL_CODECDIR}
   PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+# LZSS.h documents the library's exports; nothing on the system is built
+# against the private LZSS.DLL, so it goes with the documentation, beside
+# the copyright file.
 install(FILES ${PROJECT_SOURCE_DIR}/lzssdll/LZSS.h
-  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+              ${CMAKE_CURRENT_LIST_DIR}/debian/copyright
+  DESTINATION ${TESSEL_INSTALL_DOCDIR})
 
 # The file types belong to the packed files, whichever program opens them.
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/${TESSEL_APP_ID}.xml
@@ -61,6 +69,13 @@ if(TESSEL_BUILD_GUI)
   tessel_install_program(Tessel)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/man/Tessel.1
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  # `tessel`, the lower-case name commands usually have, and its man page:
+  # links to Tessel and its page.
+  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/dist/links)
+  file(CREATE_LINK Tessel ${PROJECT_BINARY_DIR}/dist/links/tessel SYMBOLIC)
+  file(CREATE_LINK Tessel.1 ${PROJECT_BINARY_DIR}/dist/links/tessel.1 SYMBOLIC)
+  install(FILES ${PROJECT_BINARY_DIR}/dist/links/tessel DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${PROJECT_BINARY_DIR}/dist/links/tessel.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   # The second entry, "Unpack with Tessel", is hidden from the menu and only
   # offered by a file manager's "Open With" for the packed file types. Where
   # the user has chosen no default, the desktop opens a file with the entry

@@ -18,6 +18,11 @@ endif()
 set(TESSEL_INSTALL_CODECDIR ${tessel_codec_parent}/tessel
   CACHE STRING "Folder of LZSS.DLL, relative to the install prefix")
 
+# The package's documentation folder, named after the package (lower case),
+# as Debian names it: the copyright file and LZSS.h.
+set(TESSEL_INSTALL_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/tessel
+  CACHE STRING "Folder of the copyright file and LZSS.h, relative to the install prefix")
+
 # bash-completion loads a command's completion, on first use, from the
 # completions folder its pkg-config file names. That folder is taken
 # relative to bash-completion's own prefix and put under this install's, so

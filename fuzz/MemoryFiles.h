@@ -106,7 +106,7 @@ public:
         return path == packed_path_;
     }
 
-    bool PrepareReplace(FileHandle file, const std::string &, unsigned) override
+    bool PrepareReplace(FileHandle file, const std::string &, const OutputSources &) override
     {
         if (Open(file).reading)
             std::abort();
@@ -165,6 +165,11 @@ public:
         written_.emplace_back(to, std::move(temporary->second));
         temporaries_.erase(temporary);
         return true;
+    }
+
+    bool PlaceNew(const std::string &from, const std::string &to) override
+    {
+        return !Exists(to) && Replace(from, to);
     }
 
     void Remove(const std::string &path) override

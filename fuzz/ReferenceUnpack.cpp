@@ -3,6 +3,7 @@
 #include "plain_lzss.h"
 
 #include <cstring>
+#include <set>
 #include <string_view>
 
 namespace {
@@ -57,6 +58,7 @@ ReferenceOutcome ReferenceUnpack(const uint8_t *packed, size_t size)
 {
     ReferenceOutcome outcome;
     size_t offset = 0;
+    std::set<std::string> names;
     for (;;) {
         const uint8_t *header = packed + offset;
         if (size - offset < kHeader || std::memcmp(header, "LZSS", 4) != 0 || header[4] != 2) {
@@ -73,13 +75,17 @@ ReferenceOutcome ReferenceUnpack(const uint8_t *packed, size_t size)
         }
         const uint8_t *payload = packed + payload_at;
         uint32_t length = static_cast<uint32_t>(payload_size);
-        if (header[6] == 0)
-            record.contents.assign(reinterpret_cast<const char *>(payload), length);
-        else if (!Expand(payload, length, record.contents)) {
+        // A second record of a name is refused before it is decoded.
+        if (!names.insert(record.name).second)
+            outcome.refused++;
+        else if (header[6] == 0)
+            outcome.written.push_back({record.name, std::string(reinterpret_cast<const char *>(payload), length)});
+        else if (Expand(payload, length, record.contents))
+            outcome.written.push_back(std::move(record));
+        else {
             outcome.failed = true;
             return outcome;
         }
-        outcome.written.push_back(std::move(record));
         offset = payload_at + length;
         if (offset + 4 >= size)
             return outcome;

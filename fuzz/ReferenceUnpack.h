@@ -1,7 +1,8 @@
 // What unpacking a packed file must give, worked out straight from the
 // record layout (byte offsets, not the engine's header structure) and the
-// plain reference coder: the records written, in order, and whether the walk
-// ended on a refused or unreadable record.
+// plain reference coder: the records written, in order, whether the walk
+// ended on a refused or unreadable record, and how many records it passed
+// over because one of their name was written before.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +18,7 @@ struct ReferenceRecord {
 struct ReferenceOutcome {
     std::vector<ReferenceRecord> written;
     bool failed = false;
+    int refused = 0;
 };
 
 ReferenceOutcome ReferenceUnpack(const uint8_t *packed, size_t size);

@@ -2,8 +2,9 @@
 // first two input bytes choose the kind of call and which of them fails,
 // the rest is the packed file. Whatever fails, the files written are the
 // first records of a plain reading of the format, each whole; the job
-// reports a failure exactly when it stops short of that reading's end or
-// the reading itself fails; and nothing is left open or temporary.
+// reports a failure when it stops short of that reading's end or the
+// reading itself fails, and at most one more for each record of a name
+// written before; and nothing is left open or temporary.
 #include "FuzzCheck.h"
 #include "LinkedCodec.h"
 #include "MemoryFiles.h"
@@ -33,7 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Check(written[i].second == expected.written[i].contents);
     }
     bool stopped_short = written.size() < expected.written.size() || expected.failed;
-    Check(failures == (stopped_short ? 1 : 0));
+    // Records refused for a name written before count too, as far as the
+    // walk got before the failed call.
+    int most = (stopped_short ? 1 : 0) + expected.refused;
+    Check(failures <= most && (failures == 0) == (most == 0));
     Check(files.AllClosed() && files.NoTemporaryLeft());
     return 0;
 }

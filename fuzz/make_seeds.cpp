@@ -137,6 +137,11 @@ void WritePackedWalkSeeds(const fs::path &folder)
                   PackedRecord("three", ""));
     WriteSeed(folder, "merged-same-name",
               PackedRecord("twice.txt", Text(400, 7)) + PackedRecord("twice.txt", Text(300, 8)));
+    // The second of a name is refused before it is decoded, and the walk
+    // goes on.
+    WriteSeed(folder, "merged-same-name-undecodable",
+              PackedRecord("twice.txt", Text(400, 7)) + Record(Header("twice.txt"), "") +
+                  PackedRecord("after.txt", Text(100, 10)));
     WriteSeed(folder, "merged-own-name",
               PackedRecord("packed.lmf", Text(500, 9)) + PackedRecord("after.txt", Text(100, 10)));
 

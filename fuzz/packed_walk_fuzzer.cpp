@@ -1,7 +1,8 @@
 // The decode job on any packed file, served from memory: it must write
 // exactly the records that a plain reading of the format gives, each under
-// its last name component in the packed file's folder, report a failure
-// exactly when the walk stops early, and leave nothing open or temporary.
+// its last name component in the packed file's folder (the first of a name;
+// a later one is refused), report a failure for each refused record and
+// when the walk stops early, and leave nothing open or temporary.
 #include "FuzzCheck.h"
 #include "LinkedCodec.h"
 #include "MemoryFiles.h"
@@ -32,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     int failures = CountedDecodeBatch(window, codec, files);
 
     ReferenceOutcome expected = ReferenceUnpack(data, size);
-    Check(failures == (expected.failed ? 1 : 0));
+    Check(failures == (expected.failed ? 1 : 0) + expected.refused);
     Check(files.Written().size() == expected.written.size());
     for (size_t i = 0; i < expected.written.size(); i++) {
         Check(files.Written()[i].first == kFolder + expected.written[i].name);

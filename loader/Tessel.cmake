@@ -24,6 +24,8 @@ add_library(tessel_window STATIC
   ${CMAKE_CURRENT_LIST_DIR}/WindowSystem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WindowSystem.h)
 set_target_properties(tessel_window PROPERTIES AUTOMOC ON)
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/TesselArguments.cpp PROPERTIES
+  COMPILE_DEFINITIONS TESSEL_VERSION="${PROJECT_VERSION}")
 target_include_directories(tessel_window PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(tessel_window PUBLIC Qt6::Widgets tessel_engine)
 # The log window's frame hints and the check that the X display answers

@@ -38,18 +38,24 @@ static std::string WorkingFolder()
     return buffer.data();
 }
 
-static TStartRequest StartRequest(int argc, char **argv)
+// Help, version and usage errors are answered here, before the desktop is
+// needed. The status, or -1 for a command line that starts the windows.
+static int AnswerWithoutWindows(const TCommandLine &command)
 {
-    return StartRequestFromArguments(std::vector<std::string>(argv + 1, argv + argc), WorkingFolder());
-}
-
-// Qt's own "-display NAME" names the X display instead of DISPLAY.
-static bool DisplayGivenAsOption(int argc, char **argv)
-{
-    for (int i = 1; i < argc; i++)
-        if (std::string(argv[i]) == "-display")
-            return true;
-    return false;
+    switch (command.kind) {
+    case TCommandKind::Help:
+        std::fputs(HelpText().c_str(), stdout);
+        return 0;
+    case TCommandKind::Version:
+        std::fputs(VersionText().c_str(), stdout);
+        return 0;
+    case TCommandKind::UsageError:
+        std::fprintf(stderr, "Tessel: %s\nTry 'Tessel --help' for more information.\n", command.error.c_str());
+        return 2;
+    case TCommandKind::Start:
+        break;
+    }
+    return -1;
 }
 
 // The desktop theme's icon of the installed program, else the one built in.
@@ -78,12 +84,17 @@ static QIcon ProgramIcon()
 
 int main(int argc, char **argv)
 {
+    // Read before QApplication takes Qt's own options out of argv.
+    TCommandLine command = ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc), WorkingFolder());
+    if (const int status = AnswerWithoutWindows(command); status >= 0)
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? status : 1;
     if (!HasDesktopSession()) {
         std::fprintf(stderr, "Tessel needs a desktop session: no DISPLAY or WAYLAND_DISPLAY is set.\n");
         return 1;
     }
     std::string display;
-    if (!DisplayGivenAsOption(argc, argv) && !XDisplayAnswers(&display)) {
+    // Qt's own "-display NAME" names the X display instead of DISPLAY.
+    if (!command.display_given && !XDisplayAnswers(&display)) {
         if (display.empty())
             std::fprintf(stderr, "Tessel cannot open an X display: DISPLAY is not set.\n");
         else
@@ -96,16 +107,16 @@ int main(int argc, char **argv)
     std::signal(SIGXFSZ, SIG_IGN);
     InstallInterruptCleanup();
     QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("tessel"));
     QApplication::setApplicationName(QStringLiteral("Tessel"));
+    KeepDialogHistoryInOwnFolder();
     QApplication::setDesktopFileName(QStringLiteral("io.github.tessel.Tessel"));
     QApplication::setWindowIcon(ProgramIcon());
 
     TMForm main_window;
     TLForm log_window;
-    // Qt has taken its own options out of argv by now.
-    TStartRequest request = StartRequest(argc, argv);
-    main_window.SetOpenWithPaths(std::move(request.paths));
-    main_window.SetStartAction(request.action);
+    main_window.SetOpenWithPaths(std::move(command.request.paths));
+    main_window.SetStartAction(command.request.action);
     main_window.show();
     const int status = application.exec();
     if (OnWayland())

@@ -23,6 +23,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -74,6 +76,14 @@ bool TSaveDialog::Execute(QWidget *parent)
         return false;
     FileName = dialog.selectedFiles().constFirst();
     return true;
+}
+
+void KeepDialogHistoryInOwnFolder()
+{
+    // Qt's dialog opens its settings as organisation "QtProject" in the
+    // user scope; the user scope's folder is what can be moved.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/tessel");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
 }
 
 namespace {

@@ -43,6 +43,13 @@ public:
     QString FileName;
 };
 
+// Qt's file dialog keeps its history (the folders visited, the last one,
+// its view) in the user's QtProject.conf, which every Qt program shares.
+// Tessel has no settings of its own; this sends the dialog's history to
+// Tessel's own folder of the user's configuration, as tessel/QtProject.conf,
+// where the next run's dialog reads it. Called once, before any dialog.
+void KeepDialogHistoryInOwnFolder();
+
 class TMForm : public QWidget, public BatchFrontEnd {
     Q_OBJECT
 

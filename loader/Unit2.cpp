@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 TLForm *LForm = nullptr;
@@ -38,6 +39,7 @@ TLForm::TLForm(QWidget *parent)
     LogEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     LogEdit->setFont(DesignFont(11, true));
     LogEdit->installEventFilter(this);
+    KeepFollowingTheEnd();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -64,6 +66,22 @@ void TLForm::AddLine(const QString &text)
     if (lines.endsWith(QLatin1Char('\n')))
         lines.chop(1);
     LogEdit->appendPlainText(lines);
+}
+
+// QPlainTextEdit keeps its view at the end only through the append itself:
+// when the scroll range grows afterwards (a line wider than the memo brings
+// up the sideways scroll bar, the window is shown or made smaller), the view
+// would stop a line or more short of the end. Following the range keeps the
+// last line in view whenever the view was at the end.
+void TLForm::KeepFollowingTheEnd()
+{
+    QScrollBar *bar = LogEdit->verticalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
+        if (follow_end_)
+            bar->setValue(maximum);
+    });
+    connect(bar, &QScrollBar::valueChanged, this,
+            [this, bar](int value) { follow_end_ = value == bar->maximum(); });
 }
 
 QString TLForm::LogText() const

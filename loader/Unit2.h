@@ -28,6 +28,11 @@ protected:
 
 private:
     void LogEditKeyDown(int key);
+    void KeepFollowingTheEnd();
+
+    // Whether the view stays on the last line: true until the user scrolls
+    // back, and again once the view is at the end.
+    bool follow_end_ = true;
 };
 
 // The single log window of the run, or null.

@@ -37,6 +37,18 @@ public:
     virtual void SetGauge2Progress(int value) = 0;
 
     virtual void AddLog(const std::string &text) = 0;
+
+    // A line of a failure: one that tells of a file or record not done, and
+    // the lines that go with it (the skip line, the position of a header
+    // not found). When a file operation failed, path names the file it was
+    // about and error holds the system's reason (an errno value); 0 when
+    // there is none. A front end that shows every line alike logs it.
+    virtual void AddFailure(const std::string &text, const std::string &path = {}, int error = 0)
+    {
+        (void)path;
+        (void)error;
+        AddLog(text);
+    }
     virtual void SetState(const std::string &text) = 0;
 
     // Called on the batch's own thread, about every 50 ms, while a long

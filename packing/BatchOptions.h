@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct BatchOptions {
     // The folder that receives every unpacked file instead of the packed
@@ -15,4 +16,9 @@ struct BatchOptions {
     // folder or a symbolic link, dangling or not, included): the input or
     // record is reported as kept and skipped, and counts as failed.
     bool keep_existing = false;
+
+    // Decode only the records stored under one of these names (as stored,
+    // or as the name they unpack under); empty for every record. A name no
+    // record of the batch had is reported as a failure at the batch's end.
+    std::vector<std::string> only_records = {};
 };

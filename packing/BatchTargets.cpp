@@ -20,10 +20,24 @@ bool BatchTargets::MayReplace(const std::string &target, int item)
     for (const Entry &listed : items_)
         if (listed.item > item && listed.file.SameFile(facts))
             return false;
+    return !WroteLocked(facts);
+}
+
+bool BatchTargets::Wrote(const std::string &target)
+{
+    FileFacts facts;
+    if (!files_.FactsAt(target, false, facts))
+        return false;
+    std::lock_guard<std::mutex> hold(lock_);
+    return WroteLocked(facts);
+}
+
+bool BatchTargets::WroteLocked(const FileFacts &facts) const
+{
     for (const Entry &written : written_)
-        if (written.item != item && written.file.SameFile(facts))
-            return false;
-    return true;
+        if (written.file.SameFile(facts))
+            return true;
+    return false;
 }
 
 void BatchTargets::NoteWritten(const std::string &target, int item)

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+class OutputSources;
+
 using FileHandle = int;
 constexpr FileHandle kNoFile = -1;
 
@@ -16,10 +18,14 @@ struct FileFacts {
     uint64_t device = 0;
     uint64_t inode = 0;
     unsigned permissions = 0;  // the mode's permission bits
+    unsigned owner = 0;        // user and group ids
+    unsigned group = 0;
 
     bool SameFile(const FileFacts &other) const { return device == other.device && inode == other.inode; }
 };
 
+// A call that fails leaves errno at the system's reason, or at 0 when no
+// system call failed (fewer bytes there than asked for).
 class FileAccess {
 public:
     virtual ~FileAccess() = default;
@@ -107,16 +113,23 @@ public:
 
     // Readies a file made by CreateBeside to take target's place. Replacing
     // a file, it takes that file's permission bits, and its owner and group
-    // where the process may set them, and is flushed to disk. A new file
-    // gets the bits of a plain create. Either way the group's and others'
-    // bits are then narrowed to source_permissions; the owner's stay.
-    virtual bool PrepareReplace(FileHandle file, const std::string &target, unsigned source_permissions) = 0;
+    // where the process may set them and that owner could read every
+    // source, and is flushed to disk. Otherwise it gets the bits of a plain
+    // create, as the running user. Either way the group's and others' bits
+    // are then narrowed to what the sources grant (OutputSources); the
+    // owner's stay.
+    virtual bool PrepareReplace(FileHandle file, const std::string &target, const OutputSources &sources) = 0;
 
     virtual bool Close(FileHandle file) = 0;
 
     // Puts the file at from in the place of to, replacing what stood there
     // (a symbolic link included, never followed).
     virtual bool Replace(const std::string &from, const std::string &to) = 0;
+
+    // Puts the file at from at to only where nothing stands there, not even
+    // one that came after any check before: false, and what stands there
+    // kept, when something does or the file cannot be put there.
+    virtual bool PlaceNew(const std::string &from, const std::string &to) = 0;
 
     virtual void Remove(const std::string &path) = 0;
 

@@ -42,6 +42,8 @@ inline std::string NameTooLong(const std::string &path)
     return "Error : " + path + " has a name longer than 256 bytes !";
 }
 
+inline std::string NoRecordNamed(const std::string &name) { return "Error : no record is named " + name + " !"; }
+
 inline std::string BackslashInName(const std::string &path)
 {
     return "Error : " + path + " has a \\ in its name !";
@@ -49,6 +51,10 @@ inline std::string BackslashInName(const std::string &path)
 inline std::string WouldReplaceBatchFile(const std::string &path)
 {
     return "Error : " + path + " would replace a file of this batch !";
+}
+inline std::string NameInMergeFile(const std::string &path, const std::string &merged)
+{
+    return "Error : " + path + " has the name of a file already in " + merged + " !";
 }
 
 inline std::string Hex(int64_t value, int digits)

@@ -38,11 +38,11 @@ bool PackingEngine::ReportWalkFailure(WalkStep step, const std::string &packed, 
     case WalkStep::Ready:
         return false;
     case WalkStep::ReadFailed:
-        FailAndSkip(PackLog::CannotRead(packed));
+        FailFile(PackLog::CannotRead(packed), packed);
         break;
     case WalkStep::NoHeader:
         Fail(PackLog::kNoHeader);
-        front_end_.AddLog(PackLog::PositionAt(walk.HeaderOffset()));
+        front_end_.AddFailure(PackLog::PositionAt(walk.HeaderOffset()));
         break;
     case WalkStep::WrongVersion:
         Fail(PackLog::kWrongVersion);
@@ -62,17 +62,17 @@ bool PackingEngine::ReportWalkFailure(WalkStep step, const std::string &packed, 
 // written once, not into a buffer and copied from there. Else it is decoded
 // into OutBuf and written from there.
 bool PackingEngine::RestoreRecord(const std::string &packed, const std::string &output,
-                                  unsigned packed_permissions)
+                                  const FileFacts &packed_file)
 {
     if (Header.Compressed == 0)
-        return WriteContents(output, packed_permissions);
+        return WriteContents(output, packed_file);
     if (!StreamAccepted())
         return false;
     PendingOutput file(files_, keep_responsive_);
     const uint32_t declared = codec_.GetMaxDecoded(InBuf.Data());
     if (uint8_t *contents = CreateInPlace(file, output, declared))
-        return DecodeInPlace(file, contents, declared, output, packed_permissions);
-    return DecodePayload(packed) && WriteContents(output, packed_permissions);
+        return DecodeInPlace(file, contents, declared, output, packed_file);
+    return DecodePayload(packed) && WriteContents(output, packed_file);
 }
 
 // A stream that cannot hold the size it declares fails before anything is
@@ -102,12 +102,12 @@ uint8_t *PackingEngine::CreateInPlace(PendingOutput &file, const std::string &ou
 // A record that does not decode leaves nothing: its output goes with file.
 // contents holds the size bytes the map was made for.
 bool PackingEngine::DecodeInPlace(PendingOutput &file, uint8_t *contents, uint32_t size,
-                                  const std::string &output, unsigned packed_permissions)
+                                  const std::string &output, const FileFacts &packed_file)
 {
     if (!RunDecode(contents, size))
         return false;
     front_end_.SetState(PackLog::kFileWriting);
-    return CommitOutput(file, output, packed_permissions);
+    return CommitOutput(file, output, packed_file);
 }
 
 bool PackingEngine::DecodePayload(const std::string &packed)
@@ -138,7 +138,7 @@ bool PackingEngine::RunDecode(uint8_t *into, uint32_t declared)
     return true;
 }
 
-bool PackingEngine::WriteContents(const std::string &output, unsigned packed_permissions)
+bool PackingEngine::WriteContents(const std::string &output, const FileFacts &packed_file)
 {
     const bool compressed = Header.Compressed != 0;
     const uint8_t *contents = compressed ? OutBuf.Data() : InBuf.Data();
@@ -148,10 +148,16 @@ bool PackingEngine::WriteContents(const std::string &output, unsigned packed_per
     if (!OpenTarget(file, output))
         return false;
     if (!file.Write(contents, size)) {
-        FailAndSkip(PackLog::CannotWrite(output));
+        FailFile(PackLog::CannotWrite(output), output);
         return false;
     }
-    return CommitOutput(file, output, packed_permissions);
+    return CommitOutput(file, output, packed_file);
+}
+
+void PackingEngine::ReportNamesNotFound()
+{
+    for (const std::string &name : chosen_.NamesNotFound())
+        Fail(PackLog::NoRecordNamed(name));
 }
 
 void PackingEngine::DecodeFile(const std::string &packed)
@@ -159,7 +165,7 @@ void PackingEngine::DecodeFile(const std::string &packed)
     front_end_.SetState(PackLog::kFileOpen);
     RecordWalk walk(files_, keep_responsive_);
     if (!walk.Open(packed)) {
-        FailAndSkip(PackLog::CannotOpen(packed));
+        FailFile(PackLog::CannotOpen(packed), packed);
         return;
     }
     // Every record is made, checked and renamed in the folder as it is now,
@@ -169,6 +175,13 @@ void PackingEngine::DecodeFile(const std::string &packed)
     while (going_on) {
         if (ReportWalkFailure(walk.NextHeader(Header), packed, walk))
             return;
+        if (!chosen_.Takes(ReadNameField(Header.StoredName), walk.Name())) {
+            std::string unread;
+            if (ReportWalkFailure(walk.SkimPayload(Header, unread, 0), packed, walk))
+                return;
+            going_on = !walk.AtEnd();
+            continue;
+        }
         std::string output = OutputFor(packed, walk.Name());
         InSize = Header.PayloadSize;
         if (InSize == 0)
@@ -179,8 +192,12 @@ void PackingEngine::DecodeFile(const std::string &packed)
         }
         if (Header.Compressed == 0)
             front_end_.SetGauge1Max(InSize);
-        // A record kept as existing is no reason to stop: the next may be new.
-        bool record_done = SkippedAsExisting(output) || RestoreRecord(packed, output, walk.Permissions());
+        // A record kept as existing, even one that came only while it was
+        // made, or refused as a second one of its name, is no reason to
+        // stop: the next may be new.
+        kept_at_commit_ = false;
+        bool record_done = SkippedAsExisting(output) || SkippedAsWritten(output) ||
+                           RestoreRecord(packed, output, walk.Facts()) || kept_at_commit_;
         going_on = record_done && !walk.AtEnd();
         ReleaseBuffers();
     }

@@ -7,6 +7,7 @@
 #include "PieceRead.h"
 #include "StreamBounds.h"
 
+#include <cerrno>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -41,7 +42,7 @@ bool PackingEngine::LoadUnsizedInput(FileHandle file, const std::string &input)
             contents.resize(filled + kUnsizedChunk);
             int64_t got = files_.ReadSome(file, contents.data() + filled, kUnsizedChunk);
             if (got < 0) {
-                FailAndSkip(PackLog::CannotRead(input));
+                FailFile(PackLog::CannotRead(input), input);
                 return false;
             }
             contents.resize(filled + static_cast<size_t>(got));
@@ -77,7 +78,7 @@ bool PackingEngine::LoadInput(const std::string &input)
     }
     FileHandle file = files_.OpenExisting(input);
     if (file == kNoFile) {
-        FailAndSkip(PackLog::CannotOpen(input));
+        FailFile(PackLog::CannotOpen(input), input);
         return false;
     }
     // Closed however the load ends, memory running out in it included.
@@ -88,12 +89,13 @@ bool PackingEngine::LoadInput(const std::string &input)
         FileHandle file;
         ~InputClose() { files.Close(file); }
     } input_close{files_, file};
-    FileFacts facts;
-    input_permissions_ = files_.Facts(file, facts) ? facts.permissions : 0;
+    // Facts that cannot be taken grant no one anything.
+    if (!files_.Facts(file, input_facts_))
+        input_facts_ = FileFacts();
     int64_t size = 0;
     bool loaded = false;
     if (!files_.Size(file, size))
-        FailAndSkip(PackLog::CannotRead(input));
+        FailFile(PackLog::CannotRead(input), input);
     else if (size > kLargestInput)
         FailAndSkip(PackLog::TooLarge(input, kLargestInput));
     else if (size == 0)
@@ -103,8 +105,9 @@ bool PackingEngine::LoadInput(const std::string &input)
         if (AllocateBuffers(input)) {
             loaded = ReadInPieces(files_, file, InBuf.Data(), static_cast<size_t>(InSize), 0, keep_responsive_);
             if (!loaded) {
+                const int error = errno;
                 ReleaseBuffers();
-                FailAndSkip(PackLog::CannotRead(input));
+                FailAndSkip(PackLog::CannotRead(input), input, error);
             }
         }
     }
@@ -165,9 +168,9 @@ void PackingEngine::EncodeToFile(const std::string &input, const std::string &pa
     PendingOutput output(files_, keep_responsive_);
     if (OpenTarget(output, packed)) {
         if (!WriteRecord(output))
-            FailAndSkip(PackLog::CannotWrite(packed));
+            FailFile(PackLog::CannotWrite(packed), packed);
         else
-            CommitOutput(output, packed, input_permissions_);
+            CommitOutput(output, packed, input_facts_);
     }
     ReleaseBuffers();
 }
@@ -178,15 +181,18 @@ void PackingEngine::OpenMergeFile(const std::string &path)
 {
     merge_whole_size_ = 0;
     merge_records_ = 0;
+    merge_names_.clear();
     merge_folder_.Hold(FolderPart(path));
     merge_kept_ = options_.keep_existing && files_.Exists(path);
     if (merge_kept_)
         return;
     if (!BatchMayReplace(path)) {
-        front_end_.AddLog(PackLog::WouldReplaceBatchFile(path));
-        front_end_.AddLog(PackLog::kSkipping);
-    } else if (!MergeFile.Create(path))
-        front_end_.AddLog(PackLog::kMergeNotCreated);
+        front_end_.AddFailure(PackLog::WouldReplaceBatchFile(path));
+        front_end_.AddFailure(PackLog::kSkipping);
+    } else if (!MergeFile.Create(path)) {
+        const int error = errno;
+        front_end_.AddFailure(PackLog::kMergeNotCreated, path, error);
+    }
 }
 
 void PackingEngine::EncodeToMerge(const std::string &input)
@@ -196,20 +202,27 @@ void PackingEngine::EncodeToMerge(const std::string &input)
         FailAndSkip(PackLog::ExistsKept(front_end_.MergeFileName()));
         return;
     }
+    // Two records of one name could not both be unpacked.
+    if (merge_names_.count(NamePart(input)) != 0) {
+        FailAndSkip(PackLog::NameInMergeFile(input, front_end_.MergeFileName()));
+        return;
+    }
     if (!LoadInput(input))
         return;
     EncodeInput(input);
     front_end_.SetState(PackLog::kFileWritingMerge);
     bool was_open = MergeFile.IsOpen();
-    MergeFile.AddSource(input_permissions_);
+    MergeFile.AddSource(input_facts_);
     if (was_open && WriteRecord(MergeFile)) {
         merge_whole_size_ += static_cast<int64_t>(RecordSize());
         merge_records_++;
+        merge_names_.insert(NamePart(input));
         ReportWritten(front_end_.MergeFileName());
+    } else if (was_open) {
+        FailFile(PackLog::CannotWrite(front_end_.MergeFileName()), front_end_.MergeFileName());
+        GiveUpMergeFile();
     } else {
         FailAndSkip(PackLog::CannotWrite(front_end_.MergeFileName()));
-        if (was_open)
-            GiveUpMergeFile();
     }
     ReleaseBuffers();
 }
@@ -222,9 +235,12 @@ void PackingEngine::GiveUpMergeFile()
 {
     if (merge_records_ == 0)
         MergeFile.Abandon();
-    else if (!MergeFile.Truncate(merge_whole_size_) || !MergeFile.Commit()) {
+    else if (!MergeFile.Truncate(merge_whole_size_) || !CommitInPlace(MergeFile)) {
+        const int error = errno;
+        const std::string line = CommitFailure(MergeFile, front_end_.MergeFileName());
+        const bool stood = MergeFile.TargetStood();
         MergeFile.Abandon();
-        Fail(PackLog::CannotWrite(front_end_.MergeFileName()));
+        Fail(line, front_end_.MergeFileName(), stood ? 0 : error);
     }
     merge_folder_.Release();
 }
@@ -235,7 +251,10 @@ void PackingEngine::CloseMergeFile()
 {
     if (MergeFile.IsOpen() && merge_records_ == 0)
         MergeFile.Abandon();
-    else if (MergeFile.IsOpen() && !MergeFile.Commit())
-        Fail(PackLog::CannotWrite(front_end_.MergeFileName()));
+    else if (MergeFile.IsOpen() && !CommitInPlace(MergeFile)) {
+        const int error = errno;
+        Fail(CommitFailure(MergeFile, front_end_.MergeFileName()), front_end_.MergeFileName(),
+             MergeFile.TargetStood() ? 0 : error);
+    }
     merge_folder_.Release();
 }

@@ -11,11 +11,13 @@
 #include "HeldFolder.h"
 #include "LZSSDLL.h"
 #include "PendingOutput.h"
+#include "RecordChoice.h"
 #include "RecordWalk.h"
 #include "ResponsiveWait.h"
 #include "TPackHeader.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 class PackingEngine {
@@ -35,6 +37,10 @@ public:
     void CloseMergeFile();
     void EncodeToFile(const std::string &input, const std::string &packed);
     void DecodeFile(const std::string &packed);
+
+    // Reports each name of the batch's chosen records that no record had,
+    // as a failure.
+    void ReportNamesNotFound();
 
     // Ends the operation on item that memory ran out in: its buffers are
     // released, a record half written to the merged file is cut off again,
@@ -57,29 +63,33 @@ private:
 
     // Decoding (PackingDecode.cpp)
     bool ReportWalkFailure(WalkStep step, const std::string &packed, const RecordWalk &walk);
-    bool RestoreRecord(const std::string &packed, const std::string &output, unsigned packed_permissions);
+    bool RestoreRecord(const std::string &packed, const std::string &output, const FileFacts &packed_file);
     bool StreamAccepted();
     uint8_t *CreateInPlace(PendingOutput &file, const std::string &output, uint32_t size);
     bool DecodeInPlace(PendingOutput &file, uint8_t *contents, uint32_t size, const std::string &output,
-                       unsigned packed_permissions);
+                       const FileFacts &packed_file);
     bool DecodePayload(const std::string &packed);
     bool RunDecode(uint8_t *into, uint32_t declared);
-    bool WriteContents(const std::string &output, unsigned packed_permissions);
+    bool WriteContents(const std::string &output, const FileFacts &packed_file);
     std::string OutputFor(const std::string &packed, const std::string &name) const;
     std::string OutputFolderFor(const std::string &packed) const;
 
     // The steps every output goes through, packed file or record's contents
     // (PackingOutputSteps.cpp)
     bool SkippedAsExisting(const std::string &target);
+    bool SkippedAsWritten(const std::string &target);
     bool BatchMayReplace(const std::string &target);
     bool OpenTarget(PendingOutput &output, const std::string &target);
-    bool CommitOutput(PendingOutput &file, const std::string &output, unsigned source_permissions);
+    bool CommitOutput(PendingOutput &file, const std::string &output, const FileFacts &source);
+    bool CommitInPlace(PendingOutput &file);
+    static std::string CommitFailure(const PendingOutput &file, const std::string &target);
     void NoteWritten(const std::string &target);
     void ReportWritten(const std::string &target);
 
     // Failures and the working buffers, for both jobs (PackingEngine.cpp)
-    void Fail(const std::string &line);
-    void FailAndSkip(const std::string &line);
+    void Fail(const std::string &line, const std::string &path = {}, int error = 0);
+    void FailAndSkip(const std::string &line, const std::string &path = {}, int error = 0);
+    void FailFile(const std::string &line, const std::string &path);
     void ReleaseBuffers();
 
     BatchFrontEnd &front_end_;
@@ -95,13 +105,17 @@ private:
     int32_t InSize = 0;
     ByteBuffer OutBuf;
     uint32_t OutSize = 0;
-    unsigned input_permissions_ = 0;  // of the input in InBuf
+    FileFacts input_facts_;  // of the input in InBuf
 
     PendingOutput MergeFile;
     HeldFolder merge_folder_;  // the merged file's folder, while it is open
     int64_t merge_whole_size_ = 0;  // bytes of the complete records in it
     int merge_records_ = 0;
+    std::set<std::string> merge_names_;  // the stored names of its records
     bool merge_kept_ = false;  // the merged file stood before and is kept
+
+    RecordChoice chosen_;  // the records decode takes
+    bool kept_at_commit_ = false;  // the last output failed only for a target that came meanwhile
 
     int failures_ = 0;
 };

@@ -103,6 +103,7 @@ int CountedDecodeBatch(BatchFrontEnd &front_end, const TCodecEntries &codec, Fil
     engine.JoinBatch(batch);
     BeginBatch(front_end);
     ForEachItem(front_end, engine, [&](const std::string &item) { engine.DecodeFile(item); });
+    engine.ReportNamesNotFound();
     EndBatch(front_end);
     return engine.Failures();
 }

@@ -1,7 +1,8 @@
 // The encode and decode batches over the front end's file list. Within one
-// batch no output replaces a file that a later item names or that another
-// item has written: it is refused with "Error : X would replace a file of
-// this batch !" and the skip line, and the batch goes on.
+// batch no output replaces a file that a later item names or that the batch
+// has written (a second record of one name included): it is refused with
+// "Error : X would replace a file of this batch !" and the skip line, and
+// the batch goes on.
 #pragma once
 
 #include "BatchFrontEnd.h"

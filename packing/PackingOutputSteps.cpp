@@ -1,6 +1,6 @@
 // The steps every job's output goes through, whether it is a packed file
-// or a record's contents: skipped when it stands already and is to be kept,
-// created where it would not replace a file of the batch, committed in its
+// or a record's contents: skipped when it stands already and is to be kept
+// or when the batch has written it, created where it would not replace a file of the batch, committed in its
 // target's place, noted as written for the rest of the batch, and reported
 // as written (the merged file too, after each record added to it).
 #include "PackingEngine.h"
@@ -17,6 +17,16 @@ bool PackingEngine::SkippedAsExisting(const std::string &target)
     return true;
 }
 
+// A target that the batch has written already is refused before anything
+// is made for it, so that no file of the batch is lost; true then.
+bool PackingEngine::SkippedAsWritten(const std::string &target)
+{
+    if (batch_ == nullptr || !batch_->Wrote(target))
+        return false;
+    FailAndSkip(PackLog::WouldReplaceBatchFile(target));
+    return true;
+}
+
 // Creates the output that is to replace target, unless that would destroy
 // a file of the batch; logs why not when it cannot.
 bool PackingEngine::OpenTarget(PendingOutput &output, const std::string &target)
@@ -26,24 +36,40 @@ bool PackingEngine::OpenTarget(PendingOutput &output, const std::string &target)
         return false;
     }
     if (!output.Create(target)) {
-        FailAndSkip(PackLog::CannotOpen(target));
+        FailFile(PackLog::CannotOpen(target), target);
         return false;
     }
     return true;
 }
 
 // Puts the written output in its target's place, with the permissions its
-// sources allow, and notes it as a file of this batch.
-bool PackingEngine::CommitOutput(PendingOutput &file, const std::string &output, unsigned source_permissions)
+// source allows, and notes it as a file of this batch.
+bool PackingEngine::CommitOutput(PendingOutput &file, const std::string &output, const FileFacts &source)
 {
-    file.AddSource(source_permissions);
-    if (!file.Commit()) {
-        FailAndSkip(PackLog::CannotWrite(output));
+    file.AddSource(source);
+    if (!CommitInPlace(file)) {
+        const int error = errno;
+        kept_at_commit_ = file.TargetStood();
+        // A target that came meanwhile is kept as -n asks: no system error.
+        FailAndSkip(CommitFailure(file, output), output, kept_at_commit_ ? 0 : error);
         return false;
     }
     NoteWritten(output);
     ReportWritten(output);
     return true;
+}
+
+// With keep_existing a target is kept even when it comes only while its
+// output is made: the output then takes its place only where none stands.
+bool PackingEngine::CommitInPlace(PendingOutput &file)
+{
+    return options_.keep_existing ? file.CommitNew() : file.Commit();
+}
+
+// Why an output could not take its target's place.
+std::string PackingEngine::CommitFailure(const PendingOutput &file, const std::string &target)
+{
+    return file.TargetStood() ? PackLog::ExistsKept(target) : PackLog::CannotWrite(target);
 }
 
 // The one line that tells of a written output: a packed file or a record's

@@ -1,13 +1,16 @@
 #include "PendingOutput.h"
 
+#include <cerrno>
+
 bool PendingOutput::Create(const std::string &target)
 {
     Abandon();
     map_whole_ = true;
+    target_stood_ = false;
     output_size_ = 0;
     file_ = files_.CreateBeside(target, temp_path_);
     target_ = target;
-    source_permissions_ = 0777;
+    sources_ = OutputSources();
     return IsOpen();
 }
 
@@ -44,28 +47,53 @@ bool PendingOutput::Write(const void *data, size_t size)
 
 bool PendingOutput::Truncate(int64_t size)
 {
-    return IsOpen() && files_.Truncate(file_, size);
+    if (!IsOpen() || !files_.Truncate(file_, size))
+        return false;
+    output_size_ = static_cast<size_t>(size);
+    return true;
 }
 
-bool PendingOutput::Commit()
+// Another process of the user's may cut the file meanwhile: under a map,
+// with its last page kept, no write into the map fails, and only the size
+// shows it.
+bool PendingOutput::HoldsWhatWasWritten()
 {
+    int64_t size = 0;
+    return files_.Size(file_, size) && size == static_cast<int64_t>(output_size_);
+}
+
+bool PendingOutput::Finish(bool replacing)
+{
+    target_stood_ = false;
     if (!IsOpen())
         return false;
     bool ready = false;
     bool closed = false;
+    // The reason of the step that failed, for the caller's errno: 0 where
+    // no call failed (a file cut short under its map).
+    int error = 0;
     auto finish = [&] {
-        bool whole = Unmap();
-        ready = whole && files_.PrepareReplace(file_, target_, source_permissions_);
+        errno = 0;
+        ready = Unmap() && HoldsWhatWasWritten() && files_.PrepareReplace(file_, target_, sources_);
+        if (!ready)
+            error = errno;
         closed = files_.Close(file_);
+        if (ready && !closed)
+            error = errno;
     };
     if (output_size_ < kLargeWrite)
         finish();
     else
         RunResponsively(keep_responsive_, finish);
     file_ = kNoFile;
-    if (ready && closed && files_.Replace(temp_path_, target_))
-        return true;
+    if (ready && closed) {
+        if (replacing ? files_.Replace(temp_path_, target_) : files_.PlaceNew(temp_path_, target_))
+            return true;
+        error = errno;
+    }
+    target_stood_ = ready && closed && !replacing && files_.Exists(target_);
     files_.Remove(temp_path_);
+    errno = error;
     return false;
 }
 

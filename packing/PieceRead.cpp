@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <thread>
 
 namespace {
@@ -27,11 +28,15 @@ bool ReadInPieces(FileAccess &files, FileHandle file, uint8_t *buffer, size_t si
     const size_t pieces = (size + kPiece - 1) / kPiece;
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
+    std::atomic<int> first_error{0};  // the reason of a failed read, on any thread
     auto read_pieces = [&] {
         for (size_t piece; !failed.load(std::memory_order_relaxed) && (piece = next++) < pieces;) {
             size_t at = piece * kPiece;
-            if (!files.ReadAt(file, buffer + at, std::min(kPiece, size - at), offset + static_cast<int64_t>(at)))
+            if (!files.ReadAt(file, buffer + at, std::min(kPiece, size - at), offset + static_cast<int64_t>(at))) {
+                int none = 0;
+                first_error.compare_exchange_strong(none, errno);
                 failed = true;
+            }
         }
     };
     unsigned readers = std::min<size_t>({kMostReaders, std::max(1u, std::thread::hardware_concurrency()), pieces});
@@ -46,5 +51,9 @@ bool ReadInPieces(FileAccess &files, FileHandle file, uint8_t *buffer, size_t si
         for (size_t i = 0; i < started; i++)
             helpers[i].join();
     });
-    return !failed && files.Skip(file, static_cast<int64_t>(size));
+    if (failed) {
+        errno = first_error;
+        return false;
+    }
+    return files.Skip(file, static_cast<int64_t>(size));
 }

@@ -3,7 +3,20 @@
 #include "PackNames.h"
 #include "PieceRead.h"
 
+#include <cerrno>
 #include <cstring>
+
+namespace {
+
+// A packed file shorter than its records say: no file call failed, so
+// there is no system reason to give.
+WalkStep TooShort()
+{
+    errno = 0;
+    return WalkStep::ReadFailed;
+}
+
+}  // namespace
 
 bool RecordWalk::Open(const std::string &path)
 {
@@ -15,8 +28,9 @@ bool RecordWalk::Open(const std::string &path)
     // read fails.
     if (!files_.Size(file_, file_size_))
         file_size_ = 0;
-    FileFacts facts;
-    permissions_ = files_.Facts(file_, facts) ? facts.permissions : 0;
+    // Facts that cannot be taken grant no one anything.
+    if (!files_.Facts(file_, facts_))
+        facts_ = FileFacts();
     header_offset_ = next_offset_ = 0;
     at_end_ = false;
     return true;
@@ -25,8 +39,9 @@ bool RecordWalk::Open(const std::string &path)
 WalkStep RecordWalk::NextHeader(TPackHeader &header)
 {
     header_offset_ = next_offset_;
-    if (file_ == kNoFile || file_size_ - header_offset_ < static_cast<int64_t>(kHeaderSize) ||
-        !files_.Read(file_, &header, sizeof header))
+    if (file_ == kNoFile || file_size_ - header_offset_ < static_cast<int64_t>(kHeaderSize))
+        return TooShort();
+    if (!files_.Read(file_, &header, sizeof header))
         return WalkStep::ReadFailed;
     if (std::memcmp(header.Magic, kPackMagic, sizeof kPackMagic) != 0)
         return WalkStep::NoHeader;
@@ -42,7 +57,7 @@ WalkStep RecordWalk::ReadPayload(const TPackHeader &header, ByteBuffer &payload)
 {
     int64_t size = header.PayloadSize;
     if (size < 0 || size > file_size_ - PayloadOffset())
-        return WalkStep::ReadFailed;
+        return TooShort();
     if (!payload.Allocate(static_cast<size_t>(size) + 1))
         return WalkStep::OutOfMemory;
     if (!ReadInPieces(files_, file_, payload.Data(), static_cast<size_t>(size), PayloadOffset(),
@@ -56,7 +71,7 @@ WalkStep RecordWalk::SkimPayload(const TPackHeader &header, std::string &prefix,
 {
     int64_t size = header.PayloadSize;
     if (size < 0 || size > file_size_ - PayloadOffset())
-        return WalkStep::ReadFailed;
+        return TooShort();
     prefix.resize(static_cast<size_t>(size) < prefix_size ? static_cast<size_t>(size) : prefix_size);
     if (!files_.Read(file_, prefix.data(), prefix.size()) ||
         !files_.Skip(file_, size - static_cast<int64_t>(prefix.size())))

@@ -49,8 +49,9 @@ public:
     // The stored name of the current record, its folder part dropped.
     const std::string &Name() const { return name_; }
 
-    // The packed file's permission bits, taken when it was opened.
-    unsigned Permissions() const { return permissions_; }
+    // The packed file's facts (owner, group, permission bits), taken when
+    // it was opened.
+    const FileFacts &Facts() const { return facts_; }
 
     // Offset of the current header, and of its payload.
     int64_t HeaderOffset() const { return header_offset_; }
@@ -70,6 +71,6 @@ private:
     int64_t header_offset_ = 0;
     int64_t next_offset_ = 0;
     bool at_end_ = false;
-    unsigned permissions_ = 0;
+    FileFacts facts_;
     std::string name_;
 };

@@ -2,6 +2,7 @@
 
 #include "ThreadStart.h"
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -25,6 +26,7 @@ void RunResponsively(const KeepResponsive &keep_responsive, WorkToRun work)
     std::mutex lock;
     std::condition_variable ended;
     bool done = false;
+    int work_errno = 0;
     std::exception_ptr thrown;
     std::thread worker;
     bool started = TryStartThread(worker, [&] {
@@ -33,6 +35,7 @@ void RunResponsively(const KeepResponsive &keep_responsive, WorkToRun work)
         } catch (...) {
             thrown = std::current_exception();
         }
+        work_errno = errno;
         std::lock_guard<std::mutex> hold(lock);
         done = true;
         ended.notify_one();
@@ -49,6 +52,8 @@ void RunResponsively(const KeepResponsive &keep_responsive, WorkToRun work)
     }
     hold.unlock();
     worker.join();
+    // The reason a failed file call of the work left is the caller's.
+    errno = work_errno;
     if (thrown)
         std::rethrow_exception(thrown);
 }

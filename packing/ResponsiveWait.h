@@ -32,5 +32,6 @@ private:
 // keep_responsive, or when no thread can be started (no thread or no
 // memory left for one), work runs on the calling thread itself.
 // keep_responsive is only ever called on the calling thread, and never
-// after work has ended.
+// after work has ended. errno after the call is what work left it at, on
+// whichever thread it ran.
 void RunResponsively(const KeepResponsive &keep_responsive, WorkToRun work);

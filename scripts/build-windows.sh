@@ -6,7 +6,7 @@
 # then runs their tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+scripts/deps.sh run windows
 build_dir=${BUILD_DIR:-build-windows}
 cmake -S windows -B "$build_dir" -G Ninja >/dev/null
 cmake --build "$build_dir" --parallel

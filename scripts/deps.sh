@@ -1,35 +1,65 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing Tessel need, when
-# any of them is missing. Runs apt-get as root, or through sudo.
+# Installs the Debian packages of the named sets, when any of them is
+# missing. Runs apt-get as root, or through sudo.
+#
+#   scripts/deps.sh [run] [test] [windows]
+#
+#   run      building Tessel and running it, on X11 or Wayland (the default)
+#   test     what the tests run besides: the package and desktop-file tools,
+#            an X server and a Wayland compositor, clang for the fuzz targets
+#   windows  the mingw-w64 cross compilers and Wine (with the i386
+#            architecture, for the 32-bit Wine)
 set -euo pipefail
 
-PACKAGES=(
-  build-essential cmake ninja-build pkg-config clang
-  libgtest-dev libgmock-dev
-  qt6-base-dev libgl-dev fonts-dejavu-core
+RUN_PACKAGES=(
+  build-essential cmake ninja-build pkg-config
+  libgtest-dev libgmock-dev googletest
+  qt6-base-dev libgl-dev fonts-dejavu-core qt6-wayland
   zlib1g-dev libzstd-dev
-  desktop-file-utils shared-mime-info libxml2-utils dpkg-dev file
+)
+TEST_PACKAGES=(
+  clang
+  desktop-file-utils shared-mime-info libxml2-utils dpkg-dev file lintian
   appstream bash-completion zstd
   xvfb openbox xdotool
-  weston qt6-wayland
-  googletest
+  weston
+)
+WINDOWS_PACKAGES=(
   gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix binutils-mingw-w64-i686
   gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 wine32:i386
 )
 
+[ $# -gt 0 ] || set -- run
+packages=()
+for set_name in "$@"; do
+  case $set_name in
+    run) packages+=("${RUN_PACKAGES[@]}") ;;
+    test) packages+=("${TEST_PACKAGES[@]}") ;;
+    windows) packages+=("${WINDOWS_PACKAGES[@]}") ;;
+    *) echo "scripts/deps.sh: no package set \"$set_name\" (run, test, windows)" >&2; exit 2 ;;
+  esac
+done
+
 missing=()
-for pkg in "${PACKAGES[@]}"; do
+for pkg in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    echo "scripts/deps.sh: these packages are missing, and installing them needs root or sudo:" >&2
+    echo "  ${missing[*]}" >&2
+    exit 1
+  fi
+  as_root=(sudo)
+fi
 export DEBIAN_FRONTEND=noninteractive
-# wine32, for the 32-bit Windows build's tests, is a package of the i386
-# architecture.
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
+# wine32 is a package of the i386 architecture.
+if printf '%s\n' "${missing[@]}" | grep -q ':i386$' &&
+   ! dpkg --print-foreign-architectures | grep -qx i386; then
   "${as_root[@]}" dpkg --add-architecture i386
 fi
 "${as_root[@]}" apt-get update -qq

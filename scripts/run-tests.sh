@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what the build needs, builds, and runs every test.
+# Installs what the build and the tests need (the Windows builds' cross
+# compilers and Wine too), builds, and runs every test.
 # --sanitize builds into build-asan with AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs the suite there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+scripts/deps.sh run test windows
 
 build_dir=build
 cmake_args=()

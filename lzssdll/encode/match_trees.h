@@ -35,6 +35,9 @@ struct match_trees {
     struct tree_node nodes[ROOT_BASE + 256];
     /* What steers the search; the trees come out the same either way. */
     int32_t walk_length; /* recent walks from the root, their nodes */
+    /* The last insert when it took the place of an equal string: the
+     * position inserted and the one it replaced; NIL_NODE otherwise. */
+    int32_t replaced_by, replaced;
     uint16_t recent[1 << RECENT_BITS]; /* the last node per string prefix */
 };
 

@@ -8,6 +8,8 @@
  * the walk from the root builds, whichever way a node's place is found:
  * - DeleteNode finds the node that replaces one with two children, its
  *   predecessor, without walking down;
+ * - where the string at r-1 took the place of an equal string at p, the
+ *   string at r often equals the one at p+1 and takes its place;
  * - inside a run, the string at r equals the one at r-1 and takes its place;
  * - the suffix finger: r's place usually lies a step or two along the
  *   thread from the successor of r-1's neighbour;
@@ -110,6 +112,7 @@ void InitTree(struct match_trees *t)
     for (int32_t i = 0; i < (1 << RECENT_BITS); i++)
         t->recent[i] = NIL_NODE;
     t->walk_length = 0;
+    t->replaced_by = t->replaced = NIL_NODE;
 }
 
 /* Points the link of p's parent that held p at q instead. A root has a
@@ -131,6 +134,32 @@ static void take_place_of(struct tree_node *nodes, int32_t p, int32_t r)
     nodes[nodes[p].thread[1]].thread[0] = (uint16_t)r;
     replace_child(nodes, p, r);
     clear_node(&nodes[p]);
+}
+
+/* take_place_of for an insert, remembered for the next one. */
+static inline void replace_equal(struct match_trees *t, int32_t p, int32_t r)
+{
+    take_place_of(t->nodes, p, r);
+    t->replaced_by = r;
+    t->replaced = p;
+}
+
+/* Equal continuation. When the string at r-1 took the place of an equal
+ * string at p, the strings at r and p+1 share their first 17 bytes: the only
+ * byte stored since, at r+17, lies in neither. If p+1 is still in a tree and
+ * the last bytes agree too, r's string equals p+1's, and p+1 is the one node
+ * that holds it: the walk from the root would stop there with a match of
+ * 18. Returns p+1 then, else NIL_NODE. Not where r or p+1 is ring position 0:
+ * the string before it reads the copy behind the ring's end, which a call's
+ * first bytes have not yet brought up to date. */
+static inline int32_t equal_continuation(const struct match_trees *t, int32_t r)
+{
+    int32_t q = (t->replaced + 1) & RING_MASK;
+    if (t->replaced_by != ((r - 1) & RING_MASK) || r == 0 || q == 0)
+        return NIL_NODE;
+    if (t->nodes[q].dad == NIL_NODE || t->ring[q + MAX_MATCH - 1] != t->ring[r + MAX_MATCH - 1])
+        return NIL_NODE;
+    return q;
 }
 
 /* Where a key belongs in its tree: between two nodes adjacent in sort
@@ -406,12 +435,19 @@ static inline __attribute__((always_inline)) void insert(struct match_trees *t, 
     struct key k;
     struct gap g;
 
+    int32_t equal = equal_continuation(t, r);
+    if (equal != NIL_NODE) {
+        t->match_length = MAX_MATCH;
+        t->match_position = equal;
+        replace_equal(t, equal, r);
+        return;
+    }
     load_key(&k, key);
     if (continues_run(t, &k, r)) {
         /* Inside a run the string at r equals the one at r-1. */
         t->match_length = MAX_MATCH;
         t->match_position = r - 1;
-        take_place_of(t->nodes, r - 1, r);
+        replace_equal(t, r - 1, r);
         return;
     }
     /* The second finger's memory is read only when the first misses, and
@@ -430,19 +466,22 @@ static inline __attribute__((always_inline)) void insert(struct match_trees *t, 
         else
             visited = find_gap_from_root(t, &k, root, &g, 0, 0);
         t->walk_length += visited - (t->walk_length >> WALK_LENGTH_SHIFT);
-        if (g.equal != NIL_NODE)
-            take_place_of(t->nodes, g.equal, r);
-        else
+        if (g.equal != NIL_NODE) {
+            replace_equal(t, g.equal, r);
+        } else {
             link_leaf(t, r, root, &g);
+            t->replaced_by = NIL_NODE;
+        }
         return;
     }
     if (g.equal != NIL_NODE) {
         t->match_length = MAX_MATCH;
         t->match_position = g.equal;
-        take_place_of(t->nodes, g.equal, r);
+        replace_equal(t, g.equal, r);
         return;
     }
     int32_t parent = link_leaf(t, r, root, &g);
+    t->replaced_by = NIL_NODE;
     if (want_match) {
         int32_t length = g.length[0] > g.length[1] ? g.length[0] : g.length[1];
         t->match_length = length;
@@ -516,4 +555,6 @@ void CopyTrees(struct match_trees *dst, const struct match_trees *src)
     memcpy(dst->nodes, src->nodes, sizeof dst->nodes);
     dst->match_position = src->match_position;
     dst->match_length = src->match_length;
+    /* Its last insert was not made over dst's ring. */
+    dst->replaced_by = NIL_NODE;
 }

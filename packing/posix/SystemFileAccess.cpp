@@ -99,6 +99,8 @@ void Describe(const struct stat &info, FileFacts &facts)
     facts.device = info.st_dev;
     facts.inode = info.st_ino;
     facts.permissions = info.st_mode & 07777;
+    facts.owner = info.st_uid;
+    facts.group = info.st_gid;
 }
 
 // Whether an output may take the place of the entry name in the folder: not
@@ -109,8 +111,10 @@ bool MayTakeThePlaceOf(int folder_fd, const std::string &name)
     struct stat existing;
     if (fstatat(folder_fd, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT;
-    if (S_ISDIR(existing.st_mode))
+    if (S_ISDIR(existing.st_mode)) {
+        errno = EISDIR;
         return false;
+    }
     return S_ISLNK(existing.st_mode) || faccessat(folder_fd, name.c_str(), W_OK, 0) == 0;
 }
 
@@ -174,19 +178,27 @@ public:
             return kNoFile;
         // O_NONBLOCK keeps a FIFO from blocking the open; it is refused below.
         int fd = openat(folder_fd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (expected ? O_NOFOLLOW : 0));
+        int error = errno;
         close(folder_fd);
-        if (fd < 0)
-            return kNoFile;
-        struct stat info;
-        FileFacts found;
-        bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-        if (regular)
-            Describe(info, found);
-        if (!regular || (expected && !found.SameFile(*expected))) {
-            close(fd);
+        if (fd < 0) {
+            errno = error;
             return kNoFile;
         }
-        return fd;
+        struct stat info;
+        FileFacts found;
+        if (fstat(fd, &info) != 0)
+            error = errno;
+        else if (!S_ISREG(info.st_mode))
+            error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        else {
+            Describe(info, found);
+            if (!expected || found.SameFile(*expected))
+                return fd;
+            error = ENOENT;  // the file the batch found is gone from there
+        }
+        close(fd);
+        errno = error;
+        return kNoFile;
     }
 
     bool Exists(const std::string &path) override
@@ -205,7 +217,10 @@ public:
         // at the rename, after the whole write.
         long longest_name = fpathconf(folder_fd, _PC_NAME_MAX);
         bool fits = !name.empty() && (longest_name <= 0 || name.size() <= static_cast<size_t>(longest_name));
-        if (fits && MayTakeThePlaceOf(folder_fd, name)) {
+        int error = fits ? 0 : name.empty() ? EINVAL : ENAMETOOLONG;
+        if (fits && !MayTakeThePlaceOf(folder_fd, name))
+            error = errno;
+        else if (fits) {
             for (int attempt = 0; attempt < 16; attempt++) {
                 // Noted before it is made, so that no interruption can come
                 // between its making and its note.
@@ -219,13 +234,14 @@ public:
                     temporaries_[temp_path] = made;
                     return made.file;
                 }
-                int error = errno;
+                error = errno;
                 ForgetTemporary(made.note);
                 if (error != EEXIST)
                     break;
             }
         }
         close(folder_fd);
+        errno = error;
         return kNoFile;
     }
 
@@ -234,6 +250,8 @@ public:
         auto *at = static_cast<char *>(buffer);
         while (size > 0) {
             int64_t got = ReadSome(file, at, size);
+            if (got == 0)
+                errno = 0;  // fewer bytes than asked for
             if (got <= 0)
                 return false;
             at += got;
@@ -313,7 +331,7 @@ public:
         return ftruncate(file, size) == 0 && lseek(file, size, SEEK_SET) == size;
     }
 
-    bool PrepareReplace(FileHandle file, const std::string &target, unsigned source_permissions) override
+    bool PrepareReplace(FileHandle file, const std::string &target, const OutputSources &sources) override
     {
         int folder_fd = -1;
         {
@@ -323,7 +341,7 @@ public:
                     folder_fd = temporary.folder_fd;
         }
         return folder_fd >= 0 &&
-               GiveTargetPermissions(file, folder_fd, Split(target).name.c_str(), source_permissions);
+               GiveTargetPermissions(file, folder_fd, Split(target).name.c_str(), sources);
     }
 
     bool Close(FileHandle file) override
@@ -337,22 +355,9 @@ public:
         return close(file) == 0;
     }
 
-    bool Replace(const std::string &from, const std::string &to) override
-    {
-        Temporary temporary;
-        if (!FindTemporary(from, temporary))
-            return rename(from.c_str(), to.c_str()) == 0;
-        // An output always lies beside its target. One that cannot be put
-        // there stays noted until it is removed.
-        FolderAndName target = Split(to);
-        if (target.folder != Split(from).folder ||
-            renameat(temporary.folder_fd, temporary.name.c_str(), temporary.folder_fd,
-                     target.name.c_str()) != 0)
-            return false;
-        FindTemporary(from, temporary, true);
-        Release(temporary);
-        return true;
-    }
+    bool Replace(const std::string &from, const std::string &to) override { return Move(from, to, true); }
+
+    bool PlaceNew(const std::string &from, const std::string &to) override { return Move(from, to, false); }
 
     void Remove(const std::string &path) override
     {
@@ -374,6 +379,8 @@ public:
             ssize_t got = pread(file, at, size < kMaxTransfer ? size : kMaxTransfer, static_cast<off_t>(offset));
             if (got < 0 && errno == EINTR)
                 continue;
+            if (got == 0)
+                errno = 0;  // fewer bytes than asked for
             if (got <= 0)
                 return false;
             at += got;
@@ -470,6 +477,41 @@ private:
         close(fd);
         errno = ENOENT;
         return -1;
+    }
+
+    // Puts the file at from in the place of to. Unless replacing, a file
+    // that stands at to then (made after any check before) is kept.
+    bool Move(const std::string &from, const std::string &to, bool replacing)
+    {
+        Temporary temporary;
+        if (!FindTemporary(from, temporary))
+            return MoveWithin(AT_FDCWD, from, AT_FDCWD, to, replacing);
+        // An output always lies beside its target. One that cannot be put
+        // there stays noted until it is removed.
+        FolderAndName target = Split(to);
+        if (target.folder != Split(from).folder ||
+            !MoveWithin(temporary.folder_fd, temporary.name, temporary.folder_fd, target.name, replacing))
+            return false;
+        FindTemporary(from, temporary, true);
+        Release(temporary);
+        return true;
+    }
+
+    // A file system without renameat2()'s RENAME_NOREPLACE still refuses to
+    // link a name that stands already: the file is linked under the new
+    // name, then its old name goes.
+    static bool MoveWithin(int from_fd, const std::string &from, int to_fd, const std::string &to, bool replacing)
+    {
+        if (replacing)
+            return renameat(from_fd, from.c_str(), to_fd, to.c_str()) == 0;
+        if (renameat2(from_fd, from.c_str(), to_fd, to.c_str(), RENAME_NOREPLACE) == 0)
+            return true;
+        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+            return false;
+        if (linkat(from_fd, from.c_str(), to_fd, to.c_str(), 0) != 0)
+            return false;
+        unlinkat(from_fd, from.c_str(), 0);
+        return true;
     }
 
     // The temporary made under path, taken off the list when take is set.

@@ -1,10 +1,15 @@
 #include "TargetPermissions.h"
 
+#include "OutputSources.h"
+
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -31,6 +36,32 @@ mode_t CurrentUmask()
     return mask;
 }
 
+// The groups the user is a member of, as the user database lists them;
+// none for a user it does not know.
+std::vector<unsigned> GroupsOf(uid_t user)
+{
+    struct passwd entry;
+    struct passwd *found = nullptr;
+    std::vector<char> text(16384);
+    if (getpwuid_r(user, &entry, text.data(), text.size(), &found) != 0 || found == nullptr)
+        return {};
+    int count = 64;
+    std::vector<gid_t> groups(static_cast<size_t>(count));
+    if (getgrouplist(entry.pw_name, entry.pw_gid, groups.data(), &count) < 0) {
+        groups.resize(static_cast<size_t>(count));
+        if (getgrouplist(entry.pw_name, entry.pw_gid, groups.data(), &count) < 0)
+            return {entry.pw_gid};
+    }
+    return std::vector<unsigned>(groups.begin(), groups.begin() + count);
+}
+
+// Whether the replaced file's owner may own the output: the running user
+// may, and another only when that user could read every source.
+bool MayKeepOwner(const struct stat &replaced, const OutputSources &sources)
+{
+    return replaced.st_uid == geteuid() || sources.ReadableBy(replaced.st_uid, GroupsOf(replaced.st_uid));
+}
+
 // Hands the file to the replaced file's owner and group as far as the
 // process may; the permission bits that still fit are returned.
 mode_t KeepOwner(int fd, const struct stat &replaced)
@@ -46,23 +77,28 @@ mode_t KeepOwner(int fd, const struct stat &replaced)
     return mode;
 }
 
-}  // namespace
-
-unsigned NarrowedPermissions(unsigned plain, unsigned source_permissions)
+// Narrows the bits for the group that the file has now.
+bool SetNarrowed(int fd, mode_t plain, const OutputSources &sources)
 {
-    return (plain & kOwnerBits) | (plain & source_permissions & 0077);
+    struct stat now;
+    return fstat(fd, &now) == 0 && fchmod(fd, NarrowedPermissions(plain, now.st_gid, sources)) == 0;
 }
 
-bool GiveTargetPermissions(int fd, int folder_fd, const char *target_name, unsigned source_permissions)
+}  // namespace
+
+unsigned NarrowedPermissions(unsigned plain, unsigned group, const OutputSources &sources)
+{
+    return (plain & kOwnerBits) | (plain & sources.GrantedToGroup(group) << 3) | (plain & sources.GrantedToOthers());
+}
+
+bool GiveTargetPermissions(int fd, int folder_fd, const char *target_name, const OutputSources &sources)
 {
     struct stat replaced;
     bool replacing = fstatat(folder_fd, target_name, &replaced, AT_SYMLINK_NOFOLLOW) == 0;
-    // A symbolic link is replaced itself; its own mode means nothing.
-    if (!replacing || !S_ISREG(replaced.st_mode)) {
-        mode_t mode = NarrowedPermissions(kPlainCreate & ~CurrentUmask(), source_permissions);
-        return fchmod(fd, mode) == 0 && (!replacing || fsync(fd) == 0);
-    }
+    // A symbolic link is replaced itself; its own mode means nothing. A
+    // file whose owner could not read the sources is replaced by a new one.
+    if (!replacing || !S_ISREG(replaced.st_mode) || !MayKeepOwner(replaced, sources))
+        return SetNarrowed(fd, kPlainCreate & ~CurrentUmask(), sources) && (!replacing || fsync(fd) == 0);
     // fchown() clears set-user-ID bits, so the mode is set after it.
-    mode_t mode = NarrowedPermissions(KeepOwner(fd, replaced), source_permissions);
-    return fchmod(fd, mode) == 0 && fsync(fd) == 0;
+    return SetNarrowed(fd, KeepOwner(fd, replaced), sources) && fsync(fd) == 0;
 }

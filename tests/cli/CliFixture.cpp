@@ -17,6 +17,14 @@ RunResult Cli::Start(const std::string &program, const std::vector<std::string> 
     return RunProcess(command, options);
 }
 
+RunResult Cli::TesselWith(const std::vector<std::string> &args, RunOptions options) const
+{
+    options.working_folder = folder_.Path();
+    std::vector<std::string> command{TESSEL_CLI};
+    command.insert(command.end(), args.begin(), args.end());
+    return RunProcess(command, options);
+}
+
 std::vector<std::string> Cli::Entries(const std::string &folder) const
 {
     std::vector<std::string> names;

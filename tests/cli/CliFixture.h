@@ -29,6 +29,10 @@ protected:
         return Start(TESSEL_CLI, args, out);
     }
 
+    // Runs tessel-cli with args in the test folder under these options
+    // (standard input, limits); their working folder is the test folder's.
+    RunResult TesselWith(const std::vector<std::string> &args, RunOptions options) const;
+
     // The names in a folder of the test folder (the test folder itself for
     // ""), sorted, hidden ones included.
     std::vector<std::string> Entries(const std::string &folder = "") const;

@@ -1,4 +1,4 @@
-// tessel-cli's options: -n, -C DIR, -r, --long and --, and their errors.
+// tessel-cli's options: -n, -C DIR, -r, -f, --long and --, and their errors.
 #include "CliFixture.h"
 #include "log_texts.h"
 
@@ -19,6 +19,13 @@ const std::vector<std::pair<Kind, const char *>> kKinds = {
 
 class CliOptions : public Cli {
 protected:
+    // The name of a file's packed file: its extension replaced by ".LZS".
+    static std::string PackedNameOf(const std::string &name)
+    {
+        const size_t dot = name.rfind('.');
+        return (dot == std::string::npos ? name : name.substr(0, dot)) + ".LZS";
+    }
+
     void Make(Kind kind, const std::string &name) const
     {
         switch (kind) {
@@ -79,7 +86,7 @@ TEST_F(CliOptions, NoClobberKeepsEveryKindOfTarget)
         std::string before = Describe("a.LZS");
         RunResult encode = Tessel({"-n", "encode", "a.txt"});
         EXPECT_EQ(encode.Status(), 1);
-        EXPECT_EQ(encode.output, Kept("a.LZS"));
+        EXPECT_EQ(encode.errors, Kept("a.LZS"));
         EXPECT_EQ(Describe("a.LZS"), before);
 
         Clear();
@@ -88,7 +95,7 @@ TEST_F(CliOptions, NoClobberKeepsEveryKindOfTarget)
         before = Describe("a.txt");
         RunResult decode = Tessel({"decode", "--no-clobber", "in.LZS"});
         EXPECT_EQ(decode.Status(), 1);
-        EXPECT_EQ(decode.output, Kept("a.txt"));
+        EXPECT_EQ(decode.errors, Kept("a.txt"));
         EXPECT_EQ(Describe("a.txt"), before);
 
         Clear();
@@ -98,7 +105,7 @@ TEST_F(CliOptions, NoClobberKeepsEveryKindOfTarget)
         before = Describe("all.lmf");
         RunResult merge = Tessel({"-n", "encode", "--merge", "all.lmf", "a.txt", "b.txt"});
         EXPECT_EQ(merge.Status(), 1);
-        EXPECT_EQ(merge.output, Kept("all.lmf") + Kept("all.lmf")) << "each input is skipped";
+        EXPECT_EQ(merge.errors, Kept("all.lmf") + Kept("all.lmf")) << "each input is skipped";
         EXPECT_EQ(Describe("all.lmf"), before);
         if (kind == Kind::Symlink) {
             EXPECT_EQ(ReadBytes(Path("linked")), "linked contents");
@@ -112,7 +119,7 @@ TEST_F(CliOptions, NoClobberWritesWhatIsNew)
     WriteBytes(Path("in.lmf"), RawRecord("a.txt", "new a") + RawRecord("b.txt", "new b") +
                                    RawRecord("a.txt", "second a"));
     WriteBytes(Path("b.txt"), "old b");
-    RunResult decode = Tessel({"-n", "decode", "in.lmf"});
+    RunResult decode = Tessel({"-n", "decode", "in.lmf"}, StandardOut::Merged);
     EXPECT_EQ(decode.Status(), 1);
     EXPECT_TRUE(LogHas(decode.output, SplitLines(Texts::Written("a.txt") + "\n" + Kept("b.txt") + Kept("a.txt"))))
         << "the walk goes on past a kept record; a file of this run is kept too";
@@ -129,7 +136,7 @@ TEST_F(CliOptions, WithoutNoClobberAFolderTargetCannotBeOpened)
 {
     WriteBytes(Path("a.txt"), TextData(3000));
     Make(Kind::Folder, "a.LZS");
-    RunResult encode = Tessel({"encode", "a.txt"});
+    RunResult encode = Tessel({"encode", "a.txt"}, StandardOut::Merged);
     EXPECT_EQ(encode.Status(), 1);
     EXPECT_TRUE(LogHas(encode.output, Texts::Skipped(Texts::CannotOpen("a.LZS"))));
     EXPECT_EQ(Describe("a.LZS"), "folder holding inside");
@@ -151,7 +158,7 @@ TEST_F(CliOptions, OutputFolderReceivesEveryRecordConfinedToIt)
 
     RunResult attached = Tessel({"-n", "decode", "packs/in.lmf", "-Cout/"});
     EXPECT_EQ(attached.Status(), 1);
-    EXPECT_EQ(attached.output, Kept("out/a.txt") + Kept("out/up.txt") + Kept("out/absolute.txt"));
+    EXPECT_EQ(attached.errors, Kept("out/a.txt") + Kept("out/up.txt") + Kept("out/absolute.txt"));
 }
 
 TEST_F(CliOptions, OutputFolderMustBeAnExistingFolder)
@@ -191,16 +198,48 @@ TEST_F(CliOptions, RecursivePacksEachRegularFileBesideItself)
 
     fs::create_symlink("d/sub", Path("named-link"));
     RunResult through_link = Tessel({"-n", "encode", "-r", "named-link/"});
-    EXPECT_EQ(through_link.output, Kept("named-link/b.LZS") + Kept("named-link/b.LZS") +
-                                    Kept("named-link/deeper/c.LZS") + Kept("named-link/deeper/c.LZS"))
-        << "a link named on the command line is walked; packed files are inputs too";
+    EXPECT_EQ(through_link.errors, Kept("named-link/b.LZS") + Kept("named-link/deeper/c.LZS"))
+        << "a link named on the command line is walked";
+}
+
+// As gzip does with ".gz": packed once more, a packed file would only grow
+// and take its own name, and a later file packed onto it would be refused.
+TEST_F(CliOptions, EncodeLeavesPackedFilesAloneUnlessForced)
+{
+    fs::create_directories(Path("t"));
+    WriteBytes(Path("t/g.txt"), TextData(3000));
+    ASSERT_EQ(Tessel({"-r", "encode", "t"}).Status(), 0);
+    const std::string packed = ReadBytes(Path("t/g.LZS"));
+    RunResult again = Tessel({"-r", "encode", "t"});
+    EXPECT_EQ(again.Status(), 0) << again.Describe();
+    EXPECT_EQ(again.output, Printed({Texts::LeftAlonePacked("t/g.LZS"), Texts::Written("t/g.LZS")}));
+    EXPECT_EQ(ReadBytes(Path("t/g.LZS")), packed);
+
+    const std::vector<std::pair<std::string, bool>> names = {
+        {"a.LZS", true}, {"b.lzs", true}, {"c.Lmf", true}, {"d.LMF", true},
+        {"e.LZSS", false}, {"f.lmf.txt", false}, {"lmf", false}, {"g_LZS", false},
+    };
+    for (const auto &[name, looks_packed] : names) {
+        WriteBytes(Path(name), TextData(500));
+        RunResult plain = Tessel({"encode", name});
+        EXPECT_EQ(plain.Status(), 0) << name;
+        EXPECT_EQ(plain.output, looks_packed ? Printed({Texts::LeftAlonePacked(name)}) : Printed({Texts::Written(
+                                                                                             PackedNameOf(name))}))
+            << name;
+        for (const char *force : {"-f", "--force"}) {
+            fs::remove(Path(PackedNameOf(name)));
+            WriteBytes(Path(name), TextData(500));
+            RunResult forced = Tessel({force, "encode", name});
+            EXPECT_EQ(forced.output, Printed({Texts::Written(PackedNameOf(name))})) << name << " " << force;
+        }
+    }
 }
 
 TEST_F(CliOptions, FolderIsNoInputWithoutRecursive)
 {
     fs::create_directories(Path("d"));
     WriteBytes(Path("d/a.txt"), TextData(2000));
-    RunResult encode = Tessel({"encode", "d"});
+    RunResult encode = Tessel({"encode", "d"}, StandardOut::Merged);
     EXPECT_EQ(encode.Status(), 1);
     EXPECT_TRUE(LogHas(encode.output, Texts::Skipped(Texts::CannotOpen("d"))));
     EXPECT_FALSE(fs::exists(Path("d/a.LZS")));
@@ -214,10 +253,58 @@ TEST_F(CliOptions, UnreadableFolderUnderRecursiveIsReportedAndSkipped)
     WriteBytes(Path("d/locked/x.txt"), TextData(100));
     WriteBytes(Path("d/z.txt"), TextData(100));
     chmod(Path("d/locked").c_str(), 0);
-    RunResult encode = Tessel({"encode", "-r", "d"});
+    RunResult encode = Tessel({"encode", "-r", "d"}, StandardOut::Merged);
     chmod(Path("d/locked").c_str(), 0700);
     EXPECT_EQ(encode.Status(), 1);
     EXPECT_TRUE(LogHas(encode.output, {Texts::CannotOpen("d/locked"), Texts::kSkipping, Texts::Written("d/z.LZS")}));
+}
+
+// --only takes the records stored under its names, over all the packed
+// files; a name that none of them has fails the run.
+TEST_F(CliOptions, OnlyTakesTheChosenRecords)
+{
+    fs::create_directories(Path("p"));
+    WriteBytes(Path("p/all.lmf"), RawRecord("a.txt", "first a") + RawRecord("b.bin", "b") +
+                                      RawRecord("dir/c.txt", "c") + RawRecord("a.txt", "second a"));
+    WriteBytes(Path("p/d.LZS"), RawRecord("d.txt", "d"));
+    const std::string not_found = Printed({Texts::NoRecordNamed("zz")});
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string output;
+        std::string errors;
+        std::vector<std::string> unpacked;
+    };
+    const Case cases[] = {
+        {{"decode", "--only", "b.bin", "p/all.lmf"}, 0, Printed({Texts::Written("p/b.bin")}), "", {"b.bin"}},
+        // The second a.txt would replace the first, which this batch wrote.
+        {{"decode", "--only=a.txt", "--only", "c.txt", "p/all.lmf"}, 1,
+         Printed({Texts::Written("p/a.txt"), Texts::Written("p/c.txt")}),
+         Printed(Texts::Skipped(Texts::WouldReplaceBatchFile("p/a.txt"))), {"a.txt", "c.txt"}},
+        {{"-j", "4", "decode", "--only", "d.txt", "p/all.lmf", "p/d.LZS"}, 0, Printed({Texts::Written("p/d.txt")}),
+         "", {"d.txt"}},
+        {{"decode", "--only", "zz", "--only", "b.bin", "p/all.lmf"}, 1, Printed({Texts::Written("p/b.bin")}),
+         not_found, {"b.bin"}},
+        {{"list", "--only", "dir/c.txt", "p/all.lmf"}, 0, "dir/c.txt\traw\t1\t1\n", "", {}},
+        {{"test", "--only", "a.txt", "p/all.lmf", "p/d.LZS"}, 0, "a.txt: well-formed\na.txt: well-formed\n", "", {}},
+        {{"test", "--only", "zz", "p/all.lmf"}, 1, "", not_found, {}},
+        {{"list", "--only", "zz", "--only", "zz", "p/d.LZS"}, 1, "", not_found, {}},
+    };
+    for (const Case &c : cases) {
+        RunResult run = Tessel(c.args);
+        EXPECT_EQ(run.Status(), c.status) << run.Describe();
+        EXPECT_EQ(run.output, c.output) << run.Describe();
+        EXPECT_EQ(run.errors, c.errors) << run.Describe();
+        std::vector<std::string> unpacked = Entries("p");
+        std::erase(unpacked, "all.lmf");
+        std::erase(unpacked, "d.LZS");
+        EXPECT_EQ(unpacked, c.unpacked) << run.Describe();
+        if (fs::exists(Path("p/a.txt"))) {
+            EXPECT_EQ(ReadBytes(Path("p/a.txt")), "first a") << "the first record of a name stays";
+        }
+        for (const std::string &name : unpacked)
+            fs::remove(Path("p/" + name));
+    }
 }
 
 TEST_F(CliOptions, LongListingGivesEachRecordsPosition)
@@ -280,6 +367,14 @@ TEST_F(CliOptions, UsageErrorsNameTheProblem)
         {{"--completion-helper=yes"}, "unknown option: --completion-helper"},
         {{"-n"}, "a command and at least one file are needed"},
         {{"pack", "in.LZS"}, "unknown command: pack"},
+        {{"encode", "-"}, "encode reads - (standard input) only with -c"},
+        {{"list", "-c", "in.LZS"}, "-c is not an option of list"},
+        {{"encode", "-c", "--merge", "x.lmf", "in.LZS"}, "--merge does not go with -c"},
+        {{"-c", "-n", "decode", "in.LZS"}, "-n does not go with -c"},
+        {{"decode", "--stdout", "-C", ".", "in.LZS"}, "-C does not go with -c"},
+        {{"encode", "-c", "--name", "x", "in.LZS"}, "--name names standard input, which is read as the FILE -"},
+        {{"encode", "-c", "--name", "a/b", "-"}, "bad NAME for --name: a/b"},
+        {{"encode", "-c", "-", "stdin"}, "standard input's name stdin is a FILE's too (--name NAME)"},
     };
     for (const auto &[args, problem] : cases) {
         RunResult run = Tessel(args);
@@ -296,7 +391,10 @@ TEST_F(CliOptions, HelpShowsEveryOptionWithExamples)
     RunResult help = Tessel({"--help"});
     EXPECT_EQ(help.Status(), 0);
     for (const char *shown : {"\n  -q ", "\n  -j N ", "\n  -n, --no-clobber ", "\n  -r ", "\n      --merge PATH ",
-                              "\n  -C DIR ", "\n      --long ", "\n  -- ", "[-n] [-C DIR] decode FILE...",
+                              "\n  -C DIR ", "\n      --long ", "\n  -- ",
+                              "[-n] [-c] [-C DIR] [--only NAME] decode FILE...",
+                              "\n      --only NAME ",
+                              "\n  -c, --stdout ", "\n  -f, --force ", "\n      --name NAME ",
                               "tessel-cli encode -r photos", "tessel-cli encode -- -q"})
         EXPECT_NE(help.output.find(shown), std::string::npos) << shown;
 }

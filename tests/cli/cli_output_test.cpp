@@ -2,6 +2,8 @@
 #include "CliFixture.h"
 #include "log_texts.h"
 
+#include <optional>
+
 namespace {
 
 // A packed file of one compressed record whose stream is cut to 2 bytes,
@@ -20,7 +22,8 @@ TEST_F(Cli, QuietSendsEachFailureLineToStandardError)
     RunResult encode = Tessel({"-q", "encode", "missing.txt", "a.txt", "empty"});
     EXPECT_EQ(encode.Status(), 1);
     EXPECT_EQ(encode.output, "");
-    EXPECT_EQ(encode.errors, Printed(Texts::Skipped(Texts::CannotOpen("missing.txt"))))
+    EXPECT_EQ(encode.errors,
+              Printed(Texts::SkippedFor(Texts::CannotOpen("missing.txt"), "missing.txt", "No such file or directory")))
         << "the warning on the empty file is no failure";
 
     RunResult empty = Tessel({"-q", "decode", "empty.LZS"});
@@ -28,13 +31,16 @@ TEST_F(Cli, QuietSendsEachFailureLineToStandardError)
     EXPECT_EQ(empty.errors, "") << "the note on an empty record is no failure";
 
     const std::vector<std::pair<std::vector<std::string>, std::string>> failures = {
-        {{"-q", "decode", "missing.LZS"}, Printed(Texts::Skipped(Texts::CannotOpen("missing.LZS")))},
+        {{"-q", "decode", "missing.LZS"},
+         Printed(Texts::SkippedFor(Texts::CannotOpen("missing.LZS"), "missing.LZS", "No such file or directory"))},
         {{"decode", "-q", "a.txt"}, Printed({Texts::kNoHeader, Texts::PositionAt(0)})},
         {{"-q", "encode", "--merge", "no/all.lmf", "a.txt"},
-         Printed({Texts::kMergeNotCreated, Texts::CannotWrite("no/all.lmf"), Texts::kSkipping})},
+         Printed({Texts::kMergeNotCreated, Texts::Reason("no/all.lmf", "No such file or directory"),
+                  Texts::CannotWrite("no/all.lmf"), Texts::kSkipping})},
         {{"-q", "list", "short.LZS", "a.LZS"}, "x.bin\tcompressed\t2\t?\n"},
         {{"-q", "test", "short.LZS", "a.LZS"}, "x.bin: failed\n"},
-        {{"-q", "list", "missing.LZS"}, Printed({Texts::CannotOpen("missing.LZS")})},
+        {{"-q", "list", "missing.LZS"},
+         Printed({Texts::CannotOpen("missing.LZS"), Texts::Reason("missing.LZS", "No such file or directory")})},
     };
     WriteBytes(Path("short.LZS"), TooShortStream("x.bin"));
     for (const auto &[args, err] : failures) {
@@ -42,6 +48,50 @@ TEST_F(Cli, QuietSendsEachFailureLineToStandardError)
         EXPECT_EQ(run.Status(), 1) << err;
         EXPECT_EQ(run.output, "") << err;
         EXPECT_EQ(run.errors, err);
+    }
+}
+
+// What "2>&1 >/dev/null" keeps: each failure line, the system's reason for
+// a failed file call after it, and the skip line; every other line stays on
+// standard output. On a terminal they stand in the order printed.
+TEST_F(Cli, FailureLinesAndTheSystemsReasonGoToStandardError)
+{
+    WriteBytes(Path("good.txt"), TextData(3000));
+    fs::create_directory(Path("folder"));
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<rlim_t> file_size;
+        Lines errors;
+        std::string output;
+    };
+    using Texts::CannotOpen, Texts::SkippedFor;
+    const Case cases[] = {
+        {{"encode", "missing.txt", "good.txt"}, {},
+         SkippedFor(CannotOpen("missing.txt"), "missing.txt", "No such file or directory"),
+         Printed({Texts::Written("good.LZS")})},
+        {{"encode", "folder", "good.txt"}, {}, SkippedFor(CannotOpen("folder"), "folder", "Is a directory"),
+         Printed({Texts::Written("good.LZS")})},
+        {{"encode", "good.txt"}, 300, SkippedFor(Texts::CannotWrite("good.LZS"), "good.LZS", "File too large"), ""},
+        {{"-j", "2", "decode", "gone.LZS", "good.LZS"}, {},
+         SkippedFor(CannotOpen("gone.LZS"), "gone.LZS", "No such file or directory"),
+         Printed({Texts::Written("good.txt")})},
+    };
+    for (const Case &c : cases) {
+        RunOptions options;
+        options.file_size = c.file_size;
+        RunResult run = TesselWith(c.args, options);
+        EXPECT_EQ(run.Status(), 1) << run.Describe();
+        EXPECT_EQ(run.errors, Printed(c.errors)) << run.Describe();
+        EXPECT_EQ(run.output, c.output) << run.Describe();
+    }
+
+    const std::string shown = TesselOnTerminal({"encode", "missing.txt", "good.txt"});
+    Lines in_order = SkippedFor(CannotOpen("missing.txt"), "missing.txt", "No such file or directory");
+    in_order.push_back(Texts::Written("good.LZS"));
+    size_t at = 0;
+    for (const std::string &line : in_order) {
+        at = shown.find(line + "\r\n", at);
+        ASSERT_NE(at, std::string::npos) << line << " in order in:\n" << shown;
     }
 }
 
@@ -92,7 +142,9 @@ TEST_F(Cli, ClosedOutputLetsTheBatchFinishAndIsReportedOnce)
         fs::remove(Path(name));
     RunResult encode = Tessel(encoding, StandardOut::ClosedPipe);
     EXPECT_EQ(encode.Status(), 1) << "one file failed; the closed pipe is no failure and no SIGPIPE";
-    EXPECT_EQ(encode.errors, lost(printed_encode));
+    EXPECT_EQ(encode.errors,
+              Printed(Texts::SkippedFor(Texts::CannotOpen("missing.txt"), "missing.txt", "No such file or directory")) +
+                  lost(printed_encode));
     EXPECT_EQ(HiddenEntries(), std::vector<std::string>{}) << "temporary files left";
     for (const char *name : {"a.LZS", "b.LZS", "c.LZS"})
         EXPECT_TRUE(fs::exists(Path(name))) << name;
@@ -179,7 +231,8 @@ TEST_F(Cli, ListAndTestPrintTheNameAsStored)
     EXPECT_EQ(list.output, "dir\\sub/x:y.txt\traw\t1\t1\n" + long_name + "\traw\t2\t2\n");
     RunResult test = Tessel({"test", "in.lmf"});
     EXPECT_EQ(test.Status(), 0);
-    EXPECT_EQ(test.output, "dir\\sub/x:y.txt: good\n" + long_name + ": good\n");
+    EXPECT_EQ(test.output, "dir\\sub/x:y.txt: well-formed\n" + long_name + ": well-formed\n" +
+                               "in.lmf: well-formed: every record walks and decodes to its declared size\n");
 }
 
 }  // namespace

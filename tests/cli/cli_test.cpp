@@ -45,7 +45,8 @@ TEST_F(Cli, MergedFileCanBeListedTestedAndUnpacked)
                         "b.bin\traw\t3\t3\n");
     RunResult test = Tessel({"test", "all.lmf"});
     EXPECT_EQ(test.Status(), 0);
-    EXPECT_EQ(test.output, "a.txt: good\nb.bin: good\n");
+    EXPECT_EQ(test.output, "a.txt: well-formed\nb.bin: well-formed\n"
+                           "all.lmf: well-formed: every record walks and decodes to its declared size\n");
 
     fs::create_directory(Path("out"));
     fs::copy_file(Path("all.lmf"), Path("out/all.lmf"));
@@ -58,11 +59,11 @@ TEST_F(Cli, MergedFileCanBeListedTestedAndUnpacked)
 TEST_F(Cli, AnyFailedFileGivesStatusOne)
 {
     WriteBytes(Path("good.txt"), TextData(1000));
-    RunResult encode = Tessel({"encode", "missing.txt", "good.txt"});
+    RunResult encode = Tessel({"encode", "missing.txt", "good.txt"}, StandardOut::Merged);
     EXPECT_EQ(encode.Status(), 1);
     EXPECT_TRUE(LogHas(encode.output, {Texts::CannotOpen("missing.txt"), Texts::kSkipping, Texts::Written("good.LZS")}));
 
-    RunResult decode = Tessel({"decode", "good.txt"});
+    RunResult decode = Tessel({"decode", "good.txt"}, StandardOut::Merged);
     EXPECT_EQ(decode.Status(), 1);
     EXPECT_TRUE(LogHas(decode.output, {Texts::kNoHeader, Texts::PositionAt(0)}));
 
@@ -74,10 +75,12 @@ TEST_F(Cli, AnyFailedFileGivesStatusOne)
     WriteBytes(Path("cut.LZS"), cut);
     RunResult test = Tessel({"test", "cut.LZS", "good.LZS"});
     EXPECT_EQ(test.Status(), 1);
-    EXPECT_EQ(test.output, "good.txt: failed\ngood.txt: good\n");
+    EXPECT_EQ(test.output, "good.txt: failed\ngood.txt: well-formed\n"
+                           "good.LZS: well-formed: every record walks and decodes to its declared size\n");
     RunResult list = Tessel({"list", "missing.LZS"});
     EXPECT_EQ(list.Status(), 1);
-    EXPECT_EQ(list.errors, Texts::CannotOpen("missing.LZS") + "\n");
+    EXPECT_EQ(list.errors, Printed({Texts::CannotOpen("missing.LZS"),
+                                    Texts::Reason("missing.LZS", "No such file or directory")}));
 }
 
 TEST_F(Cli, QuietPrintsNothingOnStandardOutputAndKeepsTheStatus)

@@ -140,7 +140,9 @@ protected:
         std::vector<std::string> command = arguments(scene(batch));
         command.insert(command.begin(), {"-j", std::to_string(jobs)});
         Result result;
-        result.run = RunCli(command);
+        RunOptions apart = CliOptions();
+        apart.standard_out = StandardOut::Pipe;  // which stream each line goes to is compared too
+        result.run = RunCli(command, apart);
         result.files = TakeSnapshot(batch);
         return result;
     }
@@ -282,7 +284,7 @@ TEST_F(ParallelBatch, ShortFileAfterARefusedOneIsCodedAsOneAtATimeCodesIt)
         {"a name longer than the name field", {}, [](const fs::path &at) {
              return Listed{{at / std::string(300, 'n')}, {}};
          }},
-        {"a target that is a later input", {}, [](const fs::path &at) {
+        {"a target that is a later input", {"-f"}, [](const fs::path &at) {
              WriteBytes(at / "later.txt", NoiseData(100, 3));
              WriteBytes(at / "later.LZS", "old");
              return Listed{{at / "later.txt"}, {at / "later.LZS"}};
@@ -617,7 +619,9 @@ TEST_F(ParallelBatch, LostWorkerIsCleanedUpAndReportedByWhatIsOnDisk)
                 left.push_back(entry.path());
         EXPECT_EQ(left, std::vector<std::string>());
         const std::string a = at / "d1/a.txt", packed = at / "d1/a.LZS";
-        std::vector<std::string> lines = Texts::Skipped(Texts::CannotOpen(at / "d2/b.LZS"));
+        const std::string b_packed = at / "d2/b.LZS";
+        std::vector<std::string> lines = {Texts::CannotOpen(b_packed), "tessel-cli: " + b_packed + ": Is a directory",
+                                          Texts::kSkipping};
         if (test.rename_folder) {
             lines.insert(lines.begin(), {Texts::WorkerEnded(a, true), Texts::kSkipping});
             EXPECT_EQ(result.Lines(), lines);
@@ -634,8 +638,10 @@ TEST_F(ParallelBatch, LostWorkerIsCleanedUpAndReportedByWhatIsOnDisk)
 
 TEST_F(ParallelBatch, JobsMustBeAPositiveNumber)
 {
+    RunOptions apart = CliOptions();
+    apart.standard_out = StandardOut::Pipe;
     for (const char *jobs : {"0", "-3", "many", "4x", ""}) {
-        RunResult run = RunCli({"-j", jobs, "encode", "x"});
+        RunResult run = RunCli({"-j", jobs, "encode", "x"}, apart);
         EXPECT_EQ(run.exit_status, 2) << jobs;
         EXPECT_NE(run.errors.find("usage: tessel-cli"), std::string::npos) << jobs;
     }

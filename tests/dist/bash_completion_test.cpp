@@ -107,6 +107,10 @@ TEST_F(BashCompletion, OffersCommandsOptionsAndFilesAsTyped)
         {"tessel-cli -C ", {"sub"}},
         {"tessel-cli encode --merge ", {"b.lmf", "sub"}},
         {"tessel-cli encode --merge b.lmf ", kEverythingHere},
+        // A stored name for --only and --name is the user's to type.
+        {"tessel-cli decode --only ", {}},
+        {"tessel-cli encode -c --name ", {}},
+        {"tessel-cli list --only a.txt ", kPackedHere},
         {"tessel-cli unknown ", {}},
     };
     for (const CompletionCase &c : cases)

@@ -1,7 +1,8 @@
 // `cpack -G DEB` from the build folder makes a package with the fields a
 // Debian archive wants, dependencies computed from the programs, every file
-// of the install, and no maintainer scripts; its programs run from the
-// package's own tree.
+// of the install, and no maintainer scripts, with its tree readied as
+// Debian's packaging helpers ready one, which lintian accepts; its programs
+// run from the package's own tree.
 #include "installed_tree.h"
 #include "run_process.h"
 #include "test_hooks_probe.h"
@@ -92,6 +93,8 @@ TEST_F(DebPackage, ControlFieldsNameTheProjectAndItsRuntime)
     EXPECT_NE(Field("Maintainer"), "");
     EXPECT_NE(Field("Description").find("\n"), std::string::npos) << "no long description";
 
+    EXPECT_EQ(Field("Recommends"), "qt6-wayland");
+
     const std::string depends = Field("Depends");
     EXPECT_NE(depends.find("libc6"), std::string::npos) << depends;
     if (TESSEL_HAVE_GUI) {
@@ -103,8 +106,11 @@ TEST_F(DebPackage, ControlFieldsNameTheProjectAndItsRuntime)
 TEST_F(DebPackage, HoldsTheInstallUnderUsrAndNoMaintainerScripts)
 {
     const std::string contents = Run({TESSEL_DPKG_DEB, "--contents", package_.string()});
-    for (const InstalledFile &file : InstalledFiles())
-        EXPECT_NE(contents.find(" ./usr/" + file.path.string() + "\n"), std::string::npos) << file.path << " missing from\n" << contents;
+    for (const InstalledFile &file : InstalledFiles()) {
+        // The package holds the man pages compressed, as Debian does.
+        const std::string packed = file.path.parent_path() == kManDir ? file.path.string() + ".gz" : file.path.string();
+        EXPECT_NE(contents.find(" ./usr/" + packed + "\n"), std::string::npos) << packed << " missing from\n" << contents;
+    }
 
     TempFolder control;
     Run({TESSEL_DPKG_DEB, "--control", package_.string(), control.Path().string()});
@@ -129,4 +135,41 @@ TEST_F(DebPackage, UnpackedProgramFindsItsLibrary)
     EXPECT_EQ(result.exit_status, 0) << Describe(command, result);
     EXPECT_TRUE(fs::exists(work.Path() / "note.LZS"));
     EXPECT_EQ(TestHooksObeyed(program), "") << "the packaged program obeys a test hook";
+}
+
+TEST_F(DebPackage, TreeHoldsTheCopyrightTheChangelogAndCompressedManPages)
+{
+    TempFolder root;
+    Run({TESSEL_DPKG_DEB, "--extract", package_.string(), root.Path().string()});
+    const fs::path usr = root.Path() / "usr";
+    EXPECT_TRUE(fs::is_regular_file(usr / kDocDir / "copyright"));
+    EXPECT_FALSE(fs::exists(usr / kIncludeDir));
+    const std::string changelog = Run({"/bin/gzip", "-dc", (usr / kDocDir / "changelog.gz").string()});
+    EXPECT_TRUE(changelog.starts_with(std::string("tessel (") + TESSEL_VERSION + ") ")) << changelog;
+
+    for (const auto &entry : fs::directory_iterator(usr / kManDir))
+        EXPECT_EQ(entry.path().extension(), ".gz") << entry.path();
+    if (TESSEL_HAVE_GUI) {
+        EXPECT_EQ(fs::read_symlink(usr / kManDir / "tessel.1.gz"), "Tessel.1.gz");
+        EXPECT_TRUE(fs::is_regular_file(usr / kManDir / "Tessel.1.gz"));
+        EXPECT_EQ(fs::read_symlink(usr / kBinDir / "tessel"), "Tessel");
+    }
+}
+
+// lintian, as a Debian packager runs it: no error, and no program or library
+// built without Debian's hardening flags (hardening-no-relro, -bindnow,
+// -fortify-functions, -stackprotector).
+TEST_F(DebPackage, LintianFindsNoErrorAndNoHardeningLeftOut)
+{
+    if (ToolPath(TESSEL_LINTIAN).empty())
+        GTEST_SKIP() << "lintian is not installed (scripts/deps.sh test installs it)";
+    const std::vector<std::string> command = {TESSEL_LINTIAN, "--info", "--tag-display-limit", "0", package_.string()};
+    RunOptions options;
+    options.timeout_seconds = 300;
+    const RunResult result = RunProcess(command, options);
+    EXPECT_EQ(result.exit_status, 0) << Describe(command, result);
+    for (const std::string &line : result.Lines()) {
+        EXPECT_FALSE(line.starts_with("E: ")) << line;
+        EXPECT_EQ(line.find("hardening-no-"), std::string::npos) << line;
+    }
 }

@@ -1,6 +1,7 @@
 // The installed tree: every file where a Linux desktop looks for it, with the
 // permissions a package gives it.
 #include "installed_tree.h"
+#include "run_process.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,24 @@ TEST(InstalledTree, HeaderIsTheLibraryPublicHeader)
 {
     const fs::path &prefix = InstalledPrefix();
     ASSERT_FALSE(prefix.empty());
-    EXPECT_EQ(ReadBytes(prefix / kIncludeDir / "LZSS.h"), ReadBytes(fs::path(TESSEL_SOURCE_DIR) / "lzssdll/LZSS.h"));
+    EXPECT_EQ(ReadBytes(prefix / kDocDir / "LZSS.h"), ReadBytes(fs::path(TESSEL_SOURCE_DIR) / "lzssdll/LZSS.h"));
+    // Nothing is built against the private library: no header in the
+    // system's include folder.
+    EXPECT_FALSE(fs::exists(prefix / kIncludeDir / "LZSS.h"));
+}
+
+TEST(InstalledTree, LowerCaseTesselIsTheWindowProgramWithItsManPage)
+{
+    if (!TESSEL_HAVE_GUI)
+        GTEST_SKIP() << "no window program in this build";
+    const fs::path &prefix = InstalledPrefix();
+    ASSERT_FALSE(prefix.empty());
+    EXPECT_EQ(fs::read_symlink(prefix / kBinDir / "tessel"), "Tessel");
+    EXPECT_EQ(fs::read_symlink(prefix / kManDir / "tessel.1"), "Tessel.1");
+    const std::vector<std::string> command = {(prefix / kBinDir / "tessel").string(), "--version"};
+    const RunResult result = RunProcess(command);
+    EXPECT_EQ(result.exit_status, 0) << Describe(command, result);
+    EXPECT_EQ(result.output, std::string("Tessel ") + TESSEL_VERSION + "\n");
 }
 
 TEST(InstalledTree, EachIconSizeHoldsAPictureOfThatSize)

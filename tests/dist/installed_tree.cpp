@@ -46,7 +46,8 @@ std::vector<InstalledFile> InstalledFiles()
     const std::string id = kAppId;
     std::vector<InstalledFile> files = {
         {kCodecDir / "LZSS.DLL", 0644},
-        {kIncludeDir / "LZSS.h", 0644},
+        {kDocDir / "LZSS.h", 0644},
+        {kDocDir / "copyright", 0644},
         {kDataDir / "mime/packages" / (id + ".xml"), 0644},
     };
     if (TESSEL_HAVE_CLI) {

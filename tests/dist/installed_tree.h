@@ -26,6 +26,7 @@ inline const std::filesystem::path kBinDir = TESSEL_INSTALL_BINDIR;
 inline const std::filesystem::path kCodecDir = TESSEL_INSTALL_CODECDIR;
 inline const std::filesystem::path kIncludeDir = TESSEL_INSTALL_INCLUDEDIR;
 inline const std::filesystem::path kDataDir = TESSEL_INSTALL_DATADIR;
+inline const std::filesystem::path kDocDir = TESSEL_INSTALL_DOCDIR;
 inline const std::filesystem::path kManDir = std::filesystem::path(TESSEL_INSTALL_MANDIR) / "man1";
 inline const std::filesystem::path kBashCompletionDir = TESSEL_INSTALL_BASHCOMPLETIONDIR;
 

@@ -66,7 +66,7 @@ TEST_F(Metainfo, DescribesTheInstalledApplication)
     ASSERT_EQ(launched.size(), 1u);
     EXPECT_TRUE(fs::exists(InstalledPrefix() / kDataDir / "applications" / launched[0])) << launched[0];
     EXPECT_EQ(ElementTexts(xml_, "mediatype"), InstalledMimeTypes());
-    EXPECT_EQ(ElementTexts(xml_, "binary"), std::vector<std::string>{"Tessel"});
+    EXPECT_EQ(ElementTexts(xml_, "binary"), (std::vector<std::string>{"Tessel", "tessel"}));
     EXPECT_NE(xml_.find("<content_rating type=\"oars-1.1\""), std::string::npos);
 }
 
@@ -80,4 +80,14 @@ TEST_F(Metainfo, ScreenshotsAreThePicturesOfDocs)
         EXPECT_EQ(fs::path(images[i]).filename(), pictures[i]);
         EXPECT_TRUE(fs::exists(fs::path(TESSEL_SOURCE_DIR) / "docs" / pictures[i]));
     }
+}
+
+// The licence is the one of the copyright file (Debian calls MIT's "Expat"),
+// and the release is this version.
+TEST_F(Metainfo, NamesTheLicenceAndTheRelease)
+{
+    EXPECT_EQ(ElementTexts(xml_, "project_license"), std::vector<std::string>{"MIT"});
+    EXPECT_NE(ReadBytes(InstalledPrefix() / kDocDir / "copyright").find("\nLicense: Expat\n"), std::string::npos);
+    const std::string release = "<release version=\"" + std::string(TESSEL_VERSION) + "\" date=\"";
+    EXPECT_NE(xml_.find(release), std::string::npos) << xml_;
 }

@@ -119,6 +119,18 @@ TEST_F(Batch, MergesIntoTheChosenFileAndUnpacksEveryRecord)
     ExpectInputsRestored();
 }
 
+TEST_F(Batch, TheShownLogEndsOnItsLastLine)
+{
+    main_window.LogCheckBox->click();
+    // Its "WRITE_" line is wider than the log window.
+    const std::string wide = Path(std::string(150, 'w') + ".txt");
+    ASSERT_TRUE(WriteFile(wide, "wide, wide, wide, wide"));
+    DropPaths(&main_window, {wide, Path("report.txt")});
+    main_window.BtnDoEncode->click();
+    ExpectFinished();
+    EXPECT_TRUE(LogShowsItsLastLine(log_window));
+}
+
 TEST_F(Batch, FailuresAreLoggedAndTheListIsStillEmptied)
 {
     DropPaths(&main_window, {Path("not-there.txt"), Path("report.txt")});

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <fstream>
@@ -107,4 +108,10 @@ int PaintCounter::Total() const
     for (const auto &[widget, count] : paints)
         total += count;
     return total;
+}
+
+bool LogShowsItsLastLine(const TLForm &log)
+{
+    const QScrollBar *bar = log.LogEdit->verticalScrollBar();
+    return bar->maximum() > 0 && bar->value() == bar->maximum();
 }

@@ -37,6 +37,10 @@ DropResult DropPaths(QWidget *target, const std::vector<std::string> &paths);
 // The log window's memo, line by line.
 QStringList LogLines(const TLForm &log);
 
+// Whether the log's view shows its last line: its scroll bar stands at the
+// end, past at least one line scrolled out of view.
+bool LogShowsItsLastLine(const TLForm &log);
+
 // Writes bytes to path; false on failure.
 bool WriteFile(const std::string &path, const std::string &bytes);
 // The whole file, or "<missing>" when it cannot be read.

@@ -16,7 +16,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -357,6 +359,69 @@ TEST_F(MainWindow, ResizingTheLogWindowResizesItsMemo)
     log_window.resize(600, 400);
     QApplication::processEvents();
     EXPECT_EQ(log_window.LogEdit->size(), QSize(600, 400));
+}
+
+}  // namespace
+
+namespace {
+
+// The log follows its newest line, also when a line wider than the memo
+// brings up the sideways scroll bar, or the window is shown or made smaller
+// after the lines came; a user who scrolled back up is left there.
+TEST_F(MainWindow, LogFollowsItsLastLineUntilTheUserScrollsBack)
+{
+    ASSERT_TRUE(ShowActive(&main_window));
+    for (int i = 0; i < 40; i++)
+        main_window.AddLog("line " + std::to_string(i));
+    main_window.LogCheckBox->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(LogShowsItsLastLine(log_window));
+
+    main_window.AddLog("WRITE_" + std::string(300, 'w') + " -> OK.");
+    QApplication::processEvents();
+    EXPECT_TRUE(LogShowsItsLastLine(log_window));
+
+    log_window.resize(log_window.width(), log_window.height() / 2);
+    QApplication::processEvents();
+    EXPECT_TRUE(LogShowsItsLastLine(log_window));
+
+    QScrollBar *bar = log_window.LogEdit->verticalScrollBar();
+    bar->setValue(0);
+    main_window.AddLog("one more");
+    QApplication::processEvents();
+    EXPECT_EQ(bar->value(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The real save dialog, confirmed: its history goes to Tessel's own folder
+// of the user's configuration, not to the QtProject.conf that every Qt
+// program shares.
+TEST(SaveDialog, KeepsItsHistoryInTesselsOwnFolder)
+{
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    KeepDialogHistoryInOwnFolder();
+
+    TSaveDialog dialog;
+    dialog.Title = QStringLiteral("Merged file");
+    dialog.Filter = QStringLiteral("Merged packed file|*.lmf");
+    dialog.DefaultExt = QStringLiteral("lmf");
+    dialog.FileName = config.path() + QStringLiteral("/all.lmf");
+    QTimer confirm;
+    QObject::connect(&confirm, &QTimer::timeout, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            QMetaObject::invokeMethod(modal, "accept");
+    });
+    confirm.start(10);
+    ASSERT_TRUE(dialog.Execute(nullptr));
+    confirm.stop();
+
+    EXPECT_TRUE(QFile::exists(config.path() + QStringLiteral("/tessel/QtProject.conf")));
+    EXPECT_FALSE(QFile::exists(config.path() + QStringLiteral("/QtProject.conf")));
 }
 
 }  // namespace

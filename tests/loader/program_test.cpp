@@ -1,5 +1,7 @@
-// Tessel started where it cannot show its windows: one line on standard
-// error and exit status 1, never Qt's abort.
+// Tessel started as a command: --help and --version answer with or without
+// a desktop, a wrong option is a usage error; and started where it cannot
+// show its windows, one line on standard error and exit status 1, never
+// Qt's abort.
 #include "run_process.h"
 
 #include <gtest/gtest.h>
@@ -63,5 +65,68 @@ INSTANTIATE_TEST_SUITE_P(
                     "cannot open the display \":"},
         SessionCase{"XcbWithoutDisplay", {{"QT_QPA_PLATFORM", "xcb"}}, {"DISPLAY", "WAYLAND_DISPLAY"}, "DISPLAY is not set"}),
     [](const ::testing::TestParamInfo<SessionCase> &info) { return std::string(info.param.what); });
+
+struct CommandCase {
+    const char *what;
+    std::vector<std::string> arguments;
+    int status;
+    const char *output;  // what standard output begins with
+    const char *errors;  // what standard error holds
+};
+
+void PrintTo(const CommandCase &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+class AsACommand : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(AsACommand, AnswersWithoutOpeningAWindowWithOrWithoutADesktop)
+{
+    const CommandCase &c = GetParam();
+    for (const bool desktop : {false, true}) {
+        SCOPED_TRACE(desktop ? "offscreen" : "no desktop session");
+        RunOptions options;
+        if (desktop)
+            options.set_environment = {{"QT_QPA_PLATFORM", "offscreen"}};
+        else
+            options.unset_environment = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+        options.timeout_seconds = 30;
+        std::vector<std::string> command = {TESSEL_PROGRAM};
+        command.insert(command.end(), c.arguments.begin(), c.arguments.end());
+        const RunResult result = RunProcess(command, options);
+
+        ASSERT_TRUE(result.exited) << Describe(command, result);
+        EXPECT_EQ(result.exit_status, c.status) << Describe(command, result);
+        EXPECT_TRUE(result.output.starts_with(c.output)) << result.output;
+        if (*c.errors) {
+            EXPECT_NE(result.errors.find(c.errors), std::string::npos) << result.errors;
+        } else {
+            EXPECT_EQ(result.errors, "");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, AsACommand,
+    ::testing::Values(
+        CommandCase{"Help", {"--help"}, 0, "Usage: Tessel [FILE...]\n", ""},
+        CommandCase{"HelpAmongFiles", {"a.LZS", "--help"}, 0, "Usage: Tessel", ""},
+        CommandCase{"Version", {"--version"}, 0, "Tessel " TESSEL_VERSION "\n", ""},
+        CommandCase{"UnknownOption", {"-x", "a.LZS"}, 2, "", "Tessel: unknown option -x\nTry 'Tessel --help'"},
+        CommandCase{"BothBatches", {"--pack", "--unpack", "a"}, 2, "", "--pack and --unpack cannot be given together"}),
+    [](const ::testing::TestParamInfo<CommandCase> &info) { return std::string(info.param.what); });
+
+// After "--" an argument that begins with "-" names a file: without a
+// desktop the program goes on to say that it needs one.
+TEST(AsACommandAfterDoubleDash, DashedArgumentsAreFiles)
+{
+    RunOptions options;
+    options.unset_environment = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+    const std::vector<std::string> command = {TESSEL_PROGRAM, "--", "-x", "--help"};
+    const RunResult result = RunProcess(command, options);
+    EXPECT_EQ(result.exit_status, 1) << Describe(command, result);
+    EXPECT_NE(result.errors.find("needs a desktop session"), std::string::npos) << result.errors;
+}
 
 }  // namespace

@@ -21,32 +21,48 @@ namespace {
 
 struct RequestCase {
     std::vector<std::string> arguments;
+    TCommandKind kind;
     TStartAction action;
     std::vector<std::string> paths;
+    bool display_given = false;
 };
 
-class StartRequest : public ::testing::TestWithParam<RequestCase> {};
+class CommandLine : public ::testing::TestWithParam<RequestCase> {};
 
-TEST_P(StartRequest, ComesFromTheFirstArgumentAndTheFilesAfterIt)
+TEST_P(CommandLine, ReadsTheOptionsBeforeTheFirstDoubleDashAndNamesFilesWithTheRest)
 {
-    const TStartRequest request = StartRequestFromArguments(GetParam().arguments, "/w");
-    EXPECT_EQ(request.action, GetParam().action);
-    EXPECT_EQ(request.paths, GetParam().paths);
+    const TCommandLine command = ReadCommandLine(GetParam().arguments, "/w");
+    EXPECT_EQ(command.kind, GetParam().kind);
+    EXPECT_EQ(command.kind == TCommandKind::UsageError, !command.error.empty()) << command.error;
+    EXPECT_EQ(command.request.action, GetParam().action);
+    EXPECT_EQ(command.request.paths, GetParam().paths);
+    EXPECT_EQ(command.display_given, GetParam().display_given);
 }
 
+constexpr TCommandKind kStart = TCommandKind::Start;
+constexpr TCommandKind kUsage = TCommandKind::UsageError;
+
 INSTANTIATE_TEST_SUITE_P(
-    Cases, StartRequest,
+    Cases, CommandLine,
     ::testing::Values(
-        RequestCase{{}, TStartAction::None, {}},
-        RequestCase{{"a.LZS", "/b.lmf"}, TStartAction::None, {"/w/a.LZS", "/b.lmf"}},
-        RequestCase{{"--unpack", "a.LZS", "/tmp/b c.lmf"}, TStartAction::Unpack, {"/w/a.LZS", "/tmp/b c.lmf"}},
-        RequestCase{{"--pack", "file:notes.txt"}, TStartAction::Pack, {"/w/file:notes.txt"}},
-        RequestCase{{"--pack", "report.txt", "/x/y"}, TStartAction::Pack, {"/w/report.txt", "/x/y"}},
-        RequestCase{{"--pack"}, TStartAction::Pack, {}},
-        // Only the first argument can ask for a batch; later ones name files.
-        RequestCase{{"--pack", "--unpack"}, TStartAction::Pack, {"/w/--unpack"}},
-        RequestCase{{"a.txt", "--pack"}, TStartAction::None, {"/w/a.txt", "/w/--pack"}},
-        RequestCase{{"--unpacked"}, TStartAction::None, {"/w/--unpacked"}}));
+        RequestCase{{}, kStart, TStartAction::None, {}},
+        RequestCase{{"a.LZS", "/b.lmf"}, kStart, TStartAction::None, {"/w/a.LZS", "/b.lmf"}},
+        RequestCase{{"--unpack", "a.LZS", "/tmp/b c.lmf"}, kStart, TStartAction::Unpack, {"/w/a.LZS", "/tmp/b c.lmf"}},
+        RequestCase{{"--pack", "file:notes.txt"}, kStart, TStartAction::Pack, {"/w/file:notes.txt"}},
+        RequestCase{{"report.txt", "--pack", "/x/y"}, kStart, TStartAction::Pack, {"/w/report.txt", "/x/y"}},
+        RequestCase{{"--pack"}, kStart, TStartAction::Pack, {}},
+        RequestCase{{"--pack", "--", "--unpack", "-x", "--"}, kStart, TStartAction::Pack, {"/w/--unpack", "/w/-x", "/w/--"}},
+        RequestCase{{"--", "--help"}, kStart, TStartAction::None, {"/w/--help"}},
+        RequestCase{{"a.txt", "--help", "-x"}, TCommandKind::Help, TStartAction::None, {}},
+        RequestCase{{"--version", "--pack"}, TCommandKind::Version, TStartAction::None, {}},
+        // Qt's own options and their values are Qt's, not files.
+        RequestCase{{"-display", ":3", "-style=fusion", "--platform", "xcb", "-reverse", "a"},
+                    kStart, TStartAction::None, {"/w/a"}, true},
+        RequestCase{{"--unpacked"}, kUsage, TStartAction::None, {}},
+        RequestCase{{"-x", "--help"}, kUsage, TStartAction::None, {}},
+        RequestCase{{"-"}, kUsage, TStartAction::None, {}},
+        RequestCase{{"--pack", "--unpack"}, kUsage, TStartAction::None, {}},
+        RequestCase{{"a", "-display"}, kUsage, TStartAction::None, {}}));
 
 class StartAction : public WindowTest {
 protected:
@@ -75,6 +91,7 @@ protected:
         // The log window shown may hold the activation; within the main
         // window the focus is back on the button.
         EXPECT_EQ(main_window.focusWidget(), button);
+        EXPECT_TRUE(LogShowsItsLastLine(log_window));
     }
 
     // A single packed file of one compressed record, coded by the plain coder.
@@ -103,13 +120,15 @@ TEST_F(StartAction, PackListsTheFilesAndPacksEachBesideIt)
     const std::string text(20'000, 't');
     ASSERT_TRUE(WriteFile(Path("notes.txt"), text));
     ASSERT_TRUE(WriteFile(Path("empty"), ""));
-    StartWith(TStartAction::Pack, {Path("notes.txt"), Path("empty"), Path("missing.txt")});
+    // A line wider than the log window brings up its sideways scroll bar.
+    const std::string missing = std::string(150, 'm') + ".txt";
+    StartWith(TStartAction::Pack, {Path("notes.txt"), Path("empty"), Path(missing)});
 
     ExpectShownFinished(main_window.BtnDoEncode);
     const QStringList log = LogLines(log_window);
     for (const std::string &line :
          {Texts::Added(Path("notes.txt")), Texts::Added(Path("empty")), Texts::Written(Path("notes.LZS")),
-          Texts::Written(Path("empty.LZS")), Texts::CannotOpen(Path("missing.txt"))})
+          Texts::Written(Path("empty.LZS")), Texts::CannotOpen(Path(missing))})
         EXPECT_TRUE(log.contains(QString::fromStdString(line))) << line;
     EXPECT_LT(ReadFile(Path("notes.LZS")).size(), text.size());
     EXPECT_EQ(ReadFile(Path("empty.LZS")).size(), kHeaderSize);

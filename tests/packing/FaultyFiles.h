@@ -33,12 +33,18 @@ public:
     FaultyFiles(FileOp op, int nth) : faults_{{op, nth}} {}
     explicit FaultyFiles(std::set<Fault> faults) : faults_(std::move(faults)) {}
 
-    // Every Size call succeeds with this value instead.
+    // Every Size call on a file opened by OpenExisting succeeds with this
+    // value instead.
     std::optional<int64_t> reported_size;
 
     // Every file mapped by MapForWriting is cut to 0 bytes at once, so that
     // each write into the map faults.
     bool cut_maps = false;
+
+    // Every file mapped by MapForWriting is cut by one byte at once: its
+    // last page stays, so every write into the map lands, and the file
+    // ends short.
+    bool shorten_maps = false;
 
     // Called at the start of every call of an operation that can be made
     // to fail, on the calling thread, before the call goes on: a test's
@@ -61,7 +67,11 @@ public:
 
     FileHandle OpenExisting(const std::string &path) override
     {
-        return Fails(FileOp::OpenExisting) ? kNoFile : system_.OpenExisting(path);
+        FileHandle file = Fails(FileOp::OpenExisting) ? kNoFile : system_.OpenExisting(path);
+        std::lock_guard<std::mutex> hold(lock_);
+        if (file != kNoFile)
+            opened_.insert(file);
+        return file;
     }
     bool Exists(const std::string &path) override { return system_.Exists(path); }
     FileHandle CreateBeside(const std::string &target, std::string &temp_path) override
@@ -90,15 +100,15 @@ public:
     {
         return system_.FactsAt(path, follow_links, facts);
     }
-    bool PrepareReplace(FileHandle file, const std::string &target, unsigned source_permissions) override
+    bool PrepareReplace(FileHandle file, const std::string &target, const OutputSources &sources) override
     {
-        return !Fails(FileOp::PrepareReplace) && system_.PrepareReplace(file, target, source_permissions);
+        return !Fails(FileOp::PrepareReplace) && system_.PrepareReplace(file, target, sources);
     }
     bool Size(FileHandle file, int64_t &size) override
     {
         if (Fails(FileOp::Size))
             return false;
-        if (reported_size) {
+        if (reported_size && IsOpened(file)) {
             size = *reported_size;
             return true;
         }
@@ -111,12 +121,20 @@ public:
     bool Close(FileHandle file) override
     {
         // The descriptor is closed either way, as close(2) does.
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            opened_.erase(file);
+        }
         bool closed = system_.Close(file);
         return !Fails(FileOp::Close) && closed;
     }
     bool Replace(const std::string &from, const std::string &to) override
     {
         return !Fails(FileOp::Replace) && system_.Replace(from, to);
+    }
+    bool PlaceNew(const std::string &from, const std::string &to) override
+    {
+        return !Fails(FileOp::Replace) && system_.PlaceNew(from, to);
     }
     bool Skip(FileHandle file, int64_t size) override { return system_.Skip(file, size); }
     bool ReadsAtOffsets() const override { return system_.ReadsAtOffsets(); }
@@ -131,6 +149,8 @@ public:
         uint8_t *map = system_.MapForWriting(file, size);
         if (map != nullptr && cut_maps)
             system_.Truncate(file, 0);
+        if (map != nullptr && shorten_maps)
+            system_.Truncate(file, static_cast<int64_t>(size) - 1);
         return map;
     }
     bool Unmap(uint8_t *map, size_t size) override
@@ -153,6 +173,12 @@ public:
     }
 
 private:
+    bool IsOpened(FileHandle file) const
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        return opened_.count(file) != 0;
+    }
+
     // Large reads call ReadAt from several threads at once.
     bool Fails(FileOp op)
     {
@@ -167,6 +193,7 @@ private:
     mutable std::mutex lock_;
     std::set<Fault> faults_;
     std::map<FileOp, int> calls_;
+    std::set<FileHandle> opened_;  // by OpenExisting, still open
     std::vector<std::string> held_;
     std::vector<std::string> released_;
 };

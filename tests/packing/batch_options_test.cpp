@@ -1,6 +1,7 @@
 // The batches with the options a caller can choose: an output folder for
 // unpacked files, and existing targets kept instead of replaced.
 #include "FakeFrontEnd.h"
+#include "FaultyFiles.h"
 #include "PackingJobs.h"
 #include "log_texts.h"
 #include "packing_test_support.h"
@@ -110,6 +111,53 @@ TEST_F(BatchOptionsTest, NewMergedFileTakesEveryRecordWhileKeepingExisting)
     std::string ok = Texts::Written(Path("all.lmf"));
     EXPECT_TRUE(LogHas(window.logs, (Lines{ok, ok}))) << "the batch's own merged file is no existing file";
     EXPECT_EQ(failures_, 0);
+}
+
+TEST_F(BatchOptionsTest, TargetThatComesWhileItsOutputIsMadeIsKept)
+{
+    // The file comes after the check that finds no target, before the
+    // output takes its place: as a file saved meanwhile, or another run's.
+    WriteBytes(Path("x.txt"), TextData(2000));
+    WriteBytes(Path("y.txt"), TextData(3000));
+    WriteBytes(Path("big.LZS"), MakeRecord({.name = "big", .payload = Compress(TextData(3 << 20, 6))}));
+    const struct {
+        const char *what;
+        bool encode;
+        std::vector<std::string> items;
+        std::string merge_target;
+        std::string target;
+        Lines expected;
+    } cases[] = {
+        {"a record", false, {TwoRecords()}, "", Path("a.txt"),
+         {Texts::ExistsKept(Path("a.txt")), Texts::kSkipping, Texts::Written(Path("b.txt"))}},
+        {"a record decoded in place", false, {Path("big.LZS")}, "", Path("big"),
+         {Texts::ExistsKept(Path("big")), Texts::kSkipping}},
+        {"a packed file", true, {Path("x.txt")}, "", Path("x.LZS"),
+         {Texts::ExistsKept(Path("x.LZS")), Texts::kSkipping}},
+        {"a merged file", true, {Path("x.txt"), Path("y.txt")}, Path("all.lmf"), Path("all.lmf"),
+         {Texts::Written(Path("all.lmf")), Texts::Written(Path("all.lmf")), Texts::ExistsKept(Path("all.lmf"))}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        FaultyFiles files;
+        bool saved = false;
+        files.on_call = [&](FileOp op) {
+            if (op == FileOp::CreateBeside && !saved) {
+                WriteBytes(c.target, "saved meanwhile");
+                saved = true;
+            }
+        };
+        FakeFrontEnd window(c.items);
+        window.merge_checked = !c.merge_target.empty();
+        window.merge_file_name = c.merge_target;
+        failures_ = c.encode ? CountedEncodeBatch(window, CodecEntries, files, KeepingExisting())
+                             : CountedDecodeBatch(window, CodecEntries, files, KeepingExisting());
+        EXPECT_TRUE(LogHas(window.logs, c.expected));
+        EXPECT_EQ(ReadBytes(c.target), "saved meanwhile");
+        EXPECT_EQ(failures_, 1);
+        for (const std::string &entry : FolderEntries(folder_))
+            EXPECT_EQ(entry.find(".tessel-"), std::string::npos) << entry;
+    }
 }
 
 }  // namespace

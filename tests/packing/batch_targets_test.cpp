@@ -1,5 +1,5 @@
 // One batch never replaces its own files: a target that a later item names,
-// or that another item has already written, is refused and the batch goes
+// or that the batch has already written, is refused and the batch goes
 // on. Files are the same by identity, not by spelling.
 #include "BatchTargets.h"
 #include "FakeFrontEnd.h"
@@ -146,16 +146,44 @@ TEST_F(BatchTargetsTest, RecordNamedLikeALaterPackedFileIsRefused)
     EXPECT_EQ(failures_, 1);
 }
 
-TEST_F(BatchTargetsTest, FileUnpackedFromOnePackedFileIsNotReplacedFromAnother)
+TEST_F(BatchTargetsTest, FileUnpackedOnceIsNotReplacedByALaterRecordOfItsName)
 {
-    WriteBytes(Path("one.lmf"), Packed("readme", "from one") + Packed("readme", "from one, later"));
-    WriteBytes(Path("two.LZS"), Packed("readme", "from two"));
-    FakeFrontEnd window = Decode({Path("one.lmf"), Path("two.LZS")});
-    Lines expected = {Ok("readme"), Ok("readme")};
-    Lines refused = Refused("readme");
-    expected.insert(expected.end(), refused.begin(), refused.end());
-    EXPECT_TRUE(LogHas(window.logs, expected)) << "within one packed file the later record wins";
-    EXPECT_EQ(ReadBytes(Path("readme")), "from one, later");
+    // A merged file made elsewhere may hold one name twice: the first record
+    // stays, the second is refused, and the walk goes on with the next.
+    const struct {
+        const char *what;
+        std::vector<std::pair<std::string, Bytes>> packed_files;
+        Lines expected;
+        std::map<std::string, Bytes> left;
+    } cases[] = {
+        {"within one merged file",
+         {{"one.lmf", Packed("readme", "from one") + Packed("readme", "from one, later") + Packed("after", "a")}},
+         {Ok("readme"), Texts::WouldReplaceBatchFile(Path("readme")), Texts::kSkipping, Ok("after")},
+         {{"readme", "from one"}, {"after", "a"}}},
+        {"from another packed file",
+         {{"one.lmf", Packed("readme", "from one")}, {"two.LZS", Packed("readme", "from two")}},
+         {Ok("readme"), Texts::WouldReplaceBatchFile(Path("readme")), Texts::kSkipping},
+         {{"readme", "from one"}}},
+        {"a large compressed record",
+         {{"one.lmf", Packed("big", TextData(3 << 20, 4)) + Packed("big", TextData(3 << 20, 5))}},
+         {Ok("big"), Texts::WouldReplaceBatchFile(Path("big")), Texts::kSkipping},
+         {{"big", TextData(3 << 20, 4)}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> items;
+        for (const auto &[name, bytes] : c.packed_files) {
+            WriteBytes(Path(name), bytes);
+            items.push_back(Path(name));
+        }
+        FakeFrontEnd window = Decode(items);
+        EXPECT_TRUE(LogHas(window.logs, c.expected));
+        for (const auto &[name, bytes] : c.left)
+            EXPECT_EQ(ReadBytes(Path(name)), bytes) << name;
+        EXPECT_EQ(failures_, 1);
+        for (const auto &[name, bytes] : c.left)
+            std::remove(Path(name).c_str());
+    }
 }
 
 TEST_F(BatchTargetsTest, BatchesDoNotRememberEachOther)
@@ -193,9 +221,10 @@ public:
     bool Size(FileHandle, int64_t &) override { return false; }
     bool Facts(FileHandle, FileFacts &) override { return false; }
     bool Truncate(FileHandle, int64_t) override { return false; }
-    bool PrepareReplace(FileHandle, const std::string &, unsigned) override { return false; }
+    bool PrepareReplace(FileHandle, const std::string &, const OutputSources &) override { return false; }
     bool Close(FileHandle) override { return false; }
     bool Replace(const std::string &, const std::string &) override { return false; }
+    bool PlaceNew(const std::string &, const std::string &) override { return false; }
     void Remove(const std::string &) override {}
 };
 
@@ -212,8 +241,10 @@ TEST(BatchTargets, FilesAreTheSameByDeviceAndInodeTogether)
 
     files.entries["new"] = {1, 12};
     batch.NoteWritten("new", 1);
-    EXPECT_TRUE(batch.MayReplace("new", 1)) << "an item may replace what it wrote itself";
+    EXPECT_FALSE(batch.MayReplace("new", 1)) << "not even the item that wrote it replaces it";
     EXPECT_FALSE(batch.MayReplace("new", 2));
+    EXPECT_TRUE(batch.Wrote("new"));
+    EXPECT_FALSE(batch.Wrote("b"));
 }
 
 }  // namespace

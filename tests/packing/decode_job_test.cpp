@@ -78,7 +78,7 @@ TEST_F(DecodeJob, RoundTripOfEveryKindOfFile)
     EXPECT_TRUE(window.items.empty());
 }
 
-TEST_F(DecodeJob, MergedFileUnpacksInRecordOrderAndTheLaterNameWins)
+TEST_F(DecodeJob, MergedFileUnpacksInRecordOrderAndTheFirstOfANameStays)
 {
     Bytes text = TextData(20000);
     std::string packed = Packed({Compressed("a.txt", text), Raw("b", "first"), Raw("b", "second")});
@@ -88,12 +88,12 @@ TEST_F(DecodeJob, MergedFileUnpacksInRecordOrderAndTheLaterNameWins)
                       "State " + std::string(Texts::kDecoding), "Gauge1Max " + std::to_string(Compress(text).size()),
                       "State " + std::string(Texts::kFileWriting), "Log " + Ok("a.txt"),
                       "Gauge1Max 5", "State " + std::string(Texts::kFileWriting), "Log " + Ok("b"),
-                      "Gauge1Max 6", "State " + std::string(Texts::kFileWriting), "Log " + Ok("b"),
-                      "Gauge1 0", "Gauge2 0", "ClearSelection", "RemoveAllItems", "Gauge2 0",
+                      "Gauge1Max 6", "Log " + Texts::WouldReplaceBatchFile(Path("b")),
+                      "Log " + std::string(Texts::kSkipping), "Gauge1 0", "Gauge2 0", "ClearSelection", "RemoveAllItems", "Gauge2 0",
                       "Drop on", "Encode on", "Decode on", "State " + std::string(Texts::kDone)};
     EXPECT_EQ(window.calls, expected);
     EXPECT_EQ(ReadBytes(Path("a.txt")), text);
-    EXPECT_EQ(ReadBytes(Path("b")), "second");
+    EXPECT_EQ(ReadBytes(Path("b")), "first");
 }
 
 TEST_F(DecodeJob, RefusedHeadersEndTheWalkAfterTheRecordsBeforeThem)

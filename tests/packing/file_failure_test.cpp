@@ -146,6 +146,7 @@ struct LargeCase {
     std::set<FaultyFiles::Fault> faults;
     Outcome outcome;
     bool cut_maps = false;
+    bool shorten_maps = false;
 };
 
 TEST_F(FileFailure, EncodeToFileOfALargeInputReadInPieces)
@@ -186,6 +187,8 @@ TEST_F(FileFailure, DecodeFileOfALargeRecord)
          stream, 1, text},
         {{"map lost", {{FileOp::Unmap, 1}}, Outcome::CannotWriteTarget}, stream, 1, text},
         {{"file cut under the map", {}, Outcome::CannotWriteTarget, true}, stream, 1, text},
+        {{"file cut under the map, its last page kept", {}, Outcome::CannotWriteTarget, false, true},
+         stream, 1, text},
         {{"preparation", {{FileOp::PrepareReplace, 1}}, Outcome::CannotWriteTarget}, stream, 1, text},
         {{"stream cut short", {}, Outcome::NotDecoded}, cut_stream, 1, text},
         {{"raw, in pieces", {}, Outcome::Written}, noise, 0, noise},
@@ -198,6 +201,7 @@ TEST_F(FileFailure, DecodeFileOfALargeRecord)
         Lines before = FolderEntries(folder_);
         FaultyFiles files(c.fault.faults);
         files.cut_maps = c.fault.cut_maps;
+        files.shorten_maps = c.fault.shorten_maps;
         FakeFrontEnd window({packed});
         int failures = CountedDecodeBatch(window, CodecEntries, files);
         ExpectOutcome(c.fault.outcome, c.fault.what, window, failures, packed, target, c.contents, before);

@@ -100,16 +100,22 @@ TEST_F(MergeJob, DefaultNameIsCreatedInTheWorkingFolder)
     EXPECT_EQ(ReadBytes(Path("NO FILE")).substr(0, RecordOf(0).size()), RecordOf(0));
 }
 
-TEST_F(MergeJob, SameNameFromTwoFoldersGivesTwoRecordsOfThatName)
+TEST_F(MergeJob, InputNamedLikeARecordAlreadyInTheMergedFileIsRefusedBeforeItIsRead)
 {
     std::filesystem::create_directory(Path("other"));
     WriteBytes(Path("other/one.txt"), "second");
-    FakeFrontEnd window({Path("one.txt"), Path("other/one.txt")});
+    FaultyFiles files;
+    FakeFrontEnd window({Path("one.txt"), Path("other/one.txt"), Path("two.bin")});
     window.merge_checked = true;
     window.merge_file_name = Path("twice.lmf");
-    CountedEncodeBatch(window, CodecEntries, SystemFileAccess());
-    EXPECT_EQ(ReadBytes(Path("twice.lmf")),
-              RecordOf(0) + MakeRecord({.name = "one.txt", .payload = "second", .compressed = 0}));
+    failures_ = CountedEncodeBatch(window, CodecEntries, files);
+    EXPECT_EQ(ReadBytes(Path("twice.lmf")), RecordOf(0) + RecordOf(1)) << "the batch goes on";
+    Lines expected = {Texts::Written(Path("twice.lmf")),
+                      Texts::NameInMergeFile(Path("other/one.txt"), Path("twice.lmf")), Texts::kSkipping,
+                      Texts::kRatioZero, Texts::Written(Path("twice.lmf"))};
+    EXPECT_EQ(window.logs, expected);
+    EXPECT_EQ(files.Calls(FileOp::OpenExisting), 2) << "the refused input is not opened";
+    EXPECT_EQ(failures_, 1);
 }
 
 TEST_F(MergeJob, MergedFileThatCannotBeCreatedFailsEveryFile)

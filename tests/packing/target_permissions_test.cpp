@@ -3,10 +3,13 @@
 // the temporary file is private while it is written.
 #include "FakeFrontEnd.h"
 #include "FaultyFiles.h"
+#include "OutputSources.h"
 #include "PackingJobs.h"
 #include "log_texts.h"
 #include "packing_test_support.h"
 
+#include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -171,6 +174,99 @@ TEST_F(TargetPermissions, HardLinksToAReplacedFileAreCut)
     ASSERT_EQ(Encode({Path("in.txt")}), 0);
     EXPECT_EQ(ReadBytes(Path("other-name")), "older");
     EXPECT_NE(ReadBytes(Path("in.LZS")), "older");
+}
+
+TEST(OutputSources, GrantNoOneMoreThanEverySourceDoes)
+{
+    const FileFacts shared_0640{.permissions = 0640, .owner = 1000, .group = 500};
+    const FileFacts own_0644{.permissions = 0644, .owner = 1000, .group = 1000};
+    const FileFacts root_0600{.permissions = 0600, .owner = 0, .group = 0};
+    OutputSources none;
+    EXPECT_EQ(none.GrantedToGroup(500), 7u) << "without a source nothing is narrowed";
+    OutputSources one;
+    one.Add(shared_0640);
+    EXPECT_EQ(one.GrantedToGroup(500), 4u) << "the source's own group";
+    EXPECT_EQ(one.GrantedToGroup(600), 0u) << "another group gets the source's others' bits";
+    EXPECT_EQ(one.GrantedToOthers(), 0u);
+    one.Add(own_0644);
+    EXPECT_EQ(one.GrantedToGroup(500), 4u);
+    EXPECT_EQ(one.GrantedToGroup(1000), 0u) << "the first source grants group 1000 nothing";
+    EXPECT_TRUE(one.ReadableBy(1000, {}));
+    EXPECT_TRUE(one.ReadableBy(1001, {500}));
+    EXPECT_FALSE(one.ReadableBy(1001, {1000})) << "not a member of the first source's group";
+    OutputSources private_one;
+    private_one.Add(root_0600);
+    EXPECT_FALSE(private_one.ReadableBy(1000, {0, 1000}));
+    EXPECT_TRUE(private_one.ReadableBy(0, {}));
+    OutputSources owner_only;
+    owner_only.Add(FileFacts{.permissions = 0064, .owner = 1000, .group = 500});
+    EXPECT_FALSE(owner_only.ReadableBy(1000, {500})) << "an owner gets the owner's bits only";
+}
+
+// Run by root, so that any owner and group can be set up: neither the
+// group an output gets nor the owner it keeps opens a source to more
+// people than the source itself.
+TEST_F(TargetPermissions, GroupAndOwnerOfAnOutputNeverWidenWhoMayReadIt)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root may give files to other users and groups";
+    constexpr unsigned kUser = 65534, kUsersGroup = 65534, kShared = 4242;  // kUser is no member of kShared
+    struct Owned {
+        unsigned owner, group, mode;
+    };
+    const struct Case {
+        const char *what;
+        bool decode;
+        Owned source;
+        std::optional<Owned> existing;
+        bool setgid_folder;
+        Owned output;
+    } cases[] = {
+        {"a new file in a folder of another group", false, {0, 0, 0640}, {}, true, {0, kShared, 0600}},
+        {"a new file of the source's group", false, {0, 0, 0640}, {}, false, {0, 0, 0640}},
+        {"a kept group that is not the source's", false, {kUser, kUsersGroup, 0640}, Owned{kUser, kShared, 0640},
+         false, {kUser, kShared, 0600}},
+        {"a kept group that is", false, {kUser, kShared, 0660}, Owned{kUser, kShared, 0640}, false,
+         {kUser, kShared, 0640}},
+        {"an owner who could not read the source", false, {0, 0, 0600}, Owned{kUser, kUsersGroup, 0644}, false,
+         {0, 0, 0600}},
+        {"an owner who could read it through its group", false, {0, kUsersGroup, 0640},
+         Owned{kUser, kUsersGroup, 0600}, false, {kUser, kUsersGroup, 0600}},
+        {"decode: an owner who could not read the packed file", true, {0, 0, 0600},
+         Owned{kUser, kUsersGroup, 0644}, false, {0, 0, 0600}},
+        {"decode: a kept group that is not the packed file's", true, {kUser, kUsersGroup, 0640},
+         Owned{kUser, kShared, 0640}, false, {kUser, kShared, 0600}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = Path("in");
+        ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+        if (c.setgid_folder) {
+            ASSERT_EQ(chown(folder.c_str(), 0, kShared), 0);
+            ASSERT_EQ(chmod(folder.c_str(), 02775), 0);
+        }
+        const std::string source = folder + (c.decode ? "/a.LZS" : "/a.txt");
+        const std::string output = folder + (c.decode ? "/a.txt" : "/a.LZS");
+        if (c.decode) {
+            WriteBytes(source, MakeRecord({.name = "a.txt", .payload = "root's secret", .compressed = 0}));
+        } else {
+            WriteBytes(source, TextData(3000));
+        }
+        ASSERT_EQ(chown(source.c_str(), c.source.owner, c.source.group), 0);
+        ASSERT_EQ(chmod(source.c_str(), c.source.mode), 0);
+        if (c.existing) {
+            WriteBytes(output, "theirs");
+            ASSERT_EQ(chown(output.c_str(), c.existing->owner, c.existing->group), 0);
+            ASSERT_EQ(chmod(output.c_str(), c.existing->mode), 0);
+        }
+        ASSERT_EQ(c.decode ? Decode({source}) : Encode({source}), 0);
+        struct stat info;
+        ASSERT_EQ(stat(output.c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, c.output.owner);
+        EXPECT_EQ(info.st_gid, c.output.group);
+        EXPECT_EQ(info.st_mode & 07777, c.output.mode) << std::oct << (info.st_mode & 07777);
+        std::filesystem::remove_all(folder);
+    }
 }
 
 }  // namespace

@@ -59,6 +59,17 @@ inline std::string WouldReplaceBatchFile(const std::string &path)
 {
     return "Error : " + path + " would replace a file of this batch !";
 }
+// decode, list and test --only NAME: a chosen name that no record has.
+inline std::string NoRecordNamed(const std::string &name) { return "Error : no record is named " + name + " !"; }
+// tessel-cli encode: an input named as a packed file, not packed without -f.
+inline std::string LeftAlonePacked(const std::string &path)
+{
+    return path + " is a packed file already, left alone (-f packs it)";
+}
+inline std::string NameInMergeFile(const std::string &path, const std::string &merged)
+{
+    return "Error : " + path + " has the name of a file already in " + merged + " !";
+}
 // tessel-cli -j: a job process that ended before it finished the file.
 inline std::string WorkerEnded(const std::string &path, bool encode)
 {
@@ -88,6 +99,16 @@ inline std::string InPackedFile(const std::string &path, const std::string &line
 
 // A failure that passes over the file: its line, then "* skipping this file !".
 inline Lines Skipped(const std::string &line) { return {line, kSkipping}; }
+
+// tessel-cli: the system's reason after a failure line of a file call.
+inline std::string Reason(const std::string &path, const std::string &why)
+{
+    return "tessel-cli: " + path + ": " + why;
+}
+inline Lines SkippedFor(const std::string &line, const std::string &path, const std::string &why)
+{
+    return {line, Reason(path, why), kSkipping};
+}
 
 }  // namespace Texts
 

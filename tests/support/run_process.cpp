@@ -110,6 +110,14 @@ bool Wire(StandardOut mode, Wiring &wiring)
     }
     if (pipe2(ends, O_CLOEXEC) != 0)
         return false;
+    if (mode == StandardOut::Merged || mode == StandardOut::FullPipe) {
+        wiring.read_out = ends[0];
+        wiring.child_out = ends[1];
+        wiring.child_err = fcntl(ends[1], F_DUPFD_CLOEXEC, 0);
+        if (mode == StandardOut::FullPipe)
+            Fill(ends[1]);
+        return wiring.child_err >= 0;
+    }
     wiring.read_err = ends[0];
     wiring.child_err = ends[1];
     if (mode == StandardOut::Closed)
@@ -117,8 +125,6 @@ bool Wire(StandardOut mode, Wiring &wiring)
     if (pipe2(ends, O_CLOEXEC) != 0)
         return false;
     wiring.child_out = ends[1];
-    if (mode == StandardOut::FullPipe)
-        Fill(ends[1]);
     if (mode == StandardOut::ClosedPipe)
         close(ends[0]);  // the reader is gone before the program starts
     else
@@ -138,7 +144,8 @@ void SetLimit(int resource, std::optional<rlim_t> value)
 }
 
 // In the child: only async-signal-safe calls until execve.
-[[noreturn]] void BecomeChild(char *const *argv, char *const *envp, const char *folder, const Wiring &wiring,
+[[noreturn]] void BecomeChild(char *const *argv, char *const *envp, const char *folder, const char *input,
+                              const Wiring &wiring,
                               const RunOptions &options)
 {
     signal(SIGXFSZ, options.ignore_sigxfsz ? SIG_IGN : SIG_DFL);
@@ -156,9 +163,11 @@ void SetLimit(int resource, std::optional<rlim_t> value)
     else
         close(STDOUT_FILENO);
     dup2(wiring.child_err, STDERR_FILENO);
-    int null_fd = open("/dev/null", O_RDONLY);
-    if (null_fd >= 0 && null_fd != STDIN_FILENO)
-        dup2(null_fd, STDIN_FILENO);
+    int input_fd = open(input, O_RDONLY);
+    if (input_fd < 0)
+        Fail();
+    if (input_fd != STDIN_FILENO)
+        dup2(input_fd, STDIN_FILENO);
     if (folder && chdir(folder) != 0)
         _exit(127);
     execve(argv[0], argv, envp);
@@ -208,6 +217,7 @@ RunningChild StartProcess(const std::vector<std::string> &command, const RunOpti
     std::vector<char *> argv = PointersOf(arguments);
     std::vector<char *> envp = PointersOf(environment);
     const std::string folder = options.working_folder.string();
+    const std::string input = options.standard_input.empty() ? "/dev/null" : options.standard_input.string();
     Wiring wiring;
     if (command.empty() || !Wire(options.standard_out, wiring)) {
         CloseAll(wiring);
@@ -215,7 +225,8 @@ RunningChild StartProcess(const std::vector<std::string> &command, const RunOpti
     }
     child.pid = fork();
     if (child.pid == 0)
-        BecomeChild(argv.data(), envp.data(), folder.empty() ? nullptr : folder.c_str(), wiring, options);
+        BecomeChild(argv.data(), envp.data(), folder.empty() ? nullptr : folder.c_str(), input.c_str(), wiring,
+                    options);
     child.out = wiring.read_out;
     child.err = wiring.read_err;
     wiring.read_out = wiring.read_err = -1;

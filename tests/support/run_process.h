@@ -14,13 +14,15 @@
 #include <utility>
 #include <vector>
 
-// Where the child's standard output goes. Standard input is /dev/null.
+// Where the child's standard output goes.
 enum class StandardOut {
     Pipe,        // caught in RunResult::output
+    Merged,      // standard output and standard error into one pipe, as
+                 // "2>&1" gives them, caught in RunResult::output
     ClosedPipe,  // a pipe whose reader is gone before the program starts
     Closed,      // no descriptor 1 at all
-    FullPipe,    // caught in RunResult::output, behind a pipe full of '#' bytes:
-                 // the program stops at its first line until the output is read
+    FullPipe,    // as Merged, behind a pipe full of '#' bytes: the program
+                 // stops at its first line until the output is read
     Terminal,    // standard output and standard error on one terminal,
                  // whose whole text is caught in RunResult::output
 };
@@ -30,6 +32,7 @@ struct RunOptions {
     std::vector<std::pair<std::string, std::string>> set_environment;
     std::vector<std::string> unset_environment;
     StandardOut standard_out = StandardOut::Pipe;
+    std::filesystem::path standard_input;  // empty: /dev/null
     // A child still running after this long is killed and reported.
     int timeout_seconds = 120;
 

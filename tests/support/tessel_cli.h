@@ -14,11 +14,14 @@ inline std::vector<std::string> TesselCommand(const std::vector<std::string> &ar
     return command;
 }
 
-// A batch of the fault tests may take minutes under the sanitizers.
+// A batch of the fault tests may take minutes under the sanitizers. They
+// read the log whole: the failure lines on standard error and the others on
+// standard output, in one pipe in the order printed.
 inline RunOptions CliOptions()
 {
     RunOptions options;
     options.timeout_seconds = 20 * 60;
+    options.standard_out = StandardOut::Merged;
     return options;
 }
 

@@ -224,7 +224,7 @@ TEST(FileSizeLimit, AFailedWriteLeavesTheOutputsOwnSourceAlone)
     RunOptions limits = CliOptions();
     limits.file_size = 1000;
 
-    RunResult encode = RunCli({"encode", work / "self.LZS"}, limits);
+    RunResult encode = RunCli({"-f", "encode", work / "self.LZS"}, limits);
     EXPECT_TRUE(LogHas(encode.Lines(), Skipped(CannotWrite(work / "self.LZS")))) << encode.Describe();
     EXPECT_EQ(encode.exit_status, 1);
     RunResult decode = RunCli({"decode", work / "self.lmf"}, limits);

@@ -59,16 +59,19 @@ TEST_F(OtherUser, WriteProtectedFileIsNotReplacedByItsOwnUser)
         Bytes header = Bytes("LZSS\x02\x01\x00\x00\x00\x00", 10) + "b.txt" + Bytes(251, '\0') + Bytes(2, '\0');
         return header + Bytes("\x03\x00\x00\x00", 4) + "new";
     }(), kNobody, 0644);
-    RunResult encode = RunAsNobody({"encode", In("a.txt")});
+    Make("secret.txt", "root's", 0, 0600);
+    RunResult encode = RunAsNobody({"encode", In("a.txt"), In("secret.txt")});
     EXPECT_EQ(encode.exit_status, 1) << encode.Describe();
-    EXPECT_TRUE(LogHas(encode.Lines(), Skipped(CannotOpen(In("a.LZS")))));
+    Lines refused = SkippedFor(CannotOpen(In("a.LZS")), In("a.LZS"), "Permission denied");
+    Append(refused, SkippedFor(CannotOpen(In("secret.txt")), In("secret.txt"), "Permission denied"));
+    EXPECT_TRUE(LogHas(encode.Lines(), refused));
     EXPECT_EQ(ReadBytes(In("a.LZS")), "protected");
 
     RunResult decode = RunAsNobody({"decode", In("b.lmf")});
     EXPECT_EQ(decode.exit_status, 1) << decode.Describe();
-    EXPECT_TRUE(LogHas(decode.Lines(), Skipped(CannotOpen(In("b.txt")))));
+    EXPECT_TRUE(LogHas(decode.Lines(), SkippedFor(CannotOpen(In("b.txt")), In("b.txt"), "Permission denied")));
     EXPECT_EQ(ReadBytes(In("b.txt")), "protected too");
-    EXPECT_EQ(TakeSnapshot(folder_).size(), 4u) << "no temporary file is left";
+    EXPECT_EQ(TakeSnapshot(folder_).size(), 5u) << "no temporary file is left";
 }
 
 TEST_F(OtherUser, ReplacedFileOfAnotherGroupLosesTheGroupsRights)

@@ -75,7 +75,7 @@ TEST_F(TmpfsFullTest, SingleModeOnAFullDiskKeepsOldPackedFiles)
     expected.push_back(Written(On("in0.LZS")));
     for (const char *packed : {"in1.LZS", "in2.LZS"}) {
         expected.push_back(kRatioZero);
-        Append(expected, Skipped(CannotWrite(On(packed))));
+        Append(expected, SkippedFor(CannotWrite(On(packed)), On(packed), "No space left on device"));
     }
     EXPECT_TRUE(LogHas(run.Lines(), expected)) << run.Describe();
     EXPECT_EQ(run.exit_status, 1) << run.Describe();

@@ -1,0 +1,51 @@
+#include "StandardOutputTargets.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+bool StandardOutputTargets::FactsAt(const std::string &, bool, FileFacts &)
+{
+    errno = ENOENT;
+    return false;
+}
+
+FileHandle StandardOutputTargets::CreateBeside(const std::string &target, std::string &temp_path)
+{
+    temp_path = target;
+    const FileHandle file = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (file != kNoFile)
+        written_[file] = 0;
+    return file;
+}
+
+bool StandardOutputTargets::Write(FileHandle file, const void *buffer, size_t size)
+{
+    if (!ForwardingFileAccess::Write(file, buffer, size))
+        return false;
+    auto output = written_.find(file);
+    if (output != written_.end())
+        output->second += static_cast<int64_t>(size);
+    return true;
+}
+
+bool StandardOutputTargets::Size(FileHandle file, int64_t &size)
+{
+    auto output = written_.find(file);
+    if (output == written_.end())
+        return ForwardingFileAccess::Size(file, size);
+    size = output->second;
+    return true;
+}
+
+bool StandardOutputTargets::Close(FileHandle file)
+{
+    written_.erase(file);
+    return ForwardingFileAccess::Close(file);
+}
+
+bool StandardOutputTargets::Truncate(FileHandle, int64_t)
+{
+    errno = EINVAL;
+    return false;
+}
