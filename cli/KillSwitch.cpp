@@ -1,9 +1,7 @@
 #include "KillSwitch.h"
 
 #include "ForwardingFileAccess.h"
-#include "OutputStepHold.h"
 #include "PackNames.h"
-#include "PackingJobs.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -42,6 +40,8 @@ private:
     FileHandle doomed_ = kNoFile;
 };
 
+}  // namespace
+
 FileAccess &KillingAtFirstWrite(FileAccess &files)
 {
     const char *name = std::getenv("TESSEL_TEST_KILL_WRITING");
@@ -49,12 +49,4 @@ FileAccess &KillingAtFirstWrite(FileAccess &files)
         return files;
     static KillingFileAccess killing(files, name);
     return killing;
-}
-
-}  // namespace
-
-FileAccess &FilesOfThisProcess()
-{
-    static FileAccess &files = HoldingAtOutputSteps(KillingAtFirstWrite(SystemFileAccess()));
-    return files;
 }

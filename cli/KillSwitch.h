@@ -3,12 +3,10 @@
 // TESSEL_TEST_KILL_WRITING=NAME in the environment, the process that
 // writes an output whose target's name is NAME ends itself by SIGKILL
 // right after the first bytes reach the output's temporary file. Without
-// it, this is the system's file access as it is.
+// it, the file access is handed back as it is. Only the build of
+// tessel-cli that the tests run has it (FilesOfThisProcess.h).
 #pragma once
 
 #include "FileAccess.h"
 
-// The file access the jobs of this process use: the system's, under the
-// test hooks of this file and of OutputStepHold.h where their variables
-// are set.
-FileAccess &FilesOfThisProcess();
+FileAccess &KillingAtFirstWrite(FileAccess &files);

@@ -11,7 +11,8 @@
 //   'k' it is closed                        target's place
 //   'r' it has taken the target's place 'x' it is removed
 // Once the other end is closed, the process goes on without holding.
-// Without the variable, the file access is handed back as it is.
+// Without the variable, the file access is handed back as it is. Only the
+// build of tessel-cli that the tests run has it (FilesOfThisProcess.h).
 #pragma once
 
 #include "FileAccess.h"

@@ -2,12 +2,14 @@
 
 #include "LZSSDLL.h"
 #include "LostWorker.h"
+#include "RingReplay.h"
 #include "StreamBounds.h"
 #include "WorkerFrontEnd.h"
 #include "WorkerPool.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <sched.h>
 #include <string>
 #include <sys/stat.h>
@@ -59,6 +61,23 @@ std::vector<std::string> FilesOf(const std::vector<std::string> &files, size_t f
     return std::vector<std::string>(files.begin() + static_cast<long>(first), files.begin() + static_cast<long>(end));
 }
 
+// The bytes each run reads, as the files stand now: large runs are spread
+// over the workers.
+std::vector<uint64_t> BytesOfRuns(const std::vector<std::string> &files, const std::vector<FileRun> &runs)
+{
+    std::vector<uint64_t> bytes;
+    for (const FileRun &run : runs) {
+        uint64_t sum = 0;
+        for (size_t i = run.first; i < run.end; i++) {
+            struct stat info;
+            if (stat(files[i].c_str(), &info) == 0 && S_ISREG(info.st_mode))
+                sum += static_cast<uint64_t>(info.st_size);
+        }
+        bytes.push_back(sum);
+    }
+    return bytes;
+}
+
 }  // namespace
 
 int UsableCores()
@@ -82,12 +101,26 @@ int RunParallelBatch(const ParallelBatch &batch, const std::vector<std::string> 
     int workers = jobs < static_cast<int>(runs.size()) ? jobs : static_cast<int>(runs.size());
     int failed = 0;
     PoolWork work;
+    work.run_bytes = BytesOfRuns(files, runs);
     work.prepare = [&](int worker) {
         // A worker draws nothing; the parent counts the files done.
         CodecEntries.RegisterProgressEvent(nullptr);
         GiveThreadShare(worker, workers);
+        if (batch.kind == BatchKind::Encode)
+            RingReplay::Install(CodecEntries);
     };
-    work.run = [&](uint32_t run, const SendPart &send) {
+    if (batch.kind == BatchKind::Encode)
+        work.fold = RingReplay::Fold;
+    auto files_of_run = [&](uint32_t run, uint32_t done) {
+        return UnfinishedFiles{batch.kind == BatchKind::Encode,
+                               FilesOf(files, runs[run].first + done, runs[run].end), batch.options};
+    };
+    // The folders of the runs out with workers, held until each run's last
+    // part is in.
+    std::map<uint32_t, HandedRun> handed;
+    work.handing = [&](uint32_t run) { handed[run] = HandedRun(files_of_run(run, 0)); };
+    work.done = [&](uint32_t run) { handed.erase(run); };
+    work.run = [&](uint32_t run, const SendPart &send, const AskCarry &ask) {
         auto hand_on = [&](std::vector<ReportLine> lines, uint32_t files_done) {
             RunReport part;
             part.files = files_done;
@@ -97,7 +130,9 @@ int RunParallelBatch(const ParallelBatch &batch, const std::vector<std::string> 
         WorkerFrontEnd kept(FilesOf(files, runs[run].first, runs[run].end), batch.kind == BatchKind::Decode,
                               hand_on);
         RunReport last;
+        RingReplay::BeginRun(ask);
         last.failures = run_batch(kept);
+        last.carry = RingReplay::EndRun();
         last.files = kept.FilesKept();
         last.lines = kept.TakeLines();
         return last;
@@ -115,10 +150,7 @@ int RunParallelBatch(const ParallelBatch &batch, const std::vector<std::string> 
         log.ShowFilesDone(files_done, files.size());
     };
     work.lost = [&](uint32_t run, uint32_t files_done_in_run, pid_t pid) {
-        UnfinishedFiles unfinished{batch.kind == BatchKind::Encode,
-                                   FilesOf(files, runs[run].first + files_done_in_run, runs[run].end),
-                                   batch.options};
-        return ReportLostFiles(unfinished, pid);
+        return ReportLostFiles(files_of_run(run, files_done_in_run), pid, handed[run]);
     };
     PoolOutcome outcome = RunOnWorkers(static_cast<uint32_t>(runs.size()), workers, work);
     log.ClearSelection();

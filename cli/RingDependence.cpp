@@ -76,3 +76,16 @@ bool StreamReadsEarlierRing(const uint8_t *stream, size_t size)
         return false;
     return ItemWalk(stream, size).ReadsEarlierRing();
 }
+
+std::string RingSetter(const uint8_t *input, size_t size)
+{
+    // Input byte j goes to ring position (4078 + j) mod 4096; the setter's
+    // byte k to 4078 + k, its bytes 18 to 34 to positions 0 to 16 and their
+    // copy. Each takes the last input byte whose position is the same.
+    std::string setter(static_cast<size_t>(kSelfContainedInput), '\0');
+    for (size_t k = 0; k < setter.size(); k++) {
+        size_t last = k + (size - 1 - k) / (kRingMask + 1) * (kRingMask + 1);
+        setter[k] = static_cast<char>(input[last]);
+    }
+    return setter;
+}

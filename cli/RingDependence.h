@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // Inputs of at least this many bytes overwrite positions 4078 to 4112 before
 // anything compares them, so that their stream and the ring they leave depend
@@ -18,3 +19,10 @@ constexpr int64_t kSelfContainedInput = 35;
 // has not written itself: position 4078 to 4095 before its output reaches
 // it. Streams made by Encode never do.
 bool StreamReadsEarlierRing(const uint8_t *stream, size_t size);
+
+// The kSelfContainedInput bytes whose Encode leaves ring positions 4078 to
+// 4112 as an Encode that took all size bytes of input left them (one that
+// did not give up; size at least kSelfContainedInput): positions 4078 to
+// 4095 hold the last input bytes that went there, and 4096 to 4112 the
+// copy of positions 0 to 16 as the last input bytes there made it.
+std::string RingSetter(const uint8_t *input, size_t size);

@@ -4,6 +4,9 @@
 
 namespace {
 
+constexpr uint32_t kComplete = 1;
+constexpr uint32_t kAsksCarry = 2;
+
 void PutNumber(std::string &out, uint32_t value)
 {
     char bytes[4];
@@ -49,7 +52,7 @@ std::string PackReport(const RunReport &report)
     std::string body;
     PutNumber(body, report.run);
     PutNumber(body, report.files);
-    PutNumber(body, report.complete ? 1 : 0);
+    PutNumber(body, (report.complete ? kComplete : 0) | (report.asks_carry ? kAsksCarry : 0));
     PutNumber(body, static_cast<uint32_t>(report.failures));
     PutNumber(body, static_cast<uint32_t>(report.lines.size()));
     for (const ReportLine &line : report.lines) {
@@ -57,6 +60,8 @@ std::string PackReport(const RunReport &report)
         PutNumber(body, static_cast<uint32_t>(line.text.size()));
         body += line.text;
     }
+    PutNumber(body, static_cast<uint32_t>(report.carry.size()));
+    body += report.carry;
     std::string message;
     PutNumber(message, static_cast<uint32_t>(body.size()));
     return message + body;
@@ -69,21 +74,23 @@ std::optional<RunReport> TakeReport(std::string &received, bool &malformed)
         return std::nullopt;
     Reader body(received, sizeof size, sizeof size + size);
     RunReport report;
-    uint32_t complete = 0, failures = 0, count = 0;
-    bool whole = body.Number(report.run) && body.Number(report.files) && body.Number(complete) &&
-                 complete <= 1 && body.Number(failures) && body.Number(count);
+    uint32_t flags = 0, failures = 0, count = 0;
+    bool whole = body.Number(report.run) && body.Number(report.files) && body.Number(flags) &&
+                 (flags & ~(kComplete | kAsksCarry)) == 0 && body.Number(failures) && body.Number(count);
     for (uint32_t i = 0; whole && i < count; i++) {
         uint32_t failure = 0;
         report.lines.emplace_back();
         whole = body.Number(failure) && failure <= 1 && body.Text(report.lines.back().text);
         report.lines.back().failure = failure == 1;
     }
+    whole = whole && body.Text(report.carry);
     received.erase(0, sizeof size + size);
     if (!whole || !body.AtEnd()) {
         malformed = true;
         return std::nullopt;
     }
-    report.complete = complete == 1;
+    report.complete = (flags & kComplete) != 0;
+    report.asks_carry = (flags & kAsksCarry) != 0;
     report.failures = static_cast<int32_t>(failures);
     return report;
 }

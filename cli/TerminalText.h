@@ -1,8 +1,9 @@
 // Lines for standard output and standard error. Names read from packed
 // files or given on the command line may hold control bytes, which a
 // terminal would take as commands (moving the cursor, rewriting earlier
-// lines, setting the title); on a terminal they are shown as '?', tabs
-// excepted. Into a pipe or a file every byte goes as it is.
+// lines, setting the title); on a terminal every C0 and C1 control is
+// shown as '?', tabs excepted. Into a pipe or a file every byte goes as it
+// is.
 #pragma once
 
 #include <cstdio>

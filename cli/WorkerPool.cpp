@@ -1,6 +1,9 @@
 #include "WorkerPool.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <csignal>
 #include <cstdio>
 #include <deque>
@@ -15,9 +18,13 @@
 
 namespace {
 
-// Runs handed to a worker ahead of the one it works on, so that it never
-// waits for the parent between two small files.
+// Runs a worker may hold: the one it works on and those handed ahead, so
+// that it never waits for the parent between two small files. Runs are
+// handed ahead only while what the worker holds is less than
+// kBytesHeldAhead: large runs go one to each worker, so that every worker
+// has work while any is left to hand out.
 constexpr size_t kRunsAhead = 2;
+constexpr uint64_t kBytesHeldAhead = 1 << 20;
 
 struct Worker {
     pid_t pid = -1;
@@ -25,6 +32,7 @@ struct Worker {
     std::deque<uint32_t> runs;  // handed to it, in order; it works on the first
     bool told_all = false;
     bool ended = false;
+    bool asking = false;  // waits for the carry of the runs before its first
     std::string received;
 };
 
@@ -43,36 +51,93 @@ bool SendAll(int socket, const void *data, size_t size)
     return true;
 }
 
-// False at the end of the parent's runs, or when it is gone.
-bool ReceiveRun(int socket, uint32_t &run)
+// Among the run numbers the parent sends: an answer to the worker's ask
+// follows; there are no more runs. The parent's end stays open for the
+// answers, so that the end of the runs is said, not shown by a shutdown.
+constexpr uint32_t kCarryAnswer = UINT32_MAX;
+constexpr uint32_t kNoMoreRuns = UINT32_MAX - 1;
+
+bool ReceiveAll(int socket, void *data, size_t size)
 {
-    char *at = reinterpret_cast<char *>(&run);
-    size_t left = sizeof run;
-    while (left > 0) {
-        ssize_t got = recv(socket, at, left, 0);
+    char *at = static_cast<char *>(data);
+    while (size > 0) {
+        ssize_t got = recv(socket, at, size, 0);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
             return false;
         at += got;
-        left -= static_cast<size_t>(got);
+        size -= static_cast<size_t>(got);
     }
     return true;
 }
 
+// A worker's end of its socket: the run numbers the parent hands it, and
+// the answers to its asks, which run numbers sent meanwhile may precede.
+class ParentLink {
+public:
+    explicit ParentLink(int socket) : socket_(socket) {}
+
+    // False at the end of the parent's runs, or when it is gone.
+    bool NextRun(uint32_t &run)
+    {
+        if (!early_runs_.empty()) {
+            run = early_runs_.front();
+            early_runs_.pop_front();
+        } else if (!ReceiveAll(socket_, &run, sizeof run)) {
+            return false;
+        }
+        return run != kNoMoreRuns && run != kCarryAnswer;
+    }
+
+    void Send(const RunReport &part)
+    {
+        std::string message = PackReport(part);
+        if (!SendAll(socket_, message.data(), message.size()))
+            _exit(1);
+    }
+
+    std::optional<std::string> Ask(uint32_t run)
+    {
+        RunReport ask;
+        ask.run = run;
+        ask.asks_carry = true;
+        Send(ask);
+        for (uint32_t number = 0;;) {
+            if (!ReceiveAll(socket_, &number, sizeof number))
+                _exit(1);
+            if (number != kCarryAnswer) {
+                early_runs_.push_back(number);
+                continue;
+            }
+            uint32_t known = 0, size = 0;
+            if (!ReceiveAll(socket_, &known, sizeof known) || !ReceiveAll(socket_, &size, sizeof size))
+                _exit(1);
+            std::string carry(size, '\0');
+            if (!ReceiveAll(socket_, carry.data(), size))
+                _exit(1);
+            return known ? std::optional<std::string>(std::move(carry)) : std::nullopt;
+        }
+    }
+
+private:
+    int socket_;
+    std::deque<uint32_t> early_runs_;
+};
+
 [[noreturn]] void ServeRuns(int socket, int index, const PoolWork &work)
 {
     work.prepare(index);
+    ParentLink link(socket);
     uint32_t run = 0;
-    while (ReceiveRun(socket, run)) {
+    while (link.NextRun(run)) {
         SendPart send = [&](const RunReport &part) {
             RunReport numbered = part;
             numbered.run = run;
-            std::string message = PackReport(numbered);
-            if (!SendAll(socket, message.data(), message.size()))
-                _exit(1);
+            link.Send(numbered);
         };
-        RunReport last = work.run(run, send);
+        AskCarry ask = [&] { return link.Ask(run); };
+        RunReport last = work.run(run, send, ask);
         last.complete = true;
         send(last);
     }
@@ -138,6 +203,7 @@ public:
             HandOutRuns();
             ReceiveReports();
             DeliverInOrder();
+            AnswerAsks();
         }
         EndWorkers();
         return {PoolOutcome::Done};
@@ -148,24 +214,47 @@ private:
     {
         if (!pending_.empty() && !AnyWorkerTakesRuns())
             Replace();
-        for (size_t i = 0; i < workers_.size(); i++) {
-            Worker &worker = workers_[i];
-            if (worker.ended || worker.told_all)
-                continue;
-            while (worker.runs.size() < kRunsAhead && !pending_.empty() && !worker.ended) {
-                uint32_t run = pending_.front();
-                if (!SendAll(worker.socket, &run, sizeof run)) {
-                    Lose(worker);
-                    break;
-                }
-                pending_.pop_front();
-                worker.runs.push_back(run);
-            }
+        // One run to each worker that holds none, first; then runs ahead.
+        HandOut([](const Worker &worker) { return worker.runs.empty(); });
+        HandOut([&](const Worker &worker) {
+            return worker.runs.size() < kRunsAhead && BytesHeld(worker) < kBytesHeldAhead;
+        });
+        for (Worker &worker : workers_) {
             if (pending_.empty() && !worker.ended && !worker.told_all) {
-                shutdown(worker.socket, SHUT_WR);
                 worker.told_all = true;
+                if (!SendAll(worker.socket, &kNoMoreRuns, sizeof kNoMoreRuns))
+                    Lose(worker);
             }
         }
+    }
+
+    // One pending run to each worker that takes runs and wants one.
+    template <class Wants>
+    void HandOut(const Wants &wants)
+    {
+        for (Worker &worker : workers_) {
+            if (pending_.empty())
+                return;
+            if (worker.ended || worker.told_all || !wants(worker))
+                continue;
+            uint32_t run = pending_.front();
+            if (work_.handing)
+                work_.handing(run);
+            if (!SendAll(worker.socket, &run, sizeof run)) {
+                Lose(worker);
+                continue;
+            }
+            pending_.pop_front();
+            worker.runs.push_back(run);
+        }
+    }
+
+    uint64_t BytesHeld(const Worker &worker) const
+    {
+        uint64_t held = 0;
+        for (uint32_t run : worker.runs)
+            held += run < work_.run_bytes.size() ? work_.run_bytes[run] : 0;
+        return held;
     }
 
     bool AnyWorkerTakesRuns() const
@@ -182,8 +271,10 @@ private:
     {
         if (StartWorker(workers_, work_))
             return;
-        for (uint32_t run : pending_)
+        for (uint32_t run : pending_) {
+            first_lost_ = std::min(first_lost_, run);
             Finish(run, work_.lost(run, 0, -1));
+        }
         pending_.clear();
     }
 
@@ -232,8 +323,12 @@ private:
     {
         bool malformed = false;
         while (std::optional<RunReport> part = TakeReport(worker.received, malformed)) {
-            if (worker.runs.empty() || part->run != worker.runs.front())
+            if (worker.runs.empty() || part->run != worker.runs.front() || worker.asking)
                 return false;
+            if (part->asks_carry) {
+                worker.asking = true;
+                continue;
+            }
             uint32_t run = part->run;
             files_done_[run] += part->files;
             if (part->complete)
@@ -246,20 +341,48 @@ private:
     void Finish(uint32_t run, RunReport part)
     {
         part.run = run;
-        if (part.complete)
+        if (part.complete) {
             complete_[run] = true;
+            if (work_.done)
+                work_.done(run);
+        }
         parts_[run].push_back(std::move(part));
     }
 
     void DeliverInOrder()
     {
         while (delivered_ < parts_.size()) {
-            for (const RunReport &part : parts_[delivered_])
+            for (const RunReport &part : parts_[delivered_]) {
                 work_.deliver(part);
+                if (part.complete)
+                    carry_ = work_.fold ? work_.fold(carry_, part.carry) : part.carry;
+            }
             parts_[delivered_].clear();
             if (!complete_[delivered_])
                 break;
             delivered_++;
+        }
+    }
+
+    // A worker that asked is answered once the runs before its own are all
+    // done; at once, with none, when one of them was lost.
+    void AnswerAsks()
+    {
+        for (Worker &worker : workers_) {
+            if (!worker.asking || worker.ended)
+                continue;
+            uint32_t run = worker.runs.front();
+            bool lost_before = first_lost_ < run;
+            if (!lost_before && delivered_ < run)
+                continue;
+            const std::string none;
+            const std::string &carry = lost_before ? none : carry_;
+            const uint32_t head[3] = {kCarryAnswer, lost_before ? 0u : 1u, static_cast<uint32_t>(carry.size())};
+            std::string answer(reinterpret_cast<const char *>(head), sizeof head);
+            answer += carry;
+            worker.asking = false;
+            if (!SendAll(worker.socket, answer.data(), answer.size()))
+                Lose(worker);
         }
     }
 
@@ -286,6 +409,7 @@ private:
         if (!worker.runs.empty()) {
             uint32_t run = worker.runs.front();
             worker.runs.pop_front();
+            first_lost_ = std::min(first_lost_, run);
             RunReport last = work_.lost(run, files_done_[run], worker.pid);
             last.complete = true;
             Finish(run, std::move(last));
@@ -320,6 +444,8 @@ private:
     std::vector<bool> complete_;
     std::vector<uint32_t> files_done_;
     size_t delivered_ = 0;
+    std::string carry_;                  // what the runs delivered leave, folded
+    uint32_t first_lost_ = UINT32_MAX;  // the first run that was lost
 };
 
 }  // namespace

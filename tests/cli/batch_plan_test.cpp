@@ -170,3 +170,38 @@ TEST(RingDependence, StreamsThatFetchWhatTheyHaveNotWritten)
 }
 
 }  // namespace
+
+namespace {
+
+class RingSetterTest : public PackingTest {};
+
+}  // namespace
+
+// A coded input and its setter leave the same ring: the short inputs coded
+// after either come out the same, where other predecessors change some of
+// them (few short inputs are sensitive to the ring: many are tried).
+TEST_F(RingSetterTest, LeavesTheRingTheCodedInputLeft)
+{
+    std::vector<Bytes> probes;
+    for (uint32_t k = 0; k < 150; k++)
+        probes.push_back(ScatterData(16 + k % 5, 100 + k));
+    auto after = [&](const Bytes &predecessor) {
+        Bytes seen;
+        for (const Bytes &probe : probes) {
+            Compress(predecessor);
+            seen += Compress(probe) + "|";
+        }
+        return seen;
+    };
+    ASSERT_NE(after(ScatterData(130, 1)), after(ScatterData(130, 2))) << "the probes do not see the ring";
+    for (size_t size : {130u, 4096u + 50u, 3u * 4096u + 7u}) {
+        SCOPED_TRACE(size);
+        for (uint32_t seed = 1; seed <= 2; seed++) {
+            Bytes input = ScatterData(size, seed);
+            ASSERT_FALSE(Compress(input).empty()) << "the setter is for inputs that were coded whole";
+            Bytes setter = RingSetter(reinterpret_cast<const uint8_t *>(input.data()), input.size());
+            ASSERT_EQ(setter.size(), static_cast<size_t>(kSelfContainedInput));
+            EXPECT_EQ(after(setter), after(input));
+        }
+    }
+}

@@ -199,6 +199,29 @@ TEST_F(Cli, EveryLineWithANameShowsControlBytesAsQuestionMarks)
     }
 }
 
+// C1 controls too: as UTF-8 characters (U+009B opens a command like ESC [,
+// U+009D one that sets the title) and as raw bytes outside valid UTF-8.
+// Other characters, valid UTF-8 or not, are left as they are.
+TEST_F(Cli, ListShowsC1ControlsInStoredNamesAsQuestionMarks)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"a\xc2\x9b" "31mb", "a?31mb"},
+        {"a\xc2\x9d" "0;PWNED\xc2\x9c", "a?0;PWNED?"},
+        {"a\xc2\x80z\xc2\x9f", "a?z?"},
+        {"raw\x9b" "31m\x9d", "raw?31m?"},
+        {"cut\xe2\x9b", "cut\xe2?"},
+        {"\xc3\xa9t\xc3\xa9 \xc2\xa0\xe2\x82\xac", "\xc3\xa9t\xc3\xa9 \xc2\xa0\xe2\x82\xac"},
+        {"latin\xe9", "latin\xe9"},
+    };
+    for (const auto &[stored, shown] : cases) {
+        WriteBytes(Path("in.lmf"), RawRecord(stored, "1"));
+        std::string received = TesselOnTerminal({"list", "in.lmf"});
+        EXPECT_NE(received.find(shown + "\traw"), std::string::npos) << received;
+        for (int c1 = 0x80; c1 <= 0x9F; c1++)
+            EXPECT_EQ(received.find(std::string("\xc2") + static_cast<char>(c1)), std::string::npos) << received;
+    }
+}
+
 TEST_F(Cli, ListAndTestPrintTheNameAsStored)
 {
     const std::string long_name(256, 'n');

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -28,18 +29,6 @@ struct Result {
     RunResult run;
     Snapshot files;
 };
-
-// Bytes over the alphabet "ab ", as a short input's predecessor: the ring it
-// leaves changes the match positions of a run of 'a' under 35 bytes.
-Bytes Scatter(size_t size, uint32_t seed)
-{
-    Bytes out;
-    for (uint32_t state = seed * 2654435761u + 7; out.size() < size;) {
-        state = state * 1103515245u + 12345u;
-        out += "ab "[(state >> 16) % 3];
-    }
-    return out;
-}
 
 // Inputs of every kind that an encode batch meets, in list order; some of
 // them are missing or cannot be opened.
@@ -69,7 +58,7 @@ std::vector<std::string> MixedInputs(const fs::path &folder)
     }
     // Short inputs after predecessors of their own, alone and in a row.
     for (uint32_t k = 0; k < 12; k++) {
-        add("scatter" + std::to_string(k) + ".txt", Scatter(100 + 7 * k, k + 1));
+        add("scatter" + std::to_string(k) + ".txt", ScatterData(100 + 7 * k, k + 1));
         for (uint32_t row = 0; row <= k % 3; row++)
             add("run" + std::to_string(k) + "-" + std::to_string(row) + ".txt", Bytes(26 + (k + row) % 9, 'a'));
     }
@@ -303,7 +292,7 @@ TEST_F(ParallelBatch, ShortFileAfterARefusedOneIsCodedAsOneAtATimeCodesIt)
     };
     // The coded predecessor and the short file: over "ab ", so that what the
     // predecessor leaves in the ring changes the short file's matches.
-    const Bytes predecessor = Scatter(130, 9), short_file = "bbbabbaabbabbbababb";
+    const Bytes predecessor = ScatterData(130, 9), short_file = "bbbabbaabbabbbababb";
     for (const Refusal &refusal : refusals) {
         SCOPED_TRACE(refusal.what);
         auto run = [&](int jobs) {
@@ -333,6 +322,89 @@ TEST_F(ParallelBatch, ShortFileAfterARefusedOneIsCodedAsOneAtATimeCodesIt)
             EXPECT_EQ(parallel.run.Lines(), alone.run.Lines()) << "-j " << jobs;
             EXPECT_EQ(parallel.files, alone.files) << "-j " << jobs;
         }
+    }
+}
+
+// A file the plan counts as coded on its own may not be at run time: it
+// shrinks to a short input, becomes empty or vanishes before its turn, or
+// reads fewer bytes than its size says (as a file of /sys does). The short
+// file after it must still be coded against the ring the codec call before
+// it in the list left, which another process made.
+TEST_F(ParallelBatch, ShortFileAfterAFileThatFailsAtRunTimeIsCodedAsOneAtATimeCodesIt)
+{
+    const Bytes predecessor = ScatterData(130, 9), short_file = "bbbabbaabbabbbababb";
+    struct Change {
+        const char *what;
+        std::function<void(const fs::path &victim)> make;  // what the file is at its turn
+    };
+    const std::vector<Change> changes = {
+        {"shrinks to a short input", [](const fs::path &victim) { WriteBytes(victim, "abab abba"); }},
+        {"becomes empty", [](const fs::path &victim) { WriteBytes(victim, ""); }},
+        {"vanishes", [](const fs::path &victim) { fs::remove(victim); }},
+    };
+    auto scene = [&](const fs::path &at) {
+        fs::remove_all(at);
+        fs::create_directory(at);
+        WriteBytes(at / "first.bin", NoiseData(200, 1));
+        WriteBytes(at / "before.txt", predecessor);
+        WriteBytes(at / "victim.txt", TextData(3000, 2));
+        WriteBytes(at / "short.txt", short_file);
+        return std::vector<std::string>{"encode", at / "first.bin", at / "before.txt", at / "victim.txt",
+                                        at / "short.txt"};
+    };
+    for (const Change &change : changes) {
+        SCOPED_TRACE(change.what);
+        const fs::path at = temp_.Path() / "changed";
+        std::vector<std::string> arguments = scene(at);
+        change.make(at / "victim.txt");
+        arguments.insert(arguments.begin(), {"-j", "1"});
+        Result alone;
+        alone.run = RunCli(arguments);
+        alone.files = TakeSnapshot(at);
+
+        // Both workers held at their first output, the file changes before
+        // the worker that has it ahead reads it.
+        arguments = scene(at);
+        arguments.insert(arguments.begin(), {"-j", "2"});
+        HeldSteps held;
+        RunningChild child = StartCli(arguments);
+        held.Started();
+        ASSERT_EQ(held.Next(), 'c');
+        ASSERT_EQ(held.Next(), 'c');
+        change.make(at / "victim.txt");
+        held.Go();
+        held.Go();
+        held.Rest();
+        Result parallel;
+        parallel.run = FinishProcess(child);
+        parallel.files = TakeSnapshot(at);
+        EXPECT_EQ(parallel.run.exit_status, alone.run.exit_status) << parallel.run.Describe();
+        EXPECT_EQ(parallel.run.Lines(), alone.run.Lines());
+        EXPECT_EQ(Differences(alone.files, parallel.files), "");
+    }
+
+    const fs::path sysfs = "/sys/kernel/mm/transparent_hugepage/enabled";
+    struct stat info;
+    if (stat(sysfs.c_str(), &info) != 0 || info.st_size < 35)
+        GTEST_SKIP() << "no /sys file whose size says more than it reads";
+    SCOPED_TRACE("a /sys file");
+    auto run = [&](int jobs) {
+        const fs::path at = temp_.Path() / "sysfs";
+        std::vector<std::string> arguments = scene(at);
+        fs::remove(at / "victim.txt");
+        fs::create_symlink(sysfs, at / "victim.txt");
+        arguments.insert(arguments.begin(), {"-j", std::to_string(jobs)});
+        Result result;
+        result.run = RunCli(arguments);
+        result.files = TakeSnapshot(at);
+        return result;
+    };
+    Result alone = run(1);
+    for (int jobs : {2, 8}) {
+        Result parallel = run(jobs);
+        EXPECT_EQ(parallel.run.exit_status, alone.run.exit_status) << "-j " << jobs;
+        EXPECT_EQ(parallel.run.Lines(), alone.run.Lines()) << "-j " << jobs;
+        EXPECT_EQ(Differences(alone.files, parallel.files), "") << "-j " << jobs;
     }
 }
 
@@ -461,6 +533,107 @@ TEST_F(ParallelBatch, LostWorkerIsReportedAndTheBatchGoesOn)
     EXPECT_TRUE(fs::exists(merged_inputs[0]));
     EXPECT_FALSE(fs::exists(merged_inputs[1]));
     EXPECT_FALSE(fs::exists(merged_inputs[2]));
+}
+
+// Large files go one to each worker, not two to the first ones: held at
+// every step of writing, each worker that takes part shows its process id
+// in the name of the temporary file it writes. The files come out as -j 1
+// makes them.
+TEST_F(ParallelBatch, LargeFilesAreSpreadOverEveryWorker)
+{
+    fs::path at = temp_.Path() / "large";
+    fs::create_directory(at);
+    std::vector<std::string> arguments{"encode"};
+    for (uint32_t k = 0; k < 4; k++) {
+        WriteBytes(at / ("large" + std::to_string(k) + ".txt"), TextData(3 << 20, k));
+        arguments.push_back(at / ("large" + std::to_string(k) + ".txt"));
+    }
+    ASSERT_EQ(RunCli(arguments).exit_status, 0);
+    Snapshot alone = TakeSnapshot(at);
+    for (uint32_t k = 0; k < 4; k++)
+        fs::remove(at / ("large" + std::to_string(k) + ".LZS"));
+
+    std::set<std::string> writers;
+    arguments.insert(arguments.begin(), {"-j", "4"});
+    HeldSteps held;
+    RunningChild child = StartCli(arguments);
+    held.Started();
+    for (char step; (step = held.Next()) != 0; held.Go())
+        for (const auto &entry : fs::directory_iterator(at)) {
+            const std::string name = entry.path().filename();
+            if (name.rfind(".tessel-", 0) == 0)
+                writers.insert(name.substr(8, 8));
+        }
+    RunResult result = FinishProcess(child);
+    EXPECT_EQ(result.exit_status, 0) << result.Describe();
+    EXPECT_EQ(writers.size(), 4u);
+    EXPECT_EQ(Differences(alone, TakeSnapshot(at)), "");
+}
+
+// A worker killed at a step of writing its file, held there: at the
+// temporary's creation after its folder was renamed, the temporary is still
+// removed; right after its output took the target's place, the file is
+// reported as written. The other file fails before it writes anything.
+TEST_F(ParallelBatch, LostWorkerIsCleanedUpAndReportedByWhatIsOnDisk)
+{
+    struct Case {
+        const char *what;
+        char kill_at;
+        bool rename_folder;
+    };
+    for (const Case &test : {Case{"folder renamed", 'c', true}, Case{"after the rename", 'r', false}}) {
+        SCOPED_TRACE(test.what);
+        fs::path at = temp_.Path() / "kill";
+        fs::remove_all(at);
+        fs::create_directories(at / "d1");
+        fs::create_directories(at / "d2/b.LZS");
+        WriteBytes(at / "d1/a.txt", TextData(300000, 1));
+        WriteBytes(at / "d2/b.txt", TextData(300000, 2));
+        HeldSteps held;
+        RunningChild child = StartCli({"-j", "2", "encode", at / "d1/a.txt", at / "d2/b.txt"});
+        held.Started();
+        pid_t writer = 0;
+        fs::path folder = at / "d1";
+        for (char step; writer >= 0 && (step = held.Next()) != 0;) {
+            for (const auto &entry : fs::directory_iterator(folder))
+                if (writer == 0 && entry.path().filename().string().rfind(".tessel-", 0) == 0)
+                    writer = static_cast<pid_t>(std::stoul(entry.path().filename().string().substr(8, 8), nullptr, 16));
+            if (step == test.kill_at) {
+                if (test.rename_folder) {
+                    fs::rename(at / "d1", at / "moved");
+                    folder = at / "moved";
+                }
+                ASSERT_GT(writer, 0);
+                kill(writer, SIGKILL);
+                writer = -1;
+            } else {
+                held.Go();
+            }
+        }
+        held.Rest();
+        RunResult result = FinishProcess(child);
+        EXPECT_EQ(result.exit_status, 1) << result.Describe();
+        std::vector<std::string> left;
+        for (const auto &entry : fs::recursive_directory_iterator(at))
+            if (entry.path().filename().string().rfind(".tessel-", 0) == 0)
+                left.push_back(entry.path());
+        EXPECT_EQ(left, std::vector<std::string>());
+        const std::string a = at / "d1/a.txt", packed = at / "d1/a.LZS";
+        const std::string b_packed = at / "d2/b.LZS";
+        std::vector<std::string> lines = {Texts::CannotOpen(b_packed), "tessel-cli: " + b_packed + ": Is a directory",
+                                          Texts::kSkipping};
+        if (test.rename_folder) {
+            lines.insert(lines.begin(), {Texts::WorkerEnded(a, true), Texts::kSkipping});
+            EXPECT_EQ(result.Lines(), lines);
+        } else {
+            lines.insert(lines.begin(), Texts::Written(packed));
+            EXPECT_EQ(result.Lines(), lines);
+            Bytes written = ReadBytes(packed);
+            fs::remove(packed);
+            ASSERT_EQ(RunCli({"encode", a}).exit_status, 0);
+            EXPECT_TRUE(written == ReadBytes(packed)) << "the file in place is whole";
+        }
+    }
 }
 
 TEST_F(ParallelBatch, JobsMustBeAPositiveNumber)

@@ -5,6 +5,7 @@
 // run from the package's own tree.
 #include "installed_tree.h"
 #include "run_process.h"
+#include "test_hooks_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,7 @@ TEST_F(DebPackage, UnpackedProgramFindsItsLibrary)
     const RunResult result = RunProcess(command, options);
     EXPECT_EQ(result.exit_status, 0) << Describe(command, result);
     EXPECT_TRUE(fs::exists(work.Path() / "note.LZS"));
+    EXPECT_EQ(TestHooksObeyed(program), "") << "the packaged program obeys a test hook";
 }
 
 TEST_F(DebPackage, TreeHoldsTheCopyrightTheChangelogAndCompressedManPages)

@@ -2,6 +2,7 @@
 // library through its own install tree and packs and unpacks real files.
 #include "installed_tree.h"
 #include "run_process.h"
+#include "test_hooks_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -124,4 +125,14 @@ TEST_F(InstalledCli, WithoutItsTreeFindsNoLibraryNotEvenInTheWorkingFolder)
         EXPECT_NE(result.errors.find("LZSS.DLL"), std::string::npos) << Explain(result);
         EXPECT_FALSE(fs::exists(data_ / "report.LZS"));
     }
+}
+
+// The hooks that let the tests kill tessel-cli or hold it at a step of
+// writing are built only into the tests' own build: the installed program
+// ignores their variables, while the tests' build obeys them.
+TEST_F(InstalledCli, IgnoresTheTestHooks)
+{
+    EXPECT_EQ(TestHooksObeyed(InstalledPrefix() / kBinDir / "tessel-cli"), "");
+    EXPECT_EQ(TestHooksObeyed(TESSEL_BUILD_TREE_CLI), "");
+    EXPECT_NE(TestHooksObeyed(TESSEL_TEST_HOOKS_CLI), "") << "the probe sees no hook at all";
 }

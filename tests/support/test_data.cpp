@@ -41,6 +41,16 @@ Bytes RunsData(size_t size, uint32_t seed)
     return out;
 }
 
+Bytes ScatterData(size_t size, uint32_t seed)
+{
+    Bytes out;
+    for (uint32_t state = seed * 2654435761u + 7; out.size() < size;) {
+        state = state * 1103515245u + 12345u;
+        out += "ab "[(state >> 16) % 3];
+    }
+    return out;
+}
+
 Bytes TwoSymbolData(size_t size, uint32_t seed)
 {
     std::mt19937 random(seed);

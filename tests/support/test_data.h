@@ -14,5 +14,8 @@ std::string RunsData(size_t size, uint32_t seed = 1);
 // Random choices between two byte values: every string is new, and trees
 // built from different starts never grow alike.
 std::string TwoSymbolData(size_t size, uint32_t seed = 1);
+// Bytes over the alphabet "ab ": as a short input's predecessor, the ring
+// it leaves changes the match positions of some short inputs over it.
+std::string ScatterData(size_t size, uint32_t seed = 1);
 // A random block of the given length, repeated.
 std::string PeriodicData(size_t size, size_t period, uint32_t seed = 1);
