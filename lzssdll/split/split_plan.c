@@ -4,31 +4,33 @@
 #include "common/static_state.h"
 #include "split/thread_count.h"
 
-/* A tree started empty 1 MiB early has equalled the true one at every
- * segment start measured on text and binaries; one started 512 KiB early
+/* A tree started empty 1 MiB early has equalled the true one at most
+ * segment starts measured on text and binaries; one started 512 KiB early
  * at most of them, one started 256 KiB early at fewer, and at a checkpoint
- * up to some 500 KiB on at the rest. The worker before codes on into the
- * segment up to there (the overrun, at most OVERRUN; with the longer
- * warm-up that makes the 1 MiB), so that stretch is coded in parallel too,
- * and the stitching thread codes alone only where neither has proven the
- * trees. Warm-up and
- * overrun cost about as much as coding their bytes: where segments take
- * several rounds, the threads' throughput counts, and 256 KiB of warm-up
- * made the least of both on corpus and system files (at 512 KiB half
- * again as much, at 192 KiB more was left to the stitching thread). In one
- * round, the slowest segment sets the time, so the longer warm-up, which
- * lets fewer wait for a long overrun, wins. A segment shorter than
- * MIN_SEGMENT gains no time, and an input that holds fewer than
- * MIN_SPLIT_SEGMENTS of them gains nothing from threads. Each thread takes
- * an equal share in one round, up to segments of 4 MiB; larger inputs take
- * as many rounds as that needs (longer segments hold more memory and leave
- * a longer tail to the stitching thread). */
+ * further on at the rest, on some libraries only some 2 MiB on. The worker
+ * before codes on into the segment until it has proven the trees there,
+ * up to the segment's end (the overrun), so that stretch is coded in
+ * parallel too: when the stitching thread had to code the rest of a 512 KiB
+ * overrun's stretch alone, that serial part took a third of the time on 15
+ * threads. Warm-up and overrun cost about as much as coding their bytes:
+ * where segments take several rounds, the threads' throughput counts, and
+ * 256 KiB of warm-up made the least of both on corpus and system files (at
+ * 512 KiB half again as much, at 192 KiB more was left to the stitching
+ * thread). In one round, the slowest segment sets the time, so the longer
+ * warm-up, which lets fewer wait for a long overrun, wins. A segment
+ * shorter than MIN_SEGMENT gains no time, and an input that holds fewer
+ * than MIN_SPLIT_SEGMENTS of them gains nothing from threads. Each thread
+ * takes an equal share in one round, up to segments of 8 MiB; larger
+ * inputs take as many rounds as that needs (longer segments hold more
+ * memory and leave a longer tail to the stitching thread; on 15 threads,
+ * 64 MiB in one round of 4.3 MiB segments took 0.89 of the time of two
+ * rounds, and shorter segments took longer still). */
 #define ONE_ROUND_WARM_UP (512u << 10)
 #define ROUNDS_WARM_UP (256u << 10)
-#define OVERRUN (512u << 10)
 #define MIN_SEGMENT (512u << 10)
 #define MIN_SPLIT_SEGMENTS 4
-#define MAX_SEGMENT (4u << 20)
+#define MAX_SEGMENT (8u << 20)
+#define OVERRUN MAX_SEGMENT
 #define CHECKPOINT_STEP (32u << 10)
 
 /* The smallest input coded on several cores: every input from here on
@@ -108,10 +110,10 @@ int PlanSplit(struct split_plan *plan, uint32_t src_len)
     return plan->segment_count >= 2;
 }
 
-/* Checkpoints lie one step apart for the first LINEAR_CHECKPOINTS steps,
- * where a worker's trees mostly become the true ones, so that the proof
- * comes soon after they do; further on at doubling distances. */
-#define LINEAR_CHECKPOINTS 16
+/* Checkpoints lie one step apart for the first LINEAR_CHECKPOINTS steps
+ * (1 MiB), where a worker's trees mostly become the true ones, so that the
+ * proof comes soon after they do; further on at doubling distances. */
+#define LINEAR_CHECKPOINTS 32
 #define MOST_CHECKPOINTS (LINEAR_CHECKPOINTS + 33)
 
 static uint64_t checkpoint_offset(const struct split_plan *plan, uint32_t j)
