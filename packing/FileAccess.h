@@ -108,6 +108,14 @@ public:
     virtual bool Facts(FileHandle file, FileFacts &facts) = 0;
     virtual bool FactsAt(const std::string &path, bool follow_links, FileFacts &facts) = 0;
 
+    // The facts of an open file, or none where they cannot be taken: facts
+    // that cannot be taken grant no one anything.
+    FileFacts FactsOrNone(FileHandle file)
+    {
+        FileFacts facts;
+        return Facts(file, facts) ? facts : FileFacts();
+    }
+
     // Cuts the file back to size bytes; later writes continue there.
     virtual bool Truncate(FileHandle file, int64_t size) = 0;
 

@@ -111,9 +111,7 @@ bool PackingEngine::LoadInput(const std::string &input)
                 files.Close(file);
         }
     } input_close{files_, file};
-    // Facts that cannot be taken grant no one anything.
-    if (!files_.Facts(file, input_facts_))
-        input_facts_ = FileFacts();
+    input_facts_ = files_.FactsOrNone(file);
     int64_t size = 0;
     bool loaded = false;
     if (!files_.Size(file, size))

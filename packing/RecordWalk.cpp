@@ -29,9 +29,7 @@ bool RecordWalk::Open(const std::string &path)
     // read fails.
     if (!files_.Size(file_, file_size_))
         file_size_ = 0;
-    // Facts that cannot be taken grant no one anything.
-    if (!files_.Facts(file_, facts_))
-        facts_ = FileFacts();
+    facts_ = files_.FactsOrNone(file_);
     header_offset_ = next_offset_ = 0;
     at_end_ = false;
     return true;
