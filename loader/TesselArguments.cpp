@@ -72,9 +72,9 @@ TCommandLine ReadCommandLine(const std::vector<std::string> &arguments, const st
             action = TStartAction::Pack;
         } else if (argument == "--unpack") {
             action = TStartAction::Unpack;
-        } else if (const std::string_view name = QtOptionName(argument).substr(0, QtOptionName(argument).find('='));
+        } else if (const std::string_view option = QtOptionName(argument), name = option.substr(0, option.find('='));
                    Among(kQtOptionsWithValue, name)) {
-            const bool value_attached = name.size() < QtOptionName(argument).size();
+            const bool value_attached = name.size() < option.size();
             if (!value_attached && i + 1 == arguments.size())
                 return UsageError("option " + argument + " needs a value");
             command.display_given = command.display_given || name == "display";
