@@ -135,10 +135,10 @@ bool StreamInputs::Close(FileHandle file)
 
 bool StreamInputs::ReadAt(FileHandle file, void *buffer, size_t size, int64_t offset)
 {
-    auto found = streams_.find(file);
-    if (found == streams_.end())
+    Stream *stream = Find(file);
+    if (stream == nullptr)
         return ForwardingFileAccess::ReadAt(file, buffer, size, offset);
-    const std::string &bytes = found->second.bytes;
+    const std::string &bytes = stream->bytes;
     if (offset < 0 || static_cast<uint64_t>(offset) > bytes.size() ||
         size > bytes.size() - static_cast<size_t>(offset)) {
         errno = 0;
