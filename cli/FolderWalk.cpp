@@ -1,5 +1,7 @@
 #include "FolderWalk.h"
 
+#include "posix/StatFacts.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
@@ -52,15 +54,6 @@ bool NamesIn(int fd, std::vector<std::string> &names)
 std::string Join(const std::string &folder, const std::string &name)
 {
     return folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
-FileFacts FactsOf(const struct stat &info)
-{
-    FileFacts facts;
-    facts.device = info.st_dev;
-    facts.inode = info.st_ino;
-    facts.permissions = info.st_mode & 07777;
-    return facts;
 }
 
 bool SameFolder(const struct stat &a, const struct stat &b)
@@ -157,10 +150,10 @@ private:
         }
         if (S_ISREG(info.st_mode)) {
             files_.push_back(path);
-            found_.found_files.emplace_back(path, FactsOf(info));
+            found_.found_files.emplace_back(path, FactsOfStat(info));
             if (!folder.holds_a_file) {
                 folder.holds_a_file = true;
-                found_.folders.emplace_back(folder.path, FactsOf(folder.self));
+                found_.folders.emplace_back(folder.path, FactsOfStat(folder.self));
             }
         } else if (S_ISDIR(info.st_mode)) {
             Enter(name, path);

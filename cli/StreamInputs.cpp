@@ -1,5 +1,7 @@
 #include "StreamInputs.h"
 
+#include "posix/StatFacts.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -60,9 +62,7 @@ FileHandle StreamInputs::OpenExisting(const std::string &path)
         errno = error;
         return kNoFile;
     }
-    stream.facts.device = info.st_dev;
-    stream.facts.inode = info.st_ino;
-    stream.facts.permissions = info.st_mode & 07777;
+    stream.facts = FactsOfStat(info);
     streams_[fd] = std::move(stream);
     return fd;
 }

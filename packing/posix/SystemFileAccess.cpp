@@ -9,6 +9,7 @@
 #include "PackingJobs.h"
 #include "TargetPermissions.h"
 #include "TemporaryName.h"
+#include "posix/StatFacts.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -92,15 +93,6 @@ std::string NewTemporaryName()
     static std::mt19937 random{std::random_device{}()};
     std::lock_guard<std::mutex> hold(lock);
     return TemporaryName(getpid(), static_cast<uint32_t>(random()));
-}
-
-void Describe(const struct stat &info, FileFacts &facts)
-{
-    facts.device = info.st_dev;
-    facts.inode = info.st_ino;
-    facts.permissions = info.st_mode & 07777;
-    facts.owner = info.st_uid;
-    facts.group = info.st_gid;
 }
 
 // Whether an output may take the place of the entry name in the folder: not
@@ -191,7 +183,7 @@ public:
         else if (!S_ISREG(info.st_mode))
             error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
         else {
-            Describe(info, found);
+            found = FactsOfStat(info);
             if (!expected || found.SameFile(*expected))
                 return fd;
             error = ENOENT;  // the file the batch found is gone from there
@@ -307,7 +299,7 @@ public:
         struct stat info;
         if (fstat(file, &info) != 0)
             return false;
-        Describe(info, facts);
+        facts = FactsOfStat(info);
         return true;
     }
 
@@ -322,7 +314,7 @@ public:
                              follow_links ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
         close(folder_fd);
         if (found)
-            Describe(info, facts);
+            facts = FactsOfStat(info);
         return found;
     }
 
@@ -490,7 +482,7 @@ private:
         struct stat info;
         FileFacts found;
         if (fstat(fd, &info) == 0) {
-            Describe(info, found);
+            found = FactsOfStat(info);
             if (found.SameFile(*expected))
                 return fd;
         }
