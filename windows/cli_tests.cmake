@@ -1,0 +1,1 @@
+# tessel-cli.exe's tests for one architecture (arch, bin_${arch}), under Wine.

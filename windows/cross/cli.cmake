@@ -1,0 +1,1 @@
+# tessel-cli.exe, and the tests that run it under Wine.

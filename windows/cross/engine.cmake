@@ -1,0 +1,1 @@
+# The packing engine for Windows, and the engine's tests as a Windows program.
