@@ -1,16 +1,18 @@
 #include "ParallelBatch.h"
 
+#include "BatchRuns.h"
 #include "LZSSDLL.h"
 #include "LostWorker.h"
 #include "RingReplay.h"
 #include "StreamBounds.h"
 #include "WorkerFrontEnd.h"
 #include "WorkerPool.h"
+#include "WorkerProcess.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <sched.h>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 
@@ -53,7 +55,7 @@ void GiveThreadShare(int worker, int workers)
         return;
     int cores = UsableCores();
     int share = cores / workers + (worker < cores % workers ? 1 : 0);
-    setenv("LZSS_THREADS", std::to_string(share < 1 ? 1 : share).c_str(), 1);
+    SetCodecThreads(share < 1 ? 1 : share);
 }
 
 std::vector<std::string> FilesOf(const std::vector<std::string> &files, size_t first, size_t end)
@@ -80,32 +82,45 @@ std::vector<uint64_t> BytesOfRuns(const std::vector<std::string> &files, const s
 
 }  // namespace
 
-int UsableCores()
-{
-    cpu_set_t cores;
-    if (sched_getaffinity(0, sizeof cores, &cores) != 0)
-        return 1;
-    int count = CPU_COUNT(&cores);
-    return count < 1 ? 1 : count;
-}
-
-int RunParallelBatch(const ParallelBatch &batch, const std::vector<std::string> &files, ConsoleFrontEnd &log,
+int RunParallelBatch(const ParallelBatch &batch, const std::vector<std::string> &listed, ConsoleFrontEnd &log,
                      const std::function<int(BatchFrontEnd &)> &run_batch)
 {
-    int jobs = batch.jobs > 0 ? batch.jobs : UsableCores();
-    if (jobs < 2 || files.size() < 2)
-        return -1;
-    std::vector<FileRun> runs = PlanRuns(batch, files);
-    if (runs.size() < 2)
-        return -1;
-    int workers = jobs < static_cast<int>(runs.size()) ? jobs : static_cast<int>(runs.size());
+    // A worker started anew works from what its parent planned, which it is
+    // told: it plans nothing of its own, so that the files it sees now
+    // (outputs that other workers have made among them) change nothing.
+    Channel parent = -1;
+    int index = 0;
+    const bool started_as_worker = ThisProgramIsAWorker(parent, index);
+    BatchRuns plan;
+    if (!started_as_worker) {
+        int jobs = batch.jobs > 0 ? batch.jobs : UsableCores();
+        if (jobs < 2 || listed.size() < 2)
+            return -1;
+        plan.runs = PlanRuns(batch, listed);
+        if (plan.runs.size() < 2)
+            return -1;
+        plan.files = listed;
+        plan.workers = jobs < static_cast<int>(plan.runs.size()) ? jobs : static_cast<int>(plan.runs.size());
+    }
+    const std::vector<std::string> &files = plan.files;
+    const std::vector<FileRun> &runs = plan.runs;
     int failed = 0;
     PoolWork work;
-    work.run_bytes = BytesOfRuns(files, runs);
+    if (!started_as_worker) {
+        work.run_bytes = BytesOfRuns(files, runs);
+        if (!WorkersAreCopies())
+            work.plan = PackBatchRuns(plan);
+    }
+    work.adopt = [&](const std::string &bytes) {
+        std::optional<BatchRuns> told = UnpackBatchRuns(bytes);
+        if (!told)
+            LeaveWorker(1);
+        plan = std::move(*told);
+    };
     work.prepare = [&](int worker) {
         // A worker draws nothing; the parent counts the files done.
         CodecEntries.RegisterProgressEvent(nullptr);
-        GiveThreadShare(worker, workers);
+        GiveThreadShare(worker, plan.workers);
         if (batch.kind == BatchKind::Encode)
             RingReplay::Install(CodecEntries);
     };
@@ -152,7 +167,7 @@ int RunParallelBatch(const ParallelBatch &batch, const std::vector<std::string> 
     work.lost = [&](uint32_t run, uint32_t files_done_in_run, pid_t pid) {
         return ReportLostFiles(files_of_run(run, files_done_in_run), pid, handed[run]);
     };
-    PoolOutcome outcome = RunOnWorkers(static_cast<uint32_t>(runs.size()), workers, work);
+    PoolOutcome outcome = RunOnWorkers(static_cast<uint32_t>(runs.size()), plan.workers, work);
     log.ClearSelection();
     return outcome.end == PoolOutcome::Done ? failed : -1;
 }

@@ -7,6 +7,7 @@
 
 #include "BatchPlan.h"
 #include "ConsoleFrontEnd.h"
+#include "CoreShare.h"
 
 #include <functional>
 #include <string>
@@ -27,6 +28,3 @@ struct ParallelBatch {
 // failed, its temporary files removed, and the batch goes on without it.
 int RunParallelBatch(const ParallelBatch &batch, const std::vector<std::string> &files, ConsoleFrontEnd &log,
                      const std::function<int(BatchFrontEnd &)> &run_batch);
-
-// The cores this process may run on.
-int UsableCores();

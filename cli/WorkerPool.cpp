@@ -1,19 +1,13 @@
 #include "WorkerPool.h"
 
+#include "WorkerProcess.h"
+
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <csignal>
-#include <cstdio>
 #include <deque>
 #include <optional>
-#include <poll.h>
 #include <string>
-#include <sys/prctl.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -27,8 +21,7 @@ constexpr size_t kRunsAhead = 2;
 constexpr uint64_t kBytesHeldAhead = 1 << 20;
 
 struct Worker {
-    pid_t pid = -1;
-    int socket = -1;
+    WorkerProcess process;
     std::deque<uint32_t> runs;  // handed to it, in order; it works on the first
     bool told_all = false;
     bool ended = false;
@@ -36,47 +29,17 @@ struct Worker {
     std::string received;
 };
 
-bool SendAll(int socket, const void *data, size_t size)
-{
-    const char *at = static_cast<const char *>(data);
-    while (size > 0) {
-        ssize_t sent = send(socket, at, size, MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR)
-            continue;
-        if (sent <= 0)
-            return false;
-        at += sent;
-        size -= static_cast<size_t>(sent);
-    }
-    return true;
-}
-
 // Among the run numbers the parent sends: an answer to the worker's ask
 // follows; there are no more runs. The parent's end stays open for the
 // answers, so that the end of the runs is said, not shown by a shutdown.
 constexpr uint32_t kCarryAnswer = UINT32_MAX;
 constexpr uint32_t kNoMoreRuns = UINT32_MAX - 1;
 
-bool ReceiveAll(int socket, void *data, size_t size)
-{
-    char *at = static_cast<char *>(data);
-    while (size > 0) {
-        ssize_t got = recv(socket, at, size, 0);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        at += got;
-        size -= static_cast<size_t>(got);
-    }
-    return true;
-}
-
-// A worker's end of its socket: the run numbers the parent hands it, and
+// A worker's end of its channel: the run numbers the parent hands it, and
 // the answers to its asks, which run numbers sent meanwhile may precede.
 class ParentLink {
 public:
-    explicit ParentLink(int socket) : socket_(socket) {}
+    explicit ParentLink(Channel channel) : channel_(channel) {}
 
     // False at the end of the parent's runs, or when it is gone.
     bool NextRun(uint32_t &run)
@@ -84,7 +47,7 @@ public:
         if (!early_runs_.empty()) {
             run = early_runs_.front();
             early_runs_.pop_front();
-        } else if (!ReceiveAll(socket_, &run, sizeof run)) {
+        } else if (!ReceiveAll(channel_, &run, sizeof run)) {
             return false;
         }
         return run != kNoMoreRuns && run != kCarryAnswer;
@@ -93,8 +56,8 @@ public:
     void Send(const RunReport &part)
     {
         std::string message = PackReport(part);
-        if (!SendAll(socket_, message.data(), message.size()))
-            _exit(1);
+        if (!SendAll(channel_, message.data(), message.size()))
+            LeaveWorker(1);
     }
 
     std::optional<std::string> Ask(uint32_t run)
@@ -104,31 +67,46 @@ public:
         ask.asks_carry = true;
         Send(ask);
         for (uint32_t number = 0;;) {
-            if (!ReceiveAll(socket_, &number, sizeof number))
-                _exit(1);
+            if (!ReceiveAll(channel_, &number, sizeof number))
+                LeaveWorker(1);
             if (number != kCarryAnswer) {
                 early_runs_.push_back(number);
                 continue;
             }
             uint32_t known = 0, size = 0;
-            if (!ReceiveAll(socket_, &known, sizeof known) || !ReceiveAll(socket_, &size, sizeof size))
-                _exit(1);
+            if (!ReceiveAll(channel_, &known, sizeof known) || !ReceiveAll(channel_, &size, sizeof size))
+                LeaveWorker(1);
             std::string carry(size, '\0');
-            if (!ReceiveAll(socket_, carry.data(), size))
-                _exit(1);
+            if (!ReceiveAll(channel_, carry.data(), size))
+                LeaveWorker(1);
             return known ? std::optional<std::string>(std::move(carry)) : std::nullopt;
         }
     }
 
 private:
-    int socket_;
+    Channel channel_;
     std::deque<uint32_t> early_runs_;
 };
 
-[[noreturn]] void ServeRuns(int socket, int index, const PoolWork &work)
+// What a worker started anew is told first: the plan, as its size and
+// its bytes.
+std::string ReceivePlan(Channel channel)
 {
+    uint32_t size = 0;
+    if (!ReceiveAll(channel, &size, sizeof size))
+        LeaveWorker(1);
+    std::string plan(size, '\0');
+    if (!ReceiveAll(channel, plan.data(), size))
+        LeaveWorker(1);
+    return plan;
+}
+
+[[noreturn]] void ServeRuns(Channel channel, int index, const PoolWork &work)
+{
+    if (!WorkersAreCopies())
+        work.adopt(ReceivePlan(channel));
     work.prepare(index);
-    ParentLink link(socket);
+    ParentLink link(channel);
     uint32_t run = 0;
     while (link.NextRun(run)) {
         SendPart send = [&](const RunReport &part) {
@@ -141,44 +119,25 @@ private:
         last.complete = true;
         send(last);
     }
-    _exit(0);
+    LeaveWorker(0);
 }
 
 bool StartWorker(std::vector<Worker> &workers, const PoolWork &work)
 {
-    int sockets[2];
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0)
-        return false;
-    // What is buffered would otherwise be written once more by the worker.
-    std::fflush(stdout);
-    std::fflush(stderr);
-    pid_t parent = getpid();
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(sockets[0]);
-        for (const Worker &other : workers)
-            if (other.socket >= 0)
-                close(other.socket);
-        if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != parent)
-            _exit(1);
-        ServeRuns(sockets[1], static_cast<int>(workers.size()), work);
-    }
-    close(sockets[1]);
-    if (pid < 0) {
-        close(sockets[0]);
-        return false;
-    }
+    const int index = static_cast<int>(workers.size());
     Worker started;
-    started.pid = pid;
-    started.socket = sockets[0];
+    auto serve = [&](Channel channel) { ServeRuns(channel, index, work); };
+    if (!StartWorkerProcess(index, serve, started.process))
+        return false;
+    if (!WorkersAreCopies()) {
+        // A worker that is gone before it is told is found lost as the
+        // parent reads its channel.
+        const uint32_t size = static_cast<uint32_t>(work.plan.size());
+        if (SendAll(started.process.channel, &size, sizeof size))
+            SendAll(started.process.channel, work.plan.data(), work.plan.size());
+    }
     workers.push_back(started);
     return true;
-}
-
-void Reap(pid_t pid)
-{
-    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
 }
 
 class Pool {
@@ -222,7 +181,7 @@ private:
         for (Worker &worker : workers_) {
             if (pending_.empty() && !worker.ended && !worker.told_all) {
                 worker.told_all = true;
-                if (!SendAll(worker.socket, &kNoMoreRuns, sizeof kNoMoreRuns))
+                if (!SendAll(worker.process.channel, &kNoMoreRuns, sizeof kNoMoreRuns))
                     Lose(worker);
             }
         }
@@ -240,7 +199,7 @@ private:
             uint32_t run = pending_.front();
             if (work_.handing)
                 work_.handing(run);
-            if (!SendAll(worker.socket, &run, sizeof run)) {
+            if (!SendAll(worker.process.channel, &run, sizeof run)) {
                 Lose(worker);
                 continue;
             }
@@ -280,28 +239,24 @@ private:
 
     void ReceiveReports()
     {
-        std::vector<pollfd> waiting;
+        std::vector<Channel> waiting;
         std::vector<size_t> index;
         for (size_t i = 0; i < workers_.size(); i++) {
             if (!workers_[i].ended) {
-                waiting.push_back({workers_[i].socket, POLLIN, 0});
+                waiting.push_back(workers_[i].process.channel);
                 index.push_back(i);
             }
         }
-        if (waiting.empty() || poll(waiting.data(), waiting.size(), -1) < 0)
-            return;
-        for (size_t i = 0; i < waiting.size(); i++)
-            if (waiting[i].revents != 0)
-                Receive(workers_[index[i]]);
+        for (size_t readable : ReadableChannels(waiting))
+            Receive(workers_[index[readable]]);
     }
 
     void Receive(Worker &worker)
     {
         char piece[65536];
-        ssize_t got = recv(worker.socket, piece, sizeof piece, 0);
+        int64_t got = ReceiveSome(worker.process.channel, piece, sizeof piece);
         if (got < 0) {
-            if (errno != EINTR)
-                Lose(worker);
+            Lose(worker);
             return;
         }
         if (got == 0) {
@@ -381,17 +336,15 @@ private:
             std::string answer(reinterpret_cast<const char *>(head), sizeof head);
             answer += carry;
             worker.asking = false;
-            if (!SendAll(worker.socket, answer.data(), answer.size()))
+            if (!SendAll(worker.process.channel, answer.data(), answer.size()))
                 Lose(worker);
         }
     }
 
     void End(Worker &worker)
     {
-        close(worker.socket);
-        worker.socket = -1;
         worker.ended = true;
-        Reap(worker.pid);
+        EndWorkerProcess(worker.process);
     }
 
     // The worker is ended for good. What it sent before it ended still
@@ -400,17 +353,14 @@ private:
     // the runs behind it go back to be handed out.
     void Lose(Worker &worker, bool trusted = true)
     {
-        kill(worker.pid, SIGKILL);
-        siginfo_t info;
-        while (waitid(P_PID, static_cast<id_t>(worker.pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
-        }
+        KillWorkerProcess(worker.process);
         if (trusted)
             DrainParts(worker);
         if (!worker.runs.empty()) {
             uint32_t run = worker.runs.front();
             worker.runs.pop_front();
             first_lost_ = std::min(first_lost_, run);
-            RunReport last = work_.lost(run, files_done_[run], worker.pid);
+            RunReport last = work_.lost(run, files_done_[run], worker.process.pid);
             last.complete = true;
             Finish(run, std::move(last));
             pending_.insert(pending_.begin(), worker.runs.begin(), worker.runs.end());
@@ -419,11 +369,11 @@ private:
         End(worker);
     }
 
-    // Takes what a dead worker left in its socket.
+    // Takes what a dead worker left in its channel.
     void DrainParts(Worker &worker)
     {
         char piece[65536];
-        for (ssize_t got; (got = recv(worker.socket, piece, sizeof piece, MSG_DONTWAIT)) > 0;) {
+        for (int64_t got; (got = ReceiveLeft(worker.process.channel, piece, sizeof piece)) > 0;) {
             worker.received.append(piece, static_cast<size_t>(got));
             if (!TakeParts(worker))
                 break;
@@ -452,6 +402,10 @@ private:
 
 PoolOutcome RunOnWorkers(uint32_t run_count, int worker_count, const PoolWork &work)
 {
+    Channel parent = -1;
+    int index = 0;
+    if (ThisProgramIsAWorker(parent, index))
+        ServeRuns(parent, index, work);
     Pool pool(run_count, work);
     if (!pool.Start(worker_count))
         return {PoolOutcome::NoWorker};

@@ -1,7 +1,7 @@
-// Numbered runs of work done by worker processes forked from this one. Each
-// worker takes run numbers over a socket, does the work and sends back its
-// report in parts, one as each file is done; the parts are handed over in
-// the order of the run numbers, each as soon as it and all before it are
+// Numbered runs of work done by worker processes of this one
+// (WorkerProcess.h). Each worker takes run numbers over its channel, does
+// the work and sends back its report in parts, one as each file is done;
+// the parts are handed over in the order of the run numbers, each as soon as it and all before it are
 // there. Every worker gets a run before any gets a second, and a worker is
 // handed runs ahead of its own only while those are small. A worker that
 // ends before its runs are done is reported through `lost` for the run it
@@ -33,6 +33,10 @@ using AskCarry = std::function<std::optional<std::string>()>;
 
 struct PoolWork {
     std::vector<uint64_t> run_bytes;  // how much each run has to do; none: every run is small
+    // What a worker started anew must be told of the batch, which a copy of
+    // this process knows: sent to it first, and handed to adopt in it.
+    std::string plan;
+    std::function<void(const std::string &plan)> adopt;
     std::function<void(int worker)> prepare;  // once in each worker, before its first run
     std::function<void(uint32_t run)> handing;  // in the parent, as the run is handed to a worker
     std::function<void(uint32_t run)> done;     // in the parent, once the run's last part is in
@@ -51,5 +55,6 @@ struct PoolWork {
     std::function<std::string(const std::string &before, const std::string &carry)> fold;
 };
 
-// Nothing has been run when no worker could be started.
+// Nothing has been run when no worker could be started. In a program
+// started as a worker, serves the parent's runs and ends the program.
 PoolOutcome RunOnWorkers(uint32_t run_count, int worker_count, const PoolWork &work);
