@@ -3,14 +3,12 @@
 #include "BatchInteraction.h"
 #include "PackNames.h"
 #include "PackingJobs.h"
+#include "PathFacts.h"
 #include "RecordWalk.h"
 #include "RingDependence.h"
 #include "StreamBounds.h"
 
 #include <cstdint>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -24,13 +22,13 @@ constexpr size_t kStreamStart = 64;
 // the call before it left it, for the short files after it.
 bool EncodesOnItsOwn(const std::string &input, const BatchOptions &options)
 {
-    struct stat info;
-    if (NameHasBackslash(input) || NamePart(input).size() > kNameFieldSize || stat(input.c_str(), &info) != 0 ||
-        !S_ISREG(info.st_mode) || info.st_size < kSelfContainedInput || info.st_size > kLargestInput)
+    PathFacts facts;
+    if (NameHasBackslash(input) || NamePart(input).size() > kNameFieldSize || !FactsOfPath(input, true, facts) ||
+        !facts.regular || facts.size < kSelfContainedInput || facts.size > kLargestInput)
         return false;
-    if (options.keep_existing && lstat(PackedName(input).c_str(), &info) == 0)
+    if (options.keep_existing && FactsOfPath(PackedName(input), false, facts))
         return false;
-    return faccessat(AT_FDCWD, input.c_str(), R_OK, AT_EACCESS) == 0;
+    return ReadableByThisProcess(input);
 }
 
 std::vector<FileRun> OneRunEach(size_t count)

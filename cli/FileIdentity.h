@@ -1,6 +1,7 @@
 // The keys under which two paths can name the same file: the file itself
-// (device and inode, links followed) when it exists, and the place a new
-// file of that path would take (its folder's device and inode, and its name).
+// (its identity, links followed) when it exists, and the place a new file
+// of that path would take (its folder's identity, and its name as the
+// folder tells names apart).
 #pragma once
 
 #include <string>

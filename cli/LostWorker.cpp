@@ -5,11 +5,8 @@
 #include "TPackHeader.h"
 #include "TemporaryName.h"
 
-#include <dirent.h>
-#include <fcntl.h>
+#include <algorithm>
 #include <set>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -32,32 +29,14 @@ std::string TargetFolder(const std::string &file, const UnfinishedFiles &unfinis
     return FolderOrHere(unfinished.encode ? PackedName(file) : file);
 }
 
-std::optional<std::pair<dev_t, ino_t>> IdentityAt(int folder, const std::string &name)
+// Removes the worker's temporaries from the folder, unless that folder
+// has been cleaned already.
+void RemoveTemporariesOf(pid_t pid, const HandedFolder &folder, std::set<std::string> &cleaned)
 {
-    struct stat info;
-    if (folder < 0 || fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-        return std::nullopt;
-    return std::make_pair(info.st_dev, info.st_ino);
-}
-
-// Removes the worker's temporaries from the folder open as folder, unless
-// that folder has been cleaned already.
-void RemoveTemporariesOf(pid_t pid, int folder, std::set<std::pair<dev_t, ino_t>> &cleaned)
-{
-    struct stat info;
-    if (folder < 0 || fstat(folder, &info) != 0 || !cleaned.insert({info.st_dev, info.st_ino}).second)
+    std::optional<std::string> identity = folder.Identity();
+    if (!identity || !cleaned.insert(*identity).second)
         return;
-    int listing = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR *entries = listing < 0 ? nullptr : fdopendir(listing);
-    if (entries == nullptr) {
-        if (listing >= 0)
-            close(listing);
-        return;
-    }
-    while (const dirent *entry = readdir(entries))
-        if (IsTemporaryOf(entry->d_name, pid))
-            unlinkat(folder, entry->d_name, 0);
-    closedir(entries);
+    folder.RemoveEntries([pid](const std::string &name) { return IsTemporaryOf(name, pid); });
 }
 
 // The worker's temporaries go from the folders held as the run was handed
@@ -65,15 +44,11 @@ void RemoveTemporariesOf(pid_t pid, int folder, std::set<std::pair<dev_t, ino_t>
 // a held one's place.
 void RemoveTemporaries(pid_t pid, const std::set<std::string> &folders, const HandedRun &handed)
 {
-    std::set<std::pair<dev_t, ino_t>> cleaned;
+    std::set<std::string> cleaned;
     for (const auto &[path, folder] : handed.Folders())
         RemoveTemporariesOf(pid, folder, cleaned);
-    for (const std::string &path : folders) {
-        int folder = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        RemoveTemporariesOf(pid, folder, cleaned);
-        if (folder >= 0)
-            close(folder);
-    }
+    for (const std::string &path : folders)
+        RemoveTemporariesOf(pid, HandedFolder(path), cleaned);
 }
 
 // The lines of a packed file that the worker put in place before it ended:
@@ -81,21 +56,16 @@ void RemoveTemporaries(pid_t pid, const std::set<std::string> &folders, const Ha
 // and it is one whole record. Empty when it is not there.
 std::vector<ReportLine> WrittenLines(const std::string &packed, const HandedRun &handed)
 {
-    int folder = handed.Folder(FolderOrHere(packed));
+    const HandedFolder *folder = handed.Folder(FolderOrHere(packed));
     const std::string name = NamePart(packed);
-    std::optional<std::pair<dev_t, ino_t>> now = IdentityAt(folder, name);
+    std::optional<std::string> now = folder != nullptr ? folder->IdentityOf(name) : std::nullopt;
     if (!now || now == handed.TargetThen(packed))
         return {};
-    int file = openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (file < 0)
-        return {};
     TPackHeader header{};
-    struct stat info;
-    bool whole = pread(file, &header, sizeof header, 0) == static_cast<ssize_t>(sizeof header) &&
-                 fstat(file, &info) == 0 && S_ISREG(info.st_mode) &&
+    int64_t size = 0;
+    bool whole = folder->ReadStart(name, &header, sizeof header, size) &&
                  std::equal(std::begin(kPackMagic), std::end(kPackMagic), header.Magic) && header.PayloadSize >= 0 &&
-                 info.st_size == static_cast<off_t>(kHeaderSize) + header.PayloadSize;
-    close(file);
+                 size == static_cast<int64_t>(kHeaderSize) + header.PayloadSize;
     if (!whole)
         return {};
     std::vector<ReportLine> lines;
@@ -111,49 +81,19 @@ HandedRun::HandedRun(const UnfinishedFiles &run)
 {
     for (const std::string &file : run.files) {
         std::string folder = TargetFolder(file, run);
-        if (folders_.count(folder) == 0)
-            folders_[folder] = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        auto held = folders_.try_emplace(folder, folder).first;
         if (run.encode)
-            targets_[PackedName(file)] = IdentityAt(folders_[folder], NamePart(PackedName(file)));
+            targets_[PackedName(file)] = held->second.IdentityOf(NamePart(PackedName(file)));
     }
 }
 
-HandedRun::~HandedRun()
-{
-    Close();
-}
-
-HandedRun::HandedRun(HandedRun &&other) noexcept : folders_(std::move(other.folders_)), targets_(std::move(other.targets_))
-{
-    other.folders_.clear();
-}
-
-HandedRun &HandedRun::operator=(HandedRun &&other) noexcept
-{
-    if (this != &other) {
-        Close();
-        folders_ = std::move(other.folders_);
-        targets_ = std::move(other.targets_);
-        other.folders_.clear();
-    }
-    return *this;
-}
-
-void HandedRun::Close()
-{
-    for (const auto &[path, folder] : folders_)
-        if (folder >= 0)
-            close(folder);
-    folders_.clear();
-}
-
-int HandedRun::Folder(const std::string &folder) const
+const HandedFolder *HandedRun::Folder(const std::string &folder) const
 {
     auto found = folders_.find(folder);
-    return found == folders_.end() ? -1 : found->second;
+    return found == folders_.end() || !found->second.IsOpen() ? nullptr : &found->second;
 }
 
-std::optional<std::pair<dev_t, ino_t>> HandedRun::TargetThen(const std::string &packed) const
+std::optional<std::string> HandedRun::TargetThen(const std::string &packed) const
 {
     auto found = targets_.find(packed);
     return found == targets_.end() ? std::nullopt : found->second;

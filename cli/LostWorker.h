@@ -4,18 +4,18 @@
 // of a raw record); for every other file, "Error : X was not packed: its
 // worker process ended !" (decode: "was not unpacked") and the skip line.
 // The temporary files the worker had made beside their targets are removed
-// through the folders' descriptors, taken as the run was handed out, so
-// that a folder renamed meanwhile is still cleaned.
+// through the folders held open as the run was handed out, so that a folder
+// renamed meanwhile is still cleaned.
 #pragma once
 
 #include "BatchOptions.h"
+#include "HandedFolder.h"
 #include "RunReport.h"
 
 #include <map>
 #include <optional>
 #include <string>
 #include <sys/types.h>
-#include <utility>
 #include <vector>
 
 struct UnfinishedFiles {
@@ -31,23 +31,16 @@ class HandedRun {
 public:
     HandedRun() = default;
     HandedRun(const UnfinishedFiles &run);
-    ~HandedRun();
-    HandedRun(HandedRun &&other) noexcept;
-    HandedRun &operator=(HandedRun &&other) noexcept;
-    HandedRun(const HandedRun &) = delete;
-    HandedRun &operator=(const HandedRun &) = delete;
 
-    // The descriptor of the folder held for the path, or -1.
-    int Folder(const std::string &folder) const;
-    // The packed file's device and inode when the run was handed out.
-    std::optional<std::pair<dev_t, ino_t>> TargetThen(const std::string &packed) const;
-    const std::map<std::string, int> &Folders() const { return folders_; }
+    // The folder held for the path; none when it was not opened.
+    const HandedFolder *Folder(const std::string &folder) const;
+    // What stood under the packed file's name when the run was handed out.
+    std::optional<std::string> TargetThen(const std::string &packed) const;
+    const std::map<std::string, HandedFolder> &Folders() const { return folders_; }
 
 private:
-    void Close();
-
-    std::map<std::string, int> folders_;
-    std::map<std::string, std::optional<std::pair<dev_t, ino_t>>> targets_;
+    std::map<std::string, HandedFolder> folders_;
+    std::map<std::string, std::optional<std::string>> targets_;
 };
 
 // The lines and failures for the files, as the last part of their run. The

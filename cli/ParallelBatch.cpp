@@ -3,6 +3,7 @@
 #include "BatchRuns.h"
 #include "LZSSDLL.h"
 #include "LostWorker.h"
+#include "PathFacts.h"
 #include "RingReplay.h"
 #include "StreamBounds.h"
 #include "WorkerFrontEnd.h"
@@ -14,7 +15,6 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <sys/stat.h>
 
 namespace {
 
@@ -30,9 +30,9 @@ bool TooSmallForJobs(const std::vector<std::string> &packed_files)
 {
     uint64_t most = 0;
     for (const std::string &packed : packed_files) {
-        struct stat info;
-        if (stat(packed.c_str(), &info) == 0 && info.st_size > 0)
-            most += MaxExpansion(info.st_size > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(info.st_size));
+        PathFacts facts;
+        if (FactsOfPath(packed, true, facts) && facts.size > 0)
+            most += MaxExpansion(facts.size > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(facts.size));
     }
     return most < packed_files.size() * kSmallestRecordWorthAJob;
 }
@@ -71,9 +71,9 @@ std::vector<uint64_t> BytesOfRuns(const std::vector<std::string> &files, const s
     for (const FileRun &run : runs) {
         uint64_t sum = 0;
         for (size_t i = run.first; i < run.end; i++) {
-            struct stat info;
-            if (stat(files[i].c_str(), &info) == 0 && S_ISREG(info.st_mode))
-                sum += static_cast<uint64_t>(info.st_size);
+            PathFacts facts;
+            if (FactsOfPath(files[i], true, facts) && facts.regular)
+                sum += static_cast<uint64_t>(facts.size);
         }
         bytes.push_back(sum);
     }

@@ -1,0 +1,33 @@
+#include "StandardOutput.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+namespace {
+
+// The console shows the progress line's "erase to the end" sequence as it
+// does on a terminal, where it can; an older console shows it as text.
+void LetConsoleTakeSequences(DWORD which)
+{
+    HANDLE console = GetStdHandle(which);
+    DWORD mode = 0;
+    if (console != nullptr && console != INVALID_HANDLE_VALUE && GetConsoleMode(console, &mode))
+        SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+}
+
+}  // namespace
+
+// A write into a closed pipe fails with ERROR_NO_DATA, which the C
+// library reports as EPIPE: there is no signal to ignore. The standard
+// streams pass their bytes as they are, so that lines end in a line feed
+// as on Linux and the listings and names are the same bytes; a console
+// gets its text through WriteConsoleW (win32/Terminal.cpp).
+void KeepGoingWhenOutputCloses()
+{
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    LetConsoleTakeSequences(STD_ERROR_HANDLE);
+}

@@ -1,0 +1,53 @@
+#include "PathFacts.h"
+
+#include "win32/WideText.h"
+
+#include <windows.h>
+
+namespace {
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+HANDLE OpenToLookAt(const std::string &path, DWORD access, bool follow_links)
+{
+    DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (follow_links ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
+    return CreateFileW(SystemPath(path).c_str(), access, kShareAll, nullptr, OPEN_EXISTING, flags, nullptr);
+}
+
+}  // namespace
+
+// A file is known by its volume's serial number and its index there.
+bool FactsOfPath(const std::string &path, bool follow_links, PathFacts &facts)
+{
+    HANDLE file = OpenToLookAt(path, FILE_READ_ATTRIBUTES, follow_links);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    bool looked = GetFileInformationByHandle(file, &info);
+    CloseHandle(file);
+    if (!looked)
+        return false;
+    facts.regular = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+                    (follow_links || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0);
+    facts.size = static_cast<int64_t>((static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+    facts.identity = std::to_string(info.dwVolumeSerialNumber) + ":" + std::to_string(info.nFileIndexHigh) + ":" +
+                     std::to_string(info.nFileIndexLow);
+    return true;
+}
+
+bool ReadableByThisProcess(const std::string &path)
+{
+    HANDLE file = OpenToLookAt(path, GENERIC_READ, true);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    CloseHandle(file);
+    return true;
+}
+
+// Windows folders tell names apart without regard to case.
+std::string NameKey(const std::string &name)
+{
+    std::wstring wide = WideOf(name);
+    CharUpperBuffW(wide.data(), static_cast<DWORD>(wide.size()));
+    return Utf8Of(wide.data(), wide.size());
+}
