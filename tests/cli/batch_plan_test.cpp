@@ -1,6 +1,7 @@
 // How a batch is split for -j: which files must stay together in one
 // process, and which batches must stay whole.
 #include "BatchPlan.h"
+#include "BatchRuns.h"
 #include "RingDependence.h"
 #include "packing_test_support.h"
 #include "temp_folder.h"
@@ -167,6 +168,29 @@ TEST(RingDependence, StreamsThatFetchWhatTheyHaveNotWritten)
     };
     for (const auto &[what, stream, expected] : cases)
         EXPECT_EQ(ReadsEarlierRing(stream), expected) << what;
+}
+
+// What a worker started anew is told of the batch comes through whole,
+// names with spaces, line ends and non-ASCII letters among them; bytes that
+// are cut short or that name runs past the files are refused.
+TEST(BatchRuns, ComeThroughToAWorkerAsPlanned)
+{
+    BatchRuns planned;
+    planned.files = {"a b.txt", "line\nend", "dir/\xc3\xa9t\xc3\xa9.txt", ""};
+    planned.runs = {{0, 2}, {2, 3}, {3, 4}};
+    planned.workers = 3;
+    const std::string bytes = PackBatchRuns(planned);
+    std::optional<BatchRuns> told = UnpackBatchRuns(bytes);
+    ASSERT_TRUE(told.has_value());
+    EXPECT_EQ(told->files, planned.files);
+    EXPECT_EQ(Bounds(told->runs), Bounds(planned.runs));
+    EXPECT_EQ(told->workers, 3);
+
+    BatchRuns past_the_files = planned;
+    past_the_files.runs.push_back({4, 5});
+    for (const std::string &broken : {bytes.substr(0, bytes.size() - 1), bytes + "x", std::string("3 1"),
+                                      PackBatchRuns(past_the_files)})
+        EXPECT_FALSE(UnpackBatchRuns(broken).has_value()) << broken;
 }
 
 }  // namespace
