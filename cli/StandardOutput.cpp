@@ -22,7 +22,7 @@ void PrintLine(const std::string &line)
     errno = 0;
     WriteLine(stdout, line);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        loss_reason = errno;
+        loss_reason = ReasonOfFailedWrite();
         lines_lost = 1;
     }
 }

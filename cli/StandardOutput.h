@@ -16,6 +16,12 @@
 // as on Linux (posix/OutputCloses.cpp, win32/OutputCloses.cpp).
 void KeepGoingWhenOutputCloses();
 
+// The errno of a write to a standard stream that just failed, as the
+// reason that Linux gives: under Wine, a pipe whose reader is gone fails
+// as "not connected", which the C library takes for EINVAL, and on Windows
+// as ERROR_NO_DATA; both are EPIPE here.
+int ReasonOfFailedWrite();
+
 // Writes the line to standard output at once, unless an earlier line
 // could not be written.
 void PrintLine(const std::string &line);

@@ -14,3 +14,8 @@ void KeepGoingWhenOutputCloses()
         if (fcntl(fd, F_GETFD) == -1 && errno == EBADF && open("/dev/null", O_RDONLY) != fd)
             _exit(2);
 }
+
+int ReasonOfFailedWrite()
+{
+    return errno;
+}

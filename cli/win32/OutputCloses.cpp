@@ -1,5 +1,8 @@
 #include "StandardOutput.h"
 
+#include "win32/SystemError.h"
+
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <io.h>
@@ -19,8 +22,8 @@ void LetConsoleTakeSequences(DWORD which)
 
 }  // namespace
 
-// A write into a closed pipe fails with ERROR_NO_DATA, which the C
-// library reports as EPIPE: there is no signal to ignore. The standard
+// A write into a closed pipe fails with an error of its own (ERROR_NO_DATA,
+// under Wine ERROR_PIPE_NOT_CONNECTED): there is no signal to ignore. The standard
 // streams pass their bytes as they are, so that lines end in a line feed
 // as on Linux and the listings and names are the same bytes; a console
 // gets its text through WriteConsoleW (win32/Terminal.cpp).
@@ -30,4 +33,9 @@ void KeepGoingWhenOutputCloses()
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
     LetConsoleTakeSequences(STD_ERROR_HANDLE);
+}
+
+int ReasonOfFailedWrite()
+{
+    return IsPipeGone(GetLastError()) ? EPIPE : errno;
 }

@@ -3,9 +3,19 @@
 #include <cerrno>
 #include <windows.h>
 
+bool IsPipeGone(unsigned long error)
+{
+    return error == ERROR_NO_DATA || error == ERROR_PIPE_NOT_CONNECTED || error == ERROR_BROKEN_PIPE;
+}
+
 void SetErrnoFromLastError()
 {
-    switch (GetLastError()) {
+    const DWORD error = GetLastError();
+    if (IsPipeGone(error)) {
+        errno = EPIPE;
+        return;
+    }
+    switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_NAME:
@@ -15,10 +25,6 @@ void SetErrnoFromLastError()
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
         errno = EACCES;
-        break;
-    case ERROR_BROKEN_PIPE:
-    case ERROR_NO_DATA:
-        errno = EPIPE;
         break;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:

@@ -3,3 +3,8 @@
 #pragma once
 
 void SetErrnoFromLastError();
+
+// The error of a write into a pipe whose reader is gone: ERROR_NO_DATA on
+// Windows, ERROR_PIPE_NOT_CONNECTED under Wine, ERROR_BROKEN_PIPE for a
+// named pipe.
+bool IsPipeGone(unsigned long error);

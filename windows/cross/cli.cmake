@@ -1,10 +1,32 @@
-# tessel-cli.exe, and the tests that run it under Wine.
+# tessel-cli.exe for this architecture: the portable files and the Win32
+# ones of cli/sources.cmake, over the engine of engine.cmake, beside
+# LZSS.DLL in bin/, where it looks for the library. The C++ runtime goes in
+# statically, so that the program needs nothing but LZSS.DLL beside it.
+include(${TESSEL_ROOT}/cli/sources.cmake)
 
-# The worker pool over Windows worker processes, tested on its own.
-set(cli_dir ${TESSEL_ROOT}/cli)
+# The -j worker pool over Windows worker processes, tested on its own: it
+# needs nothing of the engine.
 add_executable(worker_pool_tests ${TESTS_DIR}/cli/worker_pool_test.cpp
-  ${cli_dir}/WorkerPool.cpp ${cli_dir}/RunReport.cpp ${cli_dir}/win32/WorkerProcess.cpp)
-target_include_directories(worker_pool_tests PRIVATE ${cli_dir})
+  ${CLI_DIR}/WorkerPool.cpp ${CLI_DIR}/RunReport.cpp ${CLI_DIR}/win32/WorkerProcess.cpp)
+target_include_directories(worker_pool_tests PRIVATE ${CLI_DIR})
 target_link_libraries(worker_pool_tests PRIVATE gtest)
 target_link_options(worker_pool_tests PRIVATE -static)
 set_target_properties(worker_pool_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+
+if(NOT TARGET tessel_engine)
+  message(STATUS "tessel-cli.exe: not built, the engine has no Windows build here")
+  return()
+endif()
+# The version --version gives: the main build's, which windows/CMakeLists.txt
+# hands on.
+set(TESSEL_VERSION "" CACHE STRING "The version that tessel-cli.exe --version gives")
+
+# -municode: the entry point is wmain, which takes the arguments in UTF-16.
+add_executable(tessel-cli ${cli_plan_sources} ${cli_plan_win32_sources} ${cli_portable_sources} ${cli_win32_sources}
+  ${cli_files_sources})
+target_include_directories(tessel-cli PRIVATE ${CLI_DIR})
+target_compile_definitions(tessel-cli PRIVATE TESSEL_VERSION="${TESSEL_VERSION}" _WIN32_WINNT=0x0600)
+target_link_libraries(tessel-cli PRIVATE tessel_engine)
+target_link_options(tessel-cli PRIVATE -municode -static)
+set_target_properties(tessel-cli PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+add_dependencies(tessel-cli lzss)
