@@ -6,7 +6,7 @@ include(${TESSEL_ROOT}/cli/sources.cmake)
 
 # The -j worker pool over Windows worker processes, tested on its own: it
 # needs nothing of the engine.
-add_executable(worker_pool_tests ${TESTS_DIR}/cli/worker_pool_test.cpp
+add_executable(worker_pool_tests ${TESTS_DIR}/cli/worker_pool_test.cpp ${TESTS_DIR}/windows/worker_job_test.cpp
   ${CLI_DIR}/WorkerPool.cpp ${CLI_DIR}/RunReport.cpp ${CLI_DIR}/win32/WorkerProcess.cpp)
 target_include_directories(worker_pool_tests PRIVATE ${CLI_DIR})
 target_link_libraries(worker_pool_tests PRIVATE gtest)
