@@ -2,11 +2,10 @@
 
 #include "ForwardingFileAccess.h"
 #include "PackNames.h"
+#include "SuddenEnd.h"
 
-#include <csignal>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -28,7 +27,7 @@ public:
     {
         bool written = ForwardingFileAccess::Write(file, buffer, size);
         if (file == doomed_)
-            kill(getpid(), SIGKILL);
+            EndThisProcessAtOnce();
         return written;
     }
 

@@ -66,4 +66,6 @@ set(cli_win32_sources
 # The file access of the jobs: the system's, and in the build the tests run
 # the hooks around it (FilesOfThisProcess.h).
 set(cli_files_sources ${CLI_DIR}/FilesOfThisProcess.cpp)
-set(cli_test_hook_sources ${CLI_DIR}/KillSwitch.cpp ${CLI_DIR}/OutputStepHold.cpp)
+set(cli_test_hook_sources ${CLI_DIR}/KillSwitch.cpp)
+set(cli_test_hook_posix_sources ${CLI_DIR}/OutputStepHold.cpp ${CLI_DIR}/posix/SuddenEnd.cpp)
+set(cli_test_hook_win32_sources ${CLI_DIR}/win32/OutputStepHold.cpp ${CLI_DIR}/win32/SuddenEnd.cpp)

@@ -16,3 +16,11 @@ add_test(NAME windows.${arch}.worker_pool_under_wine
   COMMAND ${WINDOWS_RUN} ${WINDOWS_WINE_PREFIX} ${arch} ${bin_${arch}}/worker_pool_tests.exe)
 set_tests_properties(windows.${arch}.worker_pool_under_wine PROPERTIES
   SKIP_RETURN_CODE 77 FIXTURES_REQUIRED windows_wine TIMEOUT 300)
+
+# tessel-cli.exe -j 4 against -j 1, and a worker killed as it writes
+# (tests/windows/jobs_as_one.sh).
+add_test(NAME windows.${arch}.jobs_as_one_under_wine
+  COMMAND ${TESSEL_ROOT}/tests/windows/jobs_as_one.sh ${WINDOWS_RUN} ${WINDOWS_WINE_PREFIX} ${arch}
+          ${bin_${arch}}/tessel-cli.exe ${bin_${arch}}/test-hooks/tessel-cli.exe)
+set_tests_properties(windows.${arch}.jobs_as_one_under_wine PROPERTIES
+  SKIP_RETURN_CODE 77 FIXTURES_REQUIRED windows_wine TIMEOUT 900)

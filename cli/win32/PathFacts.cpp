@@ -48,6 +48,10 @@ bool ReadableByThisProcess(const std::string &path)
 std::string NameKey(const std::string &name)
 {
     std::wstring wide = WideOf(name);
-    CharUpperBuffW(wide.data(), static_cast<DWORD>(wide.size()));
-    return Utf8Of(wide.data(), wide.size());
+    if (wide.empty())
+        return name;
+    std::wstring upper(wide.size(), L'\0');
+    int length = LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, wide.data(), static_cast<int>(wide.size()),
+                               upper.data(), static_cast<int>(upper.size()), nullptr, nullptr, 0);
+    return length > 0 ? Utf8Of(upper.data(), static_cast<size_t>(length)) : name;
 }

@@ -30,3 +30,20 @@ target_link_libraries(tessel-cli PRIVATE tessel_engine)
 target_link_options(tessel-cli PRIVATE -municode -static)
 set_target_properties(tessel-cli PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 add_dependencies(tessel-cli lzss)
+
+# The build the tests run: the same program with the kill switch
+# (KillSwitch.h), in a folder of its own under its own name with a copy of
+# LZSS.DLL beside it, where the program looks for it.
+add_executable(tessel-cli-test-hooks ${cli_plan_sources} ${cli_plan_win32_sources} ${cli_portable_sources}
+  ${cli_win32_sources} ${cli_files_sources} ${cli_test_hook_sources} ${cli_test_hook_win32_sources})
+target_include_directories(tessel-cli-test-hooks PRIVATE ${CLI_DIR})
+target_compile_definitions(tessel-cli-test-hooks PRIVATE TESSEL_VERSION="${TESSEL_VERSION}" _WIN32_WINNT=0x0600
+                                                         TESSEL_TEST_HOOKS)
+target_link_libraries(tessel-cli-test-hooks PRIVATE tessel_engine)
+target_link_options(tessel-cli-test-hooks PRIVATE -municode -static)
+set_target_properties(tessel-cli-test-hooks PROPERTIES
+  OUTPUT_NAME tessel-cli
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin/test-hooks)
+add_custom_command(TARGET tessel-cli-test-hooks POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:lzss> ${CMAKE_BINARY_DIR}/bin/test-hooks/LZSS.DLL)
+add_dependencies(tessel-cli-test-hooks lzss)

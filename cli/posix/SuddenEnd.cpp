@@ -1,0 +1,10 @@
+#include "SuddenEnd.h"
+
+#include <csignal>
+#include <unistd.h>
+
+void EndThisProcessAtOnce()
+{
+    for (;;)
+        kill(getpid(), SIGKILL);
+}

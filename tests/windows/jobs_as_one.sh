@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# Under Wine, tessel-cli.exe with -j 4 against -j 1: the same commands over
+# the same files, each side in its own copy of them, leave the same files
+# and print the same lines, byte for byte, with the same exit status. The
+# files are large enough for encode and decode to go to worker processes.
+# With a second program, the build with the test hooks, a worker killed as
+# it writes is reported and cleaned up after as on Linux.
+#   jobs_as_one.sh RUN_UNDER_WINE PREFIX ARCH CLI [HOOKS_CLI]
+# Exits 77 (skipped) as run-under-wine.sh does when Wine is missing.
+set -uo pipefail
+run_under_wine=$1
+prefix=$2
+arch=$3
+cli=$4
+hooks_cli=${5:-}
+if [ ! -e "$cli" ]; then
+  echo "skipped: $cli was not built (the engine has no Windows build here)"
+  exit 77
+fi
+work=$(mktemp -d)
+trap '[ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
+
+lines_of_text() {
+  local count=$1 tag=$2
+  for ((i = 1; i <= count; i++)); do
+    echo "$tag line $i: the packer keeps a 4096-byte ring of what it has read"
+  done
+}
+
+# Files of a few hundred KiB each, so that decode too is worth its workers;
+# a short one and an empty one that stay with the run before them, and a
+# tree for -r.
+make_files() {
+  local into=$1
+  mkdir -p "$into/tree/sub" "$into/out"
+  for name in alpha beta gamma delta epsilon; do
+    lines_of_text 4000 "$name" > "$into/$name.txt"
+  done
+  head -c 400000 /dev/urandom > "$into/noise.bin"
+  head -c 3000000 /dev/urandom > "$into/large.bin"
+  echo short > "$into/short.txt"
+  : > "$into/empty.dat"
+  mkdir "$into/folder.txt"
+  cp "$into/alpha.txt" "$into/tree/a.txt"
+  cp "$into/noise.bin" "$into/tree/sub/b.bin"
+  cp "$into/beta.txt" "$into/tree/sub/c.txt"
+}
+
+inputs="alpha.txt short.txt beta.txt noise.bin empty.dat gamma.txt nosuch.txt delta.txt large.bin folder.txt epsilon.txt"
+packed="alpha.LZS short.LZS beta.LZS noise.LZS empty.LZS gamma.LZS delta.LZS large.LZS epsilon.LZS"
+commands=(
+  "encode $inputs"
+  "decode -C out $packed"
+  "-n decode $packed"
+  "decode $packed nosuch.LZS"
+  "encode -r tree"
+)
+
+# Runs every command with -j jobs in that side's own copy of the files.
+run_side() {
+  local side=$1 jobs=$2
+  cp -a "$work/source" "$work/$side"
+  mkdir -p "$work/$side.results"
+  cd "$work/$side" || exit 1
+  local n=0
+  for command in "${commands[@]}"; do
+    n=$((n + 1))
+    # shellcheck disable=SC2086
+    timeout 300 "$run_under_wine" "$prefix" "$arch" "$cli" -j "$jobs" $command \
+      > "$work/$side.results/$n.out" 2> "$work/$side.results/$n.err"
+    echo $? > "$work/$side.results/$n.status"
+    [ "$(cat "$work/$side.results/$n.status")" = 77 ] && { cat "$work/$side.results/$n.out"; exit 77; }
+  done
+  cd "$work" || exit 1
+}
+
+make_files "$work/source"
+(run_side one 1) || { [ $? -eq 77 ] && exit 77; echo "the -j 1 side could not be run"; exit 1; }
+(run_side four 4) || { echo "the -j 4 side could not be run"; exit 1; }
+
+failed=0
+if ! diff -r "$work/one" "$work/four" > "$work/tree.diff"; then
+  echo "the files left differ:"
+  head -20 "$work/tree.diff"
+  failed=1
+fi
+for result in "$work"/one.results/*; do
+  name=$(basename "$result")
+  if ! cmp -s "$result" "$work/four.results/$name"; then
+    n=${name%.*}
+    echo "command $n (${commands[$((n - 1))]}): its ${name#*.} differs:"
+    diff "$result" "$work/four.results/$name" | head -20
+    failed=1
+  fi
+done
+[ "$failed" -eq 0 ] && echo "${#commands[@]} commands with -j 4 as with -j 1: every line, status and file alike"
+
+# A worker that ends as it writes gamma.LZS: the files before it and after
+# it are packed, gamma.txt is reported as not packed, and no temporary file
+# is left. Then packed once more, everything is there.
+if [ -n "$hooks_cli" ] && [ -e "$hooks_cli" ]; then
+  cp -a "$work/source" "$work/lost"
+  cd "$work/lost" || exit 1
+  # shellcheck disable=SC2086
+  TESSEL_TEST_KILL_WRITING=gamma.LZS timeout 300 "$run_under_wine" "$prefix" "$arch" "$hooks_cli" -j 4 encode $inputs \
+    > "$work/lost.out" 2> "$work/lost.err"
+  status=$?
+  expected_lines=("Error : gamma.txt was not packed: its worker process ended !" "* skipping this file !")
+  if [ "$status" -ne 1 ] || ! grep -qxF "${expected_lines[0]}" "$work/lost.err" ||
+    [ "$(grep -A1 -xF "${expected_lines[0]}" "$work/lost.err" | tail -1)" != "${expected_lines[1]}" ]; then
+    echo "the lost worker was not reported (status $status):"
+    cat "$work/lost.err"
+    failed=1
+  fi
+  if ls -a | grep -q '^\.tessel-'; then
+    echo "the lost worker's temporary file was left: $(ls -a | grep '^\.tessel-')"
+    failed=1
+  fi
+  if [ -e gamma.LZS ]; then
+    echo "gamma.LZS was made although its worker ended"
+    failed=1
+  fi
+  for name in alpha beta delta epsilon large; do
+    cmp -s "$name.LZS" "$work/one/$name.LZS" || { echo "$name.LZS differs from -j 1's"; failed=1; }
+  done
+  [ "$failed" -eq 0 ] && echo "a worker killed as it writes is reported, its temporary removed, the rest packed"
+fi
+exit "$failed"
