@@ -4,6 +4,13 @@
 // Every worker is in a job object that ends it when this process ends,
 // however it ends. A thread of this process reads each worker's pipe into
 // a buffer, so that the pool can wait on all workers at once.
+//
+// A Ctrl-C, a Ctrl-Break or the console closing reaches the workers too,
+// which share the console, and each one's handler removes its temporary
+// files; the parent waits for them before its own handler ends it, as its
+// end would end them through the job before they had. Meanwhile the pool
+// takes nothing more from them and starts no worker: the batch is over, and
+// the workers' ends are no losses to report.
 #include "WorkerProcess.h"
 
 #include <condition_variable>
@@ -14,12 +21,16 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 #include <windows.h>
 
 namespace {
 
 constexpr wchar_t kWorkerVariable[] = L"TESSEL_WORKER";
 constexpr DWORD kPipeBytes = 64 << 10;
+// How long an interrupted parent waits for its workers to clean up: the
+// system ends a process whose console closes after about five seconds.
+constexpr DWORD kWaitForWorkersMs = 4000;
 
 // One side of a channel. In the parent, a reader thread fills received
 // from the worker's pipe until the pipe ends.
@@ -37,6 +48,13 @@ std::mutex guard;  // over the table and what the readers fill
 std::condition_variable arrived;
 std::map<Channel, std::unique_ptr<ChannelEnds>> channels;
 Channel next_channel = 0;
+bool interrupted = false;
+
+// Once interrupted, the pool's thread waits here until the process ends.
+void StopIfInterrupted(std::unique_lock<std::mutex> &hold)
+{
+    arrived.wait(hold, [] { return !interrupted; });
+}
 
 ChannelEnds *Find(Channel channel)
 {
@@ -69,6 +87,41 @@ void ReadUntilEnd(ChannelEnds *ends)
         ends->received.append(piece, got);
         arrived.notify_all();
     }
+}
+
+// Copies of the workers' process handles, which the pool may close
+// meanwhile.
+std::vector<HANDLE> WorkerProcesses()
+{
+    std::vector<HANDLE> processes;
+    std::lock_guard<std::mutex> hold(guard);
+    for (const auto &[channel, ends] : channels) {
+        HANDLE copy = nullptr;
+        if (ends->process != nullptr && DuplicateHandle(GetCurrentProcess(), ends->process, GetCurrentProcess(),
+                                                        &copy, SYNCHRONIZE, FALSE, 0))
+            processes.push_back(copy);
+    }
+    return processes;
+}
+
+// Called before the handler that removes this process's temporaries and
+// ends it, which was installed first; hands the event on to it.
+BOOL WINAPI WaitForWorkersToEnd(DWORD event)
+{
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT)
+        return FALSE;
+    {
+        std::lock_guard<std::mutex> hold(guard);
+        interrupted = true;
+    }
+    std::vector<HANDLE> processes = WorkerProcesses();
+    const ULONGLONG until = GetTickCount64() + kWaitForWorkersMs;
+    for (HANDLE process : processes) {
+        ULONGLONG now = GetTickCount64();
+        WaitForSingleObject(process, now < until ? static_cast<DWORD>(until - now) : 0);
+        CloseHandle(process);
+    }
+    return FALSE;
 }
 
 // The job that ends the workers with this process: its handle is never
@@ -117,6 +170,8 @@ std::wstring Number(HANDLE handle)
 bool StartInJob(int index, HANDLE worker_reads, HANDLE worker_writes, PROCESS_INFORMATION &started)
 {
     HANDLE job = WorkersJob();
+    static const bool waits_when_interrupted = SetConsoleCtrlHandler(WaitForWorkersToEnd, TRUE);
+    (void)waits_when_interrupted;
     std::wstring program = ThisProgram();
     if (job == nullptr || program.empty())
         return false;
@@ -176,6 +231,10 @@ bool WorkersAreCopies()
 
 bool StartWorkerProcess(int index, const std::function<void(Channel)> &, WorkerProcess &started)
 {
+    {
+        std::unique_lock<std::mutex> hold(guard);
+        StopIfInterrupted(hold);
+    }
     SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
     HANDLE worker_reads = nullptr, parent_writes = nullptr, parent_reads = nullptr, worker_writes = nullptr;
     if (!CreatePipe(&worker_reads, &parent_writes, &inheritable, kPipeBytes))
@@ -263,6 +322,8 @@ std::vector<size_t> ReadableChannels(const std::vector<Channel> &waiting)
         return readable;
     std::unique_lock<std::mutex> hold(guard);
     arrived.wait(hold, [&] {
+        if (interrupted)
+            return false;
         for (size_t i = 0; i < waiting.size(); i++) {
             const ChannelEnds &ends = *channels.at(waiting[i]);
             if (!ends.received.empty() || ends.ended)
@@ -281,7 +342,7 @@ int64_t TakeReceived(Channel channel, void *data, size_t size)
 {
     std::unique_lock<std::mutex> hold(guard);
     ChannelEnds &ends = *channels.at(channel);
-    arrived.wait(hold, [&] { return !ends.received.empty() || ends.ended; });
+    arrived.wait(hold, [&] { return !interrupted && (!ends.received.empty() || ends.ended); });
     if (ends.received.empty())
         return ends.failed ? -1 : 0;
     size_t taken = ends.received.size() < size ? ends.received.size() : size;
