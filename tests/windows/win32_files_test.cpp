@@ -176,6 +176,10 @@ TEST_F(Win32Files, CtrlBreakRemovesTheTemporaryAndKeepsTheTarget)
     GetModuleFileNameW(nullptr, program, MAX_PATH);
     std::wstring command = L"\"" + std::wstring(program) + L"\" " + Wide(kHoldFlag) + L" \"" +
                            Wide(Path("target.LZS")) + L"\"";
+    // The event goes to the processes of a console: one is made where the
+    // tests run without any.
+    if (GetConsoleWindow() == nullptr)
+        AllocConsole();
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION child = {};
