@@ -20,6 +20,7 @@ set(cli_portable_sources
   ${CLI_DIR}/ListCommand.cpp
   ${CLI_DIR}/TestCommand.cpp
   ${CLI_DIR}/PackedFileWalk.cpp
+  ${CLI_DIR}/FolderWalk.cpp
   ${CLI_DIR}/ConsoleFrontEnd.cpp
   ${CLI_DIR}/RunReport.cpp
   ${CLI_DIR}/StandardOutput.cpp

@@ -210,28 +210,13 @@ private:
 
 }  // namespace
 
-// An input given as a folder is walked wherever it leads, a reparse point
-// followed, as a symbolic link to a folder given on Linux is.
-WalkedInputs FilesUnderFolders(const std::vector<std::string> &inputs)
+// A folder given on the command line is opened wherever it leads, a
+// reparse point followed, as a symbolic link to a folder given on Linux is.
+bool WalkFolder(const std::string &folder, WalkedInputs &found)
 {
-    WalkedInputs found;
-    TreeWalk walk(found);
-    for (const std::string &input : inputs) {
-        if (input.empty()) {
-            found.files.push_back(input);
-            continue;
-        }
-        DWORD attributes = GetFileAttributesW(SystemPath(input).c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-            found.files.push_back(input);
-            continue;
-        }
-        FolderHandle folder = OpenFolder(input, true);
-        if (!folder.IsOpen()) {
-            found.files.push_back(input);
-            continue;
-        }
-        walk.Walk(std::move(folder), input);
-    }
-    return found;
+    FolderHandle handle = OpenFolder(folder, true);
+    if (!handle.IsOpen())
+        return false;
+    TreeWalk(found).Walk(std::move(handle), folder);
+    return true;
 }
