@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Runs the same tessel-cli commands with the Linux build and, under Wine,
-# with tessel-cli.exe, each side in its own copy of a set of files made here
-# (text, binary, incompressible, empty, over 64 KiB, a few MiB, a folder
-# tree), and compares what they leave: every file, byte for byte, and each
-# command's standard output, standard error and exit status, byte for byte
-# too (tessel-cli.exe writes bytes, not a console's CR LF, when redirected).
+# with tessel-cli.exe, each side in its own copy of a set of files made
+# here (text, binary, incompressible, empty, over 64 KiB, a few MiB, a
+# folder tree with a link to another folder in it), and compares what they
+# leave: every file, byte for byte, and each command's standard output,
+# standard error and exit status, byte for byte too (tessel-cli.exe writes
+# bytes, not a console's CR LF, when redirected).
 #   cli_as_on_linux.sh LINUX_CLI RUN_UNDER_WINE PREFIX ARCH WINDOWS_CLI
 # Exits 77 (skipped) as run-under-wine.sh does when Wine is missing.
 set -uo pipefail
@@ -31,7 +32,7 @@ every_byte() {
 
 make_files() {
   local into=$1
-  mkdir -p "$into/tree/sub/deeper" "$into/tree/empty" "$into/out"
+  mkdir -p "$into/tree/sub/deeper" "$into/tree/empty" "$into/out" "$into/elsewhere"
   lines_of_text 80 > "$into/text.txt"
   lines_of_text 1500 > "$into/big.txt"
   for ((i = 0; i < 40; i++)); do every_byte; done > "$into/binary.bin"
@@ -43,6 +44,10 @@ make_files() {
   cp "$into/big.txt" "$into/tree/sub/deeper/c.txt"
   cp "$into/random.bin" "$into/tree/Zed.bin"
   head -c 300 "$into/big.txt" > "$into/cut.lmf"
+  # A link to a folder, which the walk does not follow: on Linux a symbolic
+  # link, under Wine a reparse point.
+  cp "$into/text.txt" "$into/elsewhere/o.txt"
+  ln -s ../elsewhere "$into/tree/linked"
 }
 
 # A pipe whose reader is gone before anything is written to it: a write
