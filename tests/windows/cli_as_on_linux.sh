@@ -134,5 +134,23 @@ for result in "$work"/linux.results/*; do
     failed=1
   fi
 done
+# On a terminal, and under Wine on the console it makes of one, the control
+# characters of a stored name are shown as "?" (the console's own cursor
+# sequences and CR taken out first).
+if command -v script >/dev/null; then
+  "$linux_cli" --name $'a\x1bb\x07c' -c encode - < "$work/source/text.txt" > "$work/controls.LZS"
+  for side in linux windows; do
+    if [ "$side" = linux ]; then program=("$linux_cli"); else program=("${windows_cli[@]}"); fi
+    shown=$(script -qc "$(printf '%q ' "${program[@]}") list $work/controls.LZS </dev/null" /dev/null |
+      tr -d '\r' | sed 's/\x1b\[[?0-9;]*[A-Za-z]//g')
+    if [[ "$shown" != *'a?b?c'* ]]; then
+      echo "on the $side terminal the name's control characters were not shown as ?:"
+      printf '%s\n' "$shown" | od -c | head -5
+      failed=1
+    fi
+  done
+else
+  echo "script (util-linux) is missing: the names on a terminal are not looked at"
+fi
 [ "$failed" -eq 0 ] && echo "$(ls "$work/linux.results" | wc -l) results of ${#commands[@]} commands and 4 streams alike, and every file"
 exit "$failed"
