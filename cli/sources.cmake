@@ -55,8 +55,7 @@ set(cli_win32_sources
   ${CLI_DIR}/win32/StandardOutputCopy.cpp
   ${CLI_DIR}/win32/StreamSource.cpp
   ${CLI_DIR}/win32/SystemError.cpp
-  ${CLI_DIR}/win32/Terminal.cpp
-  ${CLI_DIR}/win32/WideText.cpp)
+  ${CLI_DIR}/win32/Terminal.cpp)
 
 # The file access of the jobs: the system's, and in the build the tests run
 # the hooks around it (FilesOfThisProcess.h).
