@@ -110,11 +110,28 @@ run_side() {
   cd "$work" || exit 1
 }
 
+# The program copied to a folder without LZSS.DLL, run in a folder that has
+# one: it looks in its own folder only, and says that the library is
+# missing.
+run_without_library() {
+  local side=$1 program=$2
+  shift 2
+  mkdir -p "$work/$side-alone" "$work/$side-cwd"
+  cp "$program" "$work/$side-alone/"
+  cp "$(dirname "$program")/LZSS.DLL" "$work/$side-cwd/"
+  cp "$work/source/text.txt" "$work/$side-cwd/"
+  cd "$work/$side-cwd" || exit 1
+  "$@" "$work/$side-alone/$(basename "$program")" encode text.txt > "$work/$side.results/alone.out" \
+    2> "$work/$side.results/alone.err"
+  echo $? > "$work/$side.results/alone.status"
+  cd "$work" || exit 1
+}
+
 # The incompressible files are made once, so that both sides pack the same.
 make_files "$work/source"
 closed_pipe
-(run_side linux "$linux_cli") || { echo "the Linux side could not be run"; exit 1; }
-(run_side windows "${windows_cli[@]}")
+(run_side linux "$linux_cli" && run_without_library linux "$linux_cli") || { echo "the Linux side could not be run"; exit 1; }
+(run_side windows "${windows_cli[@]}" && run_without_library windows "${windows_cli[-1]}" "${windows_cli[@]:0:${#windows_cli[@]}-1}")
 status=$?
 [ "$status" -eq 77 ] && exit 77
 [ "$status" -eq 0 ] || { echo "the Windows side could not be run"; exit 1; }
@@ -129,7 +146,7 @@ for result in "$work"/linux.results/*; do
   name=$(basename "$result")
   if ! cmp -s "$result" "$work/windows.results/$name"; then
     n=${name%.*}
-    echo "command $n (${commands[$((n - 1))]:-with a stream}): its ${name#*.} differs:"
+    echo "command $n (${commands[$((n - 1))]:-with a stream or without the library}): its ${name#*.} differs:"
     diff <(od -c "$result" | head -20) <(od -c "$work/windows.results/$name" | head -20) | head -20
     failed=1
   fi
@@ -152,5 +169,5 @@ if command -v script >/dev/null; then
 else
   echo "script (util-linux) is missing: the names on a terminal are not looked at"
 fi
-[ "$failed" -eq 0 ] && echo "$(ls "$work/linux.results" | wc -l) results of ${#commands[@]} commands and 4 streams alike, and every file"
+[ "$failed" -eq 0 ] && echo "$(ls "$work/linux.results" | wc -l) results of ${#commands[@]} commands, 4 streams and a run without the library alike, and every file"
 exit "$failed"
