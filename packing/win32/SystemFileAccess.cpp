@@ -26,7 +26,6 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <random>
 #include <windows.h>
 
 namespace {
@@ -76,14 +75,6 @@ FileFacts FactsOfInformation(const BY_HANDLE_FILE_INFORMATION &info)
 bool InformationOf(HANDLE handle, BY_HANDLE_FILE_INFORMATION &info)
 {
     return GetFileInformationByHandle(handle, &info) || FailWithLastError();
-}
-
-std::string NewTemporaryName()
-{
-    static std::mutex lock;
-    static std::mt19937 random{std::random_device{}()};
-    std::lock_guard<std::mutex> hold(lock);
-    return TemporaryName(static_cast<pid_t>(GetCurrentProcessId()), static_cast<uint32_t>(random()));
 }
 
 // Opens the folder at a full system path. Without FILE_SHARE_DELETE no one
@@ -245,7 +236,7 @@ public:
         const std::wstring system_folder = system_target.substr(0, system_target.find_last_of(L'\\') + 1);
         int error = 0;
         for (int attempt = 0; attempt < 16; attempt++) {
-            std::string name = NewTemporaryName();
+            std::string name = NewTemporaryName(static_cast<pid_t>(GetCurrentProcessId()));
             std::wstring wide_name(name.begin(), name.end());
             // Noted before it is made, so that no interruption can come
             // between its making and its note.
@@ -278,20 +269,7 @@ public:
         return kNoFile;
     }
 
-    bool Read(FileHandle file, void *buffer, size_t size) override
-    {
-        auto *at = static_cast<char *>(buffer);
-        while (size > 0) {
-            int64_t got = ReadSome(file, at, size);
-            if (got == 0)
-                errno = 0;  // fewer bytes than asked for
-            if (got <= 0)
-                return false;
-            at += got;
-            size -= static_cast<size_t>(got);
-        }
-        return true;
-    }
+    bool Read(FileHandle file, void *buffer, size_t size) override { return ReadBySome(file, buffer, size); }
 
     int64_t ReadSome(FileHandle file, void *buffer, size_t size) override
     {
