@@ -1,4 +1,5 @@
 #include "InterruptCleanup.h"
+#include "posix/TemporaryNotes.h"
 
 #include <atomic>
 #include <csignal>

@@ -7,9 +7,10 @@
 #include "InterruptCleanup.h"
 #include "MapGuard.h"
 #include "PackingJobs.h"
-#include "TargetPermissions.h"
 #include "TemporaryName.h"
 #include "posix/StatFacts.h"
+#include "posix/GiveTargetPermissions.h"
+#include "posix/TemporaryNotes.h"
 
 #include <cerrno>
 #include <cstdio>

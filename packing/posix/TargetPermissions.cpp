@@ -1,6 +1,7 @@
-#include "TargetPermissions.h"
+#include "posix/GiveTargetPermissions.h"
 
 #include "OutputSources.h"
+#include "TargetPermissions.h"
 
 #include <cstdio>
 #include <cstring>
@@ -15,7 +16,6 @@ namespace {
 
 constexpr mode_t kPlainCreate = 0666;
 constexpr mode_t kGroupBits = S_IRWXG;
-constexpr mode_t kOwnerBits = S_IRWXU;
 
 // The process's umask, read without changing it: umask() itself sets a new
 // one, which another thread creating a file meanwhile would get.
@@ -85,11 +85,6 @@ bool SetNarrowed(int fd, mode_t plain, const OutputSources &sources)
 }
 
 }  // namespace
-
-unsigned NarrowedPermissions(unsigned plain, unsigned group, const OutputSources &sources)
-{
-    return (plain & kOwnerBits) | (plain & sources.GrantedToGroup(group) << 3) | (plain & sources.GrantedToOthers());
-}
 
 bool GiveTargetPermissions(int fd, int folder_fd, const char *target_name, const OutputSources &sources)
 {

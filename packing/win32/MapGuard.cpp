@@ -1,0 +1,94 @@
+// A view of a file cannot have one page replaced: the whole view is, by
+// fresh zeroed memory at the same address. A vectored handler is called on
+// the faulting thread before any frame's handler, in the ordinary context
+// of that thread, so it may unmap and allocate. While the view is replaced
+// another thread touching it meets an access violation there; it waits
+// until the memory is back and tries again.
+#include "MapGuard.h"
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <windows.h>
+
+namespace {
+
+constexpr int kGuards = 16;
+
+enum GuardState : int { kFree, kFilling, kInUse };
+enum Loss : int { kWhole, kReplacing, kReplaced };
+
+struct Guard {
+    std::atomic<int> state{kFree};
+    uintptr_t start = 0;
+    uintptr_t end = 0;
+    std::atomic<int> loss{kWhole};
+};
+
+Guard guards[kGuards];
+
+Guard *GuardOf(uintptr_t address)
+{
+    for (Guard &guard : guards)
+        if (guard.state.load(std::memory_order_acquire) == kInUse && address >= guard.start && address < guard.end)
+            return &guard;
+    return nullptr;
+}
+
+// The view in zeros, once, by the first thread that finds a page lost.
+bool ReplaceView(Guard &guard)
+{
+    int expected = kWhole;
+    if (guard.loss.compare_exchange_strong(expected, kReplacing)) {
+        void *start = reinterpret_cast<void *>(guard.start);
+        UnmapViewOfFile(start);
+        if (VirtualAlloc(start, guard.end - guard.start, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE) != start)
+            return false;  // the address was taken meanwhile: the fault ends the process
+        guard.loss.store(kReplaced);
+        return true;
+    }
+    while (guard.loss.load() == kReplacing)
+        SwitchToThread();
+    return true;
+}
+
+LONG CALLBACK OnPageFault(EXCEPTION_POINTERS *exception)
+{
+    const EXCEPTION_RECORD &record = *exception->ExceptionRecord;
+    bool lost_page = record.ExceptionCode == EXCEPTION_IN_PAGE_ERROR;
+    bool while_replaced = record.ExceptionCode == EXCEPTION_ACCESS_VIOLATION;
+    if ((!lost_page && !while_replaced) || record.NumberParameters < 2)
+        return EXCEPTION_CONTINUE_SEARCH;
+    Guard *guard = GuardOf(static_cast<uintptr_t>(record.ExceptionInformation[1]));
+    if (guard == nullptr || (while_replaced && guard->loss.load() == kWhole))
+        return EXCEPTION_CONTINUE_SEARCH;
+    return ReplaceView(*guard) ? EXCEPTION_CONTINUE_EXECUTION : EXCEPTION_CONTINUE_SEARCH;
+}
+
+}  // namespace
+
+int GuardMap(void *start, size_t size)
+{
+    static std::once_flag installed;
+    std::call_once(installed, [] { AddVectoredExceptionHandler(1, OnPageFault); });
+    for (int i = 0; i < kGuards; i++) {
+        int expected = kFree;
+        if (!guards[i].state.compare_exchange_strong(expected, kFilling, std::memory_order_acquire))
+            continue;
+        guards[i].start = reinterpret_cast<uintptr_t>(start);
+        guards[i].end = guards[i].start + size;
+        guards[i].loss.store(kWhole, std::memory_order_relaxed);
+        guards[i].state.store(kInUse, std::memory_order_release);
+        return i;
+    }
+    return -1;
+}
+
+bool EndGuard(int guard)
+{
+    if (guard < 0 || guard >= kGuards)
+        return false;
+    bool lost = guards[guard].loss.load() != kWhole;
+    guards[guard].state.store(kFree, std::memory_order_release);
+    return !lost;
+}
