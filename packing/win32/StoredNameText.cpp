@@ -3,11 +3,13 @@
 // look-alike or by "?" (that would store another name): the name is refused.
 #include "StoredNameText.h"
 
+#include "win32/SystemPath.h"
+
 #include <windows.h>
 
 namespace {
 
-bool WideFrom(UINT code_page, const std::string &bytes, std::wstring &wide)
+bool WideOfAnsi(UINT code_page, const std::string &bytes, std::wstring &wide)
 {
     wide.clear();
     if (bytes.empty())
@@ -20,9 +22,9 @@ bool WideFrom(UINT code_page, const std::string &bytes, std::wstring &wide)
     return MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, bytes.data(), size, wide.data(), length) == length;
 }
 
-// used_default stays null for UTF-8, which takes no such flag and never
-// lacks a character.
-bool BytesFrom(UINT code_page, const std::wstring &wide, std::string &bytes)
+// A code page of UTF-8 takes neither the flag nor the question whether a
+// default was used, and lacks no character.
+bool AnsiOfWide(UINT code_page, const std::wstring &wide, std::string &bytes)
 {
     bytes.clear();
     if (wide.empty())
@@ -49,12 +51,15 @@ bool StoredFromName(const std::string &name, std::string &stored)
 {
     const UINT code_page = GetACP();
     std::wstring wide, read_back;
-    return WideFrom(CP_UTF8, name, wide) && BytesFrom(code_page, wide, stored) &&
-           WideFrom(code_page, stored, read_back) && read_back == wide;
+    return WideOf(name, wide) && AnsiOfWide(code_page, wide, stored) && WideOfAnsi(code_page, stored, read_back) &&
+           read_back == wide;
 }
 
 bool NameFromStored(const std::string &stored, std::string &name)
 {
     std::wstring wide;
-    return WideFrom(GetACP(), stored, wide) && BytesFrom(CP_UTF8, wide, name);
+    if (!WideOfAnsi(GetACP(), stored, wide))
+        return false;
+    name = Utf8Of(wide);
+    return true;
 }
