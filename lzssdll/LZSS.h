@@ -106,8 +106,14 @@ LZSS_API const char *LZSS_CALL GetDLLversion(void);
  * each ended by a line feed. */
 LZSS_API const char *LZSS_CALL GetFunctionList(void);
 
-/* The largest input whose output bound GetMaxEncoded can give: 2^31 - 5. */
+/* The largest input whose output bound GetMaxEncoded can give: 2^31 - 5.
+ * Encode refuses a longer one. */
 #define LZSS_MAX_ENCODE_INPUT 2147483643
+
+/* The longest stream Decode takes, 2^31 - 1: its progress count, a signed
+ * 32-bit number, reaches the stream's length. Decode refuses a longer one;
+ * Encode never makes one. */
+#define LZSS_MAX_DECODE_INPUT 2147483647
 
 /* n + 4: the size of the output buffer Encode needs for n input bytes, for
  * n from 0 to LZSS_MAX_ENCODE_INPUT. For a larger or a negative n no bound
@@ -127,7 +133,8 @@ LZSS_API void LZSS_CALL RegisterProgressEvent(ProgressEventProc callback);
 LZSS_API void LZSS_CALL OnProgressEvent(void);
 
 /* The progress count: bytes of the running call's source consumed so far,
- * never more than its src_len. Keeps the last value between calls. */
+ * never more than its src_len and never negative, as the longest source
+ * either direction takes fits it. Keeps the last value between calls. */
 LZSS_API int32_t LZSS_CALL GetProgressCount(void);
 
 /* Compresses src[0 .. src_len-1] into a stream at dst.
@@ -137,7 +144,8 @@ LZSS_API int32_t LZSS_CALL GetProgressCount(void);
  * when the stream would be longer than src_len: the data does not compress
  * and should be stored as it is. An empty input writes the four zero bytes
  * of the length and leaves *dst_len untouched. A call refused because
- * another is running writes nothing and sets *dst_len to 0.
+ * another is running, or because src_len is above LZSS_MAX_ENCODE_INPUT,
+ * reads and writes nothing, does not notify and sets *dst_len to 0.
  *
  * Notifies after its first item, each time another 1024 input bytes have
  * been taken, and once at its successful end with the count src_len.
@@ -154,7 +162,10 @@ LZSS_API void LZSS_CALL Encode(uint8_t *dst, uint32_t *dst_len,
  * Returns 0 when src_len is less than 4 and when the stream would produce
  * more bytes than it declares. A stream cut short anywhere yields the bytes
  * of its complete items, which may be fewer than declared: compare the
- * result with GetMaxDecoded(src) to detect that.
+ * result with GetMaxDecoded(src) to detect that. A call refused because
+ * another is running, or because src_len is above LZSS_MAX_DECODE_INPUT,
+ * reads and writes nothing, does not notify, sets *dst_len to 0 and
+ * returns 0.
  *
  * Never reads outside src[0 .. src_len-1] nor writes outside
  * dst[0 .. declared-1], whatever the input. Bytes of dst past the count

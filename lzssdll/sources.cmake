@@ -24,3 +24,9 @@ set(LZSS_COMMON_SOURCES
   exports/exported_coders.c
   exports/exported_info.c)
 list(TRANSFORM LZSS_COMMON_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+
+# What the Linux builds add for their platform: the thread layer and the
+# reading of the environment over POSIX. Also the fuzz targets' and the
+# tests' static copy.
+set(LZSS_POSIX_SOURCES platform/worker_threads_posix.c platform/environment_posix.c)
+list(TRANSFORM LZSS_POSIX_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

@@ -3,7 +3,9 @@
 # files in cmake/toolchains/, and packs both with LZSS.h, how to call it and
 # the licence notes into BUILD_DIR/LZSS-1.2.1-windows.zip (default BUILD_DIR:
 # build-windows). Installs what it needs first. `ctest --test-dir BUILD_DIR`
-# then runs their tests under Wine.
+# then runs their tests under Wine. The files carry the time of the last
+# commit, or SOURCE_DATE_EPOCH when it is set (windows/source_date_epoch.cmake),
+# so that two builds of one commit give the same bytes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh run windows

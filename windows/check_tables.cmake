@@ -1,7 +1,9 @@
 # Reads the export and import tables of a Windows LZSS.DLL with objdump -p:
 # the export table names the library LZSS.DLL and holds the ten functions
 # under their plain names, ordinals 1 to 10 in alphabetical order; the file
-# is for the right machine; it imports from Windows system libraries only.
+# is for the right machine; it imports from Windows system libraries only;
+# its header declares Windows 6.0 (Vista), the oldest that has what it
+# imports (condition variables, slim reader/writer locks).
 # Arguments: OBJDUMP, LIBRARY, ARCH (x86 or x64).
 execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY} OUTPUT_VARIABLE dump COMMAND_ERROR_IS_FATAL ANY)
 
@@ -16,6 +18,18 @@ endif()
 if(NOT dump MATCHES "Ordinal Base[ \t]+1\n")
   message(FATAL_ERROR "the ordinals do not start at 1")
 endif()
+
+foreach(field MajorOSystemVersion=6 MinorOSystemVersion=0 MajorSubsystemVersion=6 MinorSubsystemVersion=0)
+  string(REPLACE "=" ";" field "${field}")
+  list(GET field 0 name)
+  list(GET field 1 wanted)
+  if(NOT dump MATCHES "\n${name}[ \t]+([0-9]+)\n")
+    message(FATAL_ERROR "the header has no ${name}")
+  endif()
+  if(NOT CMAKE_MATCH_1 STREQUAL wanted)
+    message(FATAL_ERROR "the header declares ${name} ${CMAKE_MATCH_1}, not ${wanted}")
+  endif()
+endforeach()
 
 # [Ordinal/Name Pointer] Table: one line "[ i] Name" per name, i = ordinal - base.
 string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table\n([^\n]+\n)+" names_table "${dump}")

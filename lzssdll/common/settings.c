@@ -1,6 +1,6 @@
 #include "common/settings.h"
 
-#include <stdlib.h>
+#include "platform/environment.h"
 
 /* Reads the digits at text into *value; returns what follows them, or NULL
  * when text does not start with a digit. Too many digits stay UINT32_MAX,
@@ -42,13 +42,22 @@ int ParseSettingList(const char *text, uint32_t *values, int least, int most)
     }
 }
 
+/* The text of the variable `name` in value, or NULL when it is not set or
+ * longer than any setting has a use for. */
+static const char *setting_text(const char *name, char value[SETTING_TEXT_SIZE])
+{
+    return ReadEnvironment(name, value, SETTING_TEXT_SIZE) ? value : NULL;
+}
+
 uint32_t ThreadsSetting(void)
 {
+    char text[SETTING_TEXT_SIZE];
     uint32_t count;
-    return ParseSettingNumber(getenv("LZSS_THREADS"), &count) ? count : 0;
+    return ParseSettingNumber(setting_text("LZSS_THREADS", text), &count) ? count : 0;
 }
 
 int SplitSetting(uint32_t fields[SPLIT_SETTING_FIELDS])
 {
-    return ParseSettingList(getenv("LZSS_SPLIT"), fields, 4, SPLIT_SETTING_FIELDS);
+    char text[SETTING_TEXT_SIZE];
+    return ParseSettingList(setting_text("LZSS_SPLIT", text), fields, 4, SPLIT_SETTING_FIELDS);
 }

@@ -8,11 +8,17 @@
  *
  * A number is decimal digits and nothing else: no sign, no spaces, no
  * other text around it. One past UINT32_MAX reads as UINT32_MAX. A
- * variable that does not hold what it should is taken as not set. */
+ * variable that does not hold what it should, or holds more than
+ * SETTING_TEXT_SIZE - 1 characters, is taken as not set. On Windows the
+ * variables are read from the process's environment, where
+ * SetEnvironmentVariable puts them, not from the C runtime's copy. */
 #ifndef LZSS_SETTINGS_H
 #define LZSS_SETTINGS_H
 
 #include <stdint.h>
+
+/* Room for a variable's text, its NUL included. */
+#define SETTING_TEXT_SIZE 256
 
 /* 1 and *value when the whole of text is one number, else 0. */
 int ParseSettingNumber(const char *text, uint32_t *value);

@@ -2,7 +2,8 @@
  * one static set per process, so a call that starts while another is
  * running (from another thread, or from inside the progress callback) is
  * refused at once as a failed call of its kind, and the running call goes
- * on unharmed. */
+ * on unharmed. So is a source too long for the signed 32-bit progress
+ * count: it would run negative, where a 64-bit caller can pass one. */
 #include "LZSS.h"
 #include "common/static_state.h"
 
@@ -23,7 +24,7 @@ static void LeaveCoder(void)
 LZSS_API void LZSS_CALL Encode(uint8_t *dst, uint32_t *dst_len,
                                const uint8_t *src, uint32_t src_len)
 {
-    if (!TryEnterCoder()) {
+    if (src_len > LZSS_MAX_ENCODE_INPUT || !TryEnterCoder()) {
         *dst_len = 0;
         return;
     }
@@ -34,7 +35,7 @@ LZSS_API void LZSS_CALL Encode(uint8_t *dst, uint32_t *dst_len,
 LZSS_API uint32_t LZSS_CALL Decode(uint8_t *dst, uint32_t *dst_len,
                                    const uint8_t *src, uint32_t src_len)
 {
-    if (!TryEnterCoder()) {
+    if (src_len > LZSS_MAX_DECODE_INPUT || !TryEnterCoder()) {
         *dst_len = 0;
         return 0;
     }

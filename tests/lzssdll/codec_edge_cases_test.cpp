@@ -188,6 +188,47 @@ TEST_F(Codec, ProgressCountStartsAtZeroAndKeepsTheLastCount)
     EXPECT_EQ(lib.GetProgressCount(), 9);
 }
 
+// The progress count is signed 32-bit and reaches the source's length, so a
+// longer source, which a 64-bit caller can pass, is refused before a byte of
+// it is read: no byte written, no notification, the last count kept. The
+// buffers are small, as nothing may touch them.
+TEST_F(Codec, SourcesLongerThanTheProgressCountReachesAreRefusedUntouched)
+{
+    const struct {
+        bool encode;
+        uint32_t src_len;
+    } cases[] = {
+        {true, LZSS_MAX_ENCODE_INPUT + 1u},
+        {true, 0x80000000u},
+        {true, 0xFFFFFFFFu},
+        {false, LZSS_MAX_DECODE_INPUT + 1u},
+        {false, 0xFFFFFFFFu},
+    };
+    // A stream declaring one byte that holds two: taken as it stands, it
+    // would fail after its first item and leave that item's count, 6.
+    const Bytes src = {0x01, 0x00, 0x00, 0x00, 0xFF, 0x61, 0x62, 0x63};
+    EncodeBytes(Repeat(0x61, 20));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.encode ? "Encode" : "Decode") + " of " + std::to_string(c.src_len));
+        Bytes dst(64, 0xCC);
+        uint32_t length = kUntouched;
+        uint32_t result = 0;
+        if (c.encode)
+            lib.Encode(dst.data(), &length, src.data(), c.src_len);
+        else
+            result = lib.Decode(dst.data(), &length, src.data(), c.src_len);
+        EXPECT_EQ(length, 0u);
+        EXPECT_EQ(result, 0u);
+        EXPECT_EQ(dst, Bytes(64, 0xCC));
+        EXPECT_TRUE(progress.Take().empty());
+        EXPECT_EQ(lib.GetProgressCount(), 20);
+    }
+    // The same stream at its true length runs as always.
+    Decoded d = DecodeBytes(src, 1);
+    EXPECT_EQ(d.result, 0u);
+    EXPECT_EQ(lib.GetProgressCount(), 6);
+}
+
 TEST_F(Codec, WithoutACallbackResultsAreTheSame)
 {
     Encoded with = EncodeBytes(Repeat(0x61, 5000));

@@ -56,7 +56,8 @@ void PackingTest::SetUp()
 {
     std::string pattern = (fs::temp_directory_path() / "tessel-engine-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
+    // With "/" between its parts on every system, as the tests join names.
+    folder_ = fs::path(pattern).generic_string();
 }
 
 void PackingTest::TearDown()

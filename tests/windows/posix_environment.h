@@ -1,6 +1,7 @@
 // setenv and unsetenv for the tests that set the library's environment
-// variables, over the C runtime's _putenv: the library reads them with
-// getenv from the same msvcrt.dll. Given to those tests with -include.
+// variables, over the C runtime's _putenv, which changes the process's
+// environment as well, where the library reads them. Given to those tests
+// with -include.
 #pragma once
 
 #include <cstdlib>

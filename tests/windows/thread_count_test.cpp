@@ -1,7 +1,9 @@
 // How many workers Encode starts on Windows: as many as the cores in the
-// process's affinity mask, or as LZSS_THREADS says. Counted from inside the
-// progress callback, while the workers are alive, as the threads of the
-// process beyond those it had before the call.
+// process's affinity mask, or as LZSS_THREADS says, whether the caller set
+// it through the C runtime (_putenv) or straight into the process's
+// environment (SetEnvironmentVariableA, which the C runtime's copy does not
+// see). Counted from inside the progress callback, while the workers are
+// alive, as the threads of the process beyond those it had before the call.
 #include "fresh_library.h"
 #include "posix_environment.h"
 #include "test_data.h"
@@ -59,6 +61,23 @@ struct ProcessAffinity {
     bool set_ = false;
 };
 
+enum class SetBy { kCRuntime, kWin32 };
+
+// Sets LZSS_THREADS one way only: through the C runtime, or in the
+// process's environment alone, with the C runtime's copy removed; removes
+// it from both when value is null.
+void SetLzssThreads(const char *value, SetBy how)
+{
+    unsetenv("LZSS_THREADS");
+    SetEnvironmentVariableA("LZSS_THREADS", nullptr);
+    if (value == nullptr)
+        return;
+    if (how == SetBy::kCRuntime)
+        setenv("LZSS_THREADS", value, 1);
+    else
+        SetEnvironmentVariableA("LZSS_THREADS", value);
+}
+
 int CoresIn(DWORD_PTR mask)
 {
     int count = 0;
@@ -72,29 +91,31 @@ TEST(WindowsThreadCount, WorkersFollowTheAffinityMaskUnlessLzssThreadsIsSet)
     const struct {
         DWORD_PTR mask;
         const char *lzss_threads;  // nullptr: unset
+        SetBy set_by;
         int workers;
     } cases[] = {
-        {0x1, nullptr, 0},  // one core: no split
-        {0x3, nullptr, 2},
-        {0x7, nullptr, 3},
-        {0x1, "3", 3},
-        {0x7, "1", 0},
-        {0x3, "junk", 2},   // not a count: the mask holds
+        {0x1, nullptr, SetBy::kCRuntime, 0},  // one core: no split
+        {0x3, nullptr, SetBy::kCRuntime, 2},
+        {0x7, nullptr, SetBy::kCRuntime, 3},
+        {0x1, "3", SetBy::kCRuntime, 3},
+        {0x7, "1", SetBy::kCRuntime, 0},
+        {0x3, "junk", SetBy::kCRuntime, 2},   // not a count: the mask holds
+        {0x1, "3", SetBy::kWin32, 3},
+        {0x7, "1", SetBy::kWin32, 0},
+        {0x3, "junk", SetBy::kWin32, 2},
     };
     const std::string text = TextData(300000, 21);
     const std::vector<uint8_t> src(text.begin(), text.end());
     setenv("LZSS_SPLIT", "35,20000,8000,256", 1);
     for (const auto &c : cases) {
         SCOPED_TRACE("mask " + std::to_string(c.mask) + ", LZSS_THREADS " +
-                     (c.lzss_threads ? c.lzss_threads : "unset"));
+                     (c.lzss_threads ? c.lzss_threads : "unset") +
+                     (c.set_by == SetBy::kWin32 ? " by SetEnvironmentVariableA" : " by _putenv"));
         ProcessAffinity affinity(c.mask);
         if (!affinity.set_ || CoresIn(affinity.mask_in_force()) != CoresIn(c.mask)) {
             GTEST_SKIP() << "this machine has fewer cores than the mask names, or no affinity masks";
         }
-        if (c.lzss_threads != nullptr)
-            setenv("LZSS_THREADS", c.lzss_threads, 1);
-        else
-            unsetenv("LZSS_THREADS");
+        SetLzssThreads(c.lzss_threads, c.set_by);
         FreshLibrary lib;
         lib.RegisterProgressEvent(CountThreads);
         std::vector<uint8_t> dst(src.size() + 4);
@@ -107,7 +128,7 @@ TEST(WindowsThreadCount, WorkersFollowTheAffinityMaskUnlessLzssThreadsIsSet)
         EXPECT_GT(length, 0u);
         EXPECT_EQ(most_threads_seen - before, c.workers);
     }
-    unsetenv("LZSS_THREADS");
+    SetLzssThreads(nullptr, SetBy::kCRuntime);
     unsetenv("LZSS_SPLIT");
 }
 

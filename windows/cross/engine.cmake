@@ -12,3 +12,26 @@ target_include_directories(tessel_engine PUBLIC ${ENGINE_DIR})
 target_compile_definitions(tessel_engine PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
                                                 _WIN32_WINNT=0x0600)
 target_link_libraries(tessel_engine PUBLIC tessel_codec_binding)
+
+# The engine's tests that hold for every system, and the Windows
+# counterparts of the POSIX layer's own (tests/windows/win32_files_test.cpp),
+# over the LZSS.DLL beside the program. The support's mkdtemp comes from
+# tests/windows/posix_folders.h.
+add_executable(engine_windows_tests
+  ${TESTS_DIR}/packing/batch_options_test.cpp
+  ${TESTS_DIR}/packing/file_failure_test.cpp
+  ${TESTS_DIR}/packing/keep_responsive_test.cpp
+  ${TESTS_DIR}/packing/pack_names_test.cpp
+  ${TESTS_DIR}/packing/record_skim_test.cpp
+  ${TESTS_DIR}/windows/win32_files_test.cpp
+  ${TESTS_DIR}/support/packing_test_support.cpp
+  ${TESTS_DIR}/support/file_bytes.cpp
+  ${TESTS_DIR}/support/test_data.cpp)
+target_include_directories(engine_windows_tests PRIVATE
+  ${TESTS_DIR}/packing ${TESTS_DIR}/support ${TESTS_DIR}/windows)
+set_source_files_properties(${TESTS_DIR}/support/packing_test_support.cpp PROPERTIES
+  COMPILE_OPTIONS "-include;${TESTS_DIR}/windows/posix_folders.h")
+target_link_libraries(engine_windows_tests PRIVATE tessel_engine gtest)
+target_link_options(engine_windows_tests PRIVATE -static)
+set_target_properties(engine_windows_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+add_dependencies(engine_windows_tests lzss)

@@ -3,7 +3,9 @@
 #   LZSS-<version>-windows/x86/LZSS.DLL, x64/LZSS.DLL, LZSS.h, CALLING.txt,
 #   LICENCE-NOTES.txt, licences/ (the MinGW-w64 runtime's and GCC's terms,
 #   as the cross compilers' Debian packages give them).
+#   Two builds of one commit give the same bytes (pack_zip.cmake).
 set(zip_name LZSS-1.2.1-windows)
+find_program(ZIP_PROGRAM zip)
 set(zip_file ${CMAKE_CURRENT_BINARY_DIR}/${zip_name}.zip)
 set(stage ${CMAKE_CURRENT_BINARY_DIR}/zip-stage)
 set(texts ${TESSEL_ROOT}/lzssdll/LZSS.h ${CMAKE_CURRENT_LIST_DIR}/CALLING.txt
@@ -22,9 +24,10 @@ add_custom_command(OUTPUT ${zip_file}
           ${stage}/${zip_name}/licences/mingw-w64-runtime.txt
   COMMAND ${CMAKE_COMMAND} -E copy /usr/share/doc/gcc-mingw-w64-base/copyright
           ${stage}/${zip_name}/licences/gcc-runtime-library.txt
-  COMMAND ${CMAKE_COMMAND} -E rm -f ${zip_file}
-  COMMAND ${CMAKE_COMMAND} -E chdir ${stage} ${CMAKE_COMMAND} -E tar cf ${zip_file} --format=zip ${zip_name}
+  COMMAND ${CMAKE_COMMAND} -DSTAGE=${stage} -DFOLDER=${zip_name} -DZIP_FILE=${zip_file}
+          -DEPOCH=${TESSEL_SOURCE_DATE_EPOCH} -DZIP=${ZIP_PROGRAM} -P ${CMAKE_CURRENT_LIST_DIR}/pack_zip.cmake
   DEPENDS lzss_windows_x86 lzss_windows_x64 ${bin_x86}/LZSS.DLL ${bin_x64}/LZSS.DLL ${texts} ${licences}
+          ${CMAKE_CURRENT_LIST_DIR}/pack_zip.cmake
   COMMENT "Packing ${zip_name}.zip"
   VERBATIM)
 add_custom_target(lzss_windows_zip ALL DEPENDS ${zip_file})
