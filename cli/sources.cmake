@@ -11,7 +11,7 @@ set(cli_plan_sources
   ${CLI_DIR}/FileIdentity.cpp
   ${CLI_DIR}/RingDependence.cpp)
 set(cli_plan_posix_sources ${CLI_DIR}/posix/PathFacts.cpp)
-set(cli_plan_win32_sources ${CLI_DIR}/win32/PathFacts.cpp ${CLI_DIR}/win32/WideText.cpp)
+set(cli_plan_win32_sources ${CLI_DIR}/win32/PathFacts.cpp)
 
 # The commands, their options and their output, the same on every system.
 set(cli_portable_sources
@@ -23,6 +23,7 @@ set(cli_portable_sources
   ${CLI_DIR}/ListCommand.cpp
   ${CLI_DIR}/TestCommand.cpp
   ${CLI_DIR}/PackedFileWalk.cpp
+  ${CLI_DIR}/FolderWalk.cpp
   ${CLI_DIR}/ConsoleFrontEnd.cpp
   ${CLI_DIR}/RunReport.cpp
   ${CLI_DIR}/StandardOutput.cpp

@@ -70,6 +70,7 @@ private:
 
     // Decoding (PackingDecode.cpp)
     bool ReportWalkFailure(WalkStep step, const std::string &packed, const RecordWalk &walk);
+    bool RefusedForItsName(const std::string &output);
     bool RestoreRecord(const std::string &packed, const std::string &output, RecordWalk &walk);
     bool StreamAccepted();
     uint8_t *CreateInPlace(PendingOutput &file, const std::string &output, uint32_t size);

@@ -1,3 +1,4 @@
+// The walk of -r on Linux, by descriptors.
 #include "FolderWalk.h"
 
 #include "posix/StatFacts.h"
@@ -209,23 +210,11 @@ private:
 
 }  // namespace
 
-WalkedInputs FilesUnderFolders(const std::vector<std::string> &inputs)
+bool WalkFolder(const std::string &folder, WalkedInputs &found)
 {
-    WalkedInputs found;
-    std::vector<std::string> &files = found.files;
-    TreeWalk walk(found);
-    for (const std::string &input : inputs) {
-        struct stat info;
-        if (input.empty() || stat(input.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-            files.push_back(input);
-            continue;
-        }
-        int fd = open(input.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) {
-            files.push_back(input);
-            continue;
-        }
-        walk.Walk(fd, input);
-    }
-    return found;
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    TreeWalk(found).Walk(fd, folder);
+    return true;
 }

@@ -12,7 +12,7 @@
 // a deep tree would reach, so every folder on the way down stays open.
 #include "FolderWalk.h"
 
-#include "win32/WideText.h"
+#include "win32/SystemPath.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -50,8 +50,11 @@ private:
 FolderHandle OpenFolder(const std::string &path, bool follow_reparse_points)
 {
     DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (follow_reparse_points ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
-    return FolderHandle(CreateFileW(SystemPath(path).c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
-                                    kShareOfWalkedFolders, nullptr, OPEN_EXISTING, flags, nullptr));
+    std::wstring system;
+    if (!SystemPath(path, system))
+        return FolderHandle(INVALID_HANDLE_VALUE);
+    return FolderHandle(CreateFileW(system.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES, kShareOfWalkedFolders,
+                                    nullptr, OPEN_EXISTING, flags, nullptr));
 }
 
 bool InfoOf(HANDLE handle, BY_HANDLE_FILE_INFORMATION &info)
@@ -91,7 +94,7 @@ bool EntriesIn(HANDLE handle, std::vector<Entry> &entries)
         for (;;) {
             auto info = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO *>(record);
             Entry entry;
-            entry.name = Utf8Of(info->FileName, info->FileNameLength / sizeof(wchar_t));
+            entry.name = Utf8Of(std::wstring(info->FileName, info->FileNameLength / sizeof(wchar_t)));
             entry.attributes = info->FileAttributes;
             entry.file_id = static_cast<uint64_t>(info->FileId.QuadPart);
             if (entry.name != "." && entry.name != "..")
@@ -210,28 +213,13 @@ private:
 
 }  // namespace
 
-// An input given as a folder is walked wherever it leads, a reparse point
-// followed, as a symbolic link to a folder given on Linux is.
-WalkedInputs FilesUnderFolders(const std::vector<std::string> &inputs)
+// A folder given on the command line is opened wherever it leads, a
+// reparse point followed, as a symbolic link to a folder given on Linux is.
+bool WalkFolder(const std::string &folder, WalkedInputs &found)
 {
-    WalkedInputs found;
-    TreeWalk walk(found);
-    for (const std::string &input : inputs) {
-        if (input.empty()) {
-            found.files.push_back(input);
-            continue;
-        }
-        DWORD attributes = GetFileAttributesW(SystemPath(input).c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-            found.files.push_back(input);
-            continue;
-        }
-        FolderHandle folder = OpenFolder(input, true);
-        if (!folder.IsOpen()) {
-            found.files.push_back(input);
-            continue;
-        }
-        walk.Walk(std::move(folder), input);
-    }
-    return found;
+    FolderHandle handle = OpenFolder(folder, true);
+    if (!handle.IsOpen())
+        return false;
+    TreeWalk(found).Walk(std::move(handle), folder);
+    return true;
 }

@@ -4,7 +4,7 @@
 // now, which follows the folder where it was renamed to.
 #include "HandedFolder.h"
 
-#include "win32/WideText.h"
+#include "win32/SystemPath.h"
 
 #include <windows.h>
 
@@ -50,20 +50,22 @@ std::wstring PathNow(intptr_t folder)
 // leads to.
 HANDLE OpenEntry(intptr_t folder, const std::string &name, DWORD access)
 {
-    std::wstring path = PathNow(folder);
-    if (path.empty())
+    std::wstring path = PathNow(folder), wide_name;
+    if (path.empty() || !WideOf(name, wide_name))
         return INVALID_HANDLE_VALUE;
-    path += WideOf(name);
+    path += wide_name;
     return CreateFileW(path.c_str(), access, kShareAll, nullptr, OPEN_EXISTING,
                        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 }
 
 }  // namespace
 
-HandedFolder::HandedFolder(const std::string &path)
-    : folder_(reinterpret_cast<intptr_t>(CreateFileW(SystemPath(path).c_str(), FILE_LIST_DIRECTORY, kShareAll, nullptr,
-                                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)))
+HandedFolder::HandedFolder(const std::string &path) : folder_(-1)
 {
+    std::wstring system;
+    if (SystemPath(path, system))
+        folder_ = reinterpret_cast<intptr_t>(CreateFileW(system.c_str(), FILE_LIST_DIRECTORY, kShareAll, nullptr,
+                                                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
 
 HandedFolder::~HandedFolder()
@@ -123,7 +125,7 @@ void HandedFolder::RemoveEntries(const std::function<bool(const std::string &nam
         return;
     do {
         std::wstring name = entry.cFileName;
-        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && matches(Utf8Of(name.data(), name.size())))
+        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && matches(Utf8Of(name)))
             DeleteFileW((path + name).c_str());
     } while (FindNextFileW(listing, &entry));
     FindClose(listing);

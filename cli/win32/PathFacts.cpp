@@ -1,6 +1,6 @@
 #include "PathFacts.h"
 
-#include "win32/WideText.h"
+#include "win32/SystemPath.h"
 
 #include <windows.h>
 
@@ -11,7 +11,10 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 HANDLE OpenToLookAt(const std::string &path, DWORD access, bool follow_links)
 {
     DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (follow_links ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
-    return CreateFileW(SystemPath(path).c_str(), access, kShareAll, nullptr, OPEN_EXISTING, flags, nullptr);
+    std::wstring system;
+    if (!SystemPath(path, system))
+        return INVALID_HANDLE_VALUE;
+    return CreateFileW(system.c_str(), access, kShareAll, nullptr, OPEN_EXISTING, flags, nullptr);
 }
 
 }  // namespace
@@ -47,11 +50,12 @@ bool ReadableByThisProcess(const std::string &path)
 // Windows folders tell names apart without regard to case.
 std::string NameKey(const std::string &name)
 {
-    std::wstring wide = WideOf(name);
-    if (wide.empty())
+    std::wstring wide;
+    if (!WideOf(name, wide) || wide.empty())
         return name;
     std::wstring upper(wide.size(), L'\0');
     int length = LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, wide.data(), static_cast<int>(wide.size()),
                                upper.data(), static_cast<int>(upper.size()), nullptr, nullptr, 0);
-    return length > 0 ? Utf8Of(upper.data(), static_cast<size_t>(length)) : name;
+    upper.resize(length > 0 ? static_cast<size_t>(length) : 0);
+    return length > 0 ? Utf8Of(upper) : name;
 }

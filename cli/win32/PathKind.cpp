@@ -1,12 +1,15 @@
 #include "PathKind.h"
 
-#include "win32/WideText.h"
+#include "win32/SystemPath.h"
 
 #include <windows.h>
 
 bool IsFolder(const std::string &path)
 {
-    DWORD attributes = GetFileAttributesW(SystemPath(path).c_str());
+    std::wstring system;
+    if (!SystemPath(path, system))
+        return false;
+    DWORD attributes = GetFileAttributesW(system.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 

@@ -2,7 +2,7 @@
 
 #include "win32/OwnHandles.h"
 #include "win32/SystemError.h"
-#include "win32/WideText.h"
+#include "win32/SystemPath.h"
 
 #include <cerrno>
 #include <new>
@@ -40,9 +40,13 @@ bool ReadToEnd(HANDLE input, std::string &bytes)
 // volume has the serial number ~0) and grant what a pipe grants on Linux.
 FileHandle ReadStreamToEnd(const std::string &path, bool standard_input, std::string &bytes, FileFacts &facts)
 {
+    // A pipe's name is the system's as it is: no folder's path to make whole.
+    std::wstring name;
+    if (!standard_input && !WideOf(path, name))
+        return kNoFile;
     HANDLE input = standard_input ? GetStdHandle(STD_INPUT_HANDLE)
-                                  : CreateFileW(SystemPath(path).c_str(), GENERIC_READ,
-                                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+                                  : CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                                OPEN_EXISTING, 0, nullptr);
     if (input == nullptr || input == INVALID_HANDLE_VALUE) {
         if (input == nullptr)
             errno = EBADF;

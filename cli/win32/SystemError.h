@@ -1,5 +1,6 @@
 // The reason of a failed Win32 call as the errno value that the program's
-// messages are made of (std::strerror), as the C library maps it.
+// messages are made of (std::strerror): the engine's, and for a pipe whose
+// reader is gone EPIPE, which the engine's files never meet.
 #pragma once
 
 void SetErrnoFromLastError();

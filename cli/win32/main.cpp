@@ -4,9 +4,8 @@
 // reaches the jobs unchanged.
 #include "Program.h"
 
-#include "win32/WideText.h"
+#include "win32/SystemPath.h"
 
-#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -14,7 +13,7 @@ int wmain(int argc, wchar_t **argv)
 {
     std::vector<std::string> arguments;
     for (int i = 0; i < argc; i++)
-        arguments.push_back(Utf8Of(argv[i], std::wcslen(argv[i])));
+        arguments.push_back(Utf8Of(argv[i]));
     std::vector<char *> pointers;
     for (std::string &argument : arguments)
         pointers.push_back(argument.data());

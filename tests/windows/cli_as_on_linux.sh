@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Runs the same tessel-cli commands with the Linux build and, under Wine,
-# with tessel-cli.exe, each side in its own copy of a set of files made here
-# (text, binary, incompressible, empty, over 64 KiB, a few MiB, a folder
-# tree), and compares what they leave: every file, byte for byte, and each
-# command's standard output, standard error and exit status, byte for byte
-# too (tessel-cli.exe writes bytes, not a console's CR LF, when redirected).
+# with tessel-cli.exe, each side in its own copy of a set of files made
+# here (text, binary, incompressible, empty, over 64 KiB, a few MiB, a
+# folder tree with a link to another folder in it), and compares what they
+# leave: every file, byte for byte, and each command's standard output,
+# standard error and exit status, byte for byte too (tessel-cli.exe writes
+# bytes, not a console's CR LF, when redirected).
 #   cli_as_on_linux.sh LINUX_CLI RUN_UNDER_WINE PREFIX ARCH WINDOWS_CLI
 # Exits 77 (skipped) as run-under-wine.sh does when Wine is missing.
 set -uo pipefail
@@ -31,7 +32,7 @@ every_byte() {
 
 make_files() {
   local into=$1
-  mkdir -p "$into/tree/sub/deeper" "$into/tree/empty" "$into/out"
+  mkdir -p "$into/tree/sub/deeper" "$into/tree/empty" "$into/out" "$into/elsewhere"
   lines_of_text 80 > "$into/text.txt"
   lines_of_text 1500 > "$into/big.txt"
   for ((i = 0; i < 40; i++)); do every_byte; done > "$into/binary.bin"
@@ -43,6 +44,10 @@ make_files() {
   cp "$into/big.txt" "$into/tree/sub/deeper/c.txt"
   cp "$into/random.bin" "$into/tree/Zed.bin"
   head -c 300 "$into/big.txt" > "$into/cut.lmf"
+  # A link to a folder, which the walk does not follow: on Linux a symbolic
+  # link, under Wine a reparse point.
+  cp "$into/text.txt" "$into/elsewhere/o.txt"
+  ln -s ../elsewhere "$into/tree/linked"
 }
 
 # A pipe whose reader is gone before anything is written to it: a write
@@ -105,11 +110,28 @@ run_side() {
   cd "$work" || exit 1
 }
 
+# The program copied to a folder without LZSS.DLL, run in a folder that has
+# one: it looks in its own folder only, and says that the library is
+# missing.
+run_without_library() {
+  local side=$1 program=$2
+  shift 2
+  mkdir -p "$work/$side-alone" "$work/$side-cwd"
+  cp "$program" "$work/$side-alone/"
+  cp "$(dirname "$program")/LZSS.DLL" "$work/$side-cwd/"
+  cp "$work/source/text.txt" "$work/$side-cwd/"
+  cd "$work/$side-cwd" || exit 1
+  "$@" "$work/$side-alone/$(basename "$program")" encode text.txt > "$work/$side.results/alone.out" \
+    2> "$work/$side.results/alone.err"
+  echo $? > "$work/$side.results/alone.status"
+  cd "$work" || exit 1
+}
+
 # The incompressible files are made once, so that both sides pack the same.
 make_files "$work/source"
 closed_pipe
-(run_side linux "$linux_cli") || { echo "the Linux side could not be run"; exit 1; }
-(run_side windows "${windows_cli[@]}")
+(run_side linux "$linux_cli" && run_without_library linux "$linux_cli") || { echo "the Linux side could not be run"; exit 1; }
+(run_side windows "${windows_cli[@]}" && run_without_library windows "${windows_cli[-1]}" "${windows_cli[@]:0:${#windows_cli[@]}-1}")
 status=$?
 [ "$status" -eq 77 ] && exit 77
 [ "$status" -eq 0 ] || { echo "the Windows side could not be run"; exit 1; }
@@ -124,10 +146,28 @@ for result in "$work"/linux.results/*; do
   name=$(basename "$result")
   if ! cmp -s "$result" "$work/windows.results/$name"; then
     n=${name%.*}
-    echo "command $n (${commands[$((n - 1))]:-with a stream}): its ${name#*.} differs:"
+    echo "command $n (${commands[$((n - 1))]:-with a stream or without the library}): its ${name#*.} differs:"
     diff <(od -c "$result" | head -20) <(od -c "$work/windows.results/$name" | head -20) | head -20
     failed=1
   fi
 done
-[ "$failed" -eq 0 ] && echo "$(ls "$work/linux.results" | wc -l) results of ${#commands[@]} commands and 4 streams alike, and every file"
+# On a terminal, and under Wine on the console it makes of one, the control
+# characters of a stored name are shown as "?" (the console's own cursor
+# sequences and CR taken out first).
+if command -v script >/dev/null; then
+  "$linux_cli" --name $'a\x1bb\x07c' -c encode - < "$work/source/text.txt" > "$work/controls.LZS"
+  for side in linux windows; do
+    if [ "$side" = linux ]; then program=("$linux_cli"); else program=("${windows_cli[@]}"); fi
+    shown=$(script -qc "$(printf '%q ' "${program[@]}") list $work/controls.LZS </dev/null" /dev/null |
+      tr -d '\r' | sed 's/\x1b\[[?0-9;]*[A-Za-z]//g')
+    if [[ "$shown" != *'a?b?c'* ]]; then
+      echo "on the $side terminal the name's control characters were not shown as ?:"
+      printf '%s\n' "$shown" | od -c | head -5
+      failed=1
+    fi
+  done
+else
+  echo "script (util-linux) is missing: the names on a terminal are not looked at"
+fi
+[ "$failed" -eq 0 ] && echo "$(ls "$work/linux.results" | wc -l) results of ${#commands[@]} commands, 4 streams and a run without the library alike, and every file"
 exit "$failed"

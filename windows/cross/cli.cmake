@@ -1,7 +1,8 @@
 # tessel-cli.exe for this architecture: the portable files and the Win32
 # ones of cli/sources.cmake, over the engine of engine.cmake, beside
 # LZSS.DLL in bin/, where it looks for the library. The C++ runtime goes in
-# statically, so that the program needs nothing but LZSS.DLL beside it.
+# statically, so that the program needs nothing but LZSS.DLL beside it; the
+# symbol table is stripped.
 include(${TESSEL_ROOT}/cli/sources.cmake)
 
 # The -j worker pool over Windows worker processes, tested on its own: it
@@ -25,9 +26,9 @@ set(TESSEL_VERSION "" CACHE STRING "The version that tessel-cli.exe --version gi
 add_executable(tessel-cli ${cli_plan_sources} ${cli_plan_win32_sources} ${cli_portable_sources} ${cli_win32_sources}
   ${cli_files_sources})
 target_include_directories(tessel-cli PRIVATE ${CLI_DIR})
-target_compile_definitions(tessel-cli PRIVATE TESSEL_VERSION="${TESSEL_VERSION}" _WIN32_WINNT=0x0600)
+target_compile_definitions(tessel-cli PRIVATE TESSEL_VERSION="${TESSEL_VERSION}")
 target_link_libraries(tessel-cli PRIVATE tessel_engine)
-target_link_options(tessel-cli PRIVATE -municode -static)
+target_link_options(tessel-cli PRIVATE -municode -static -s)
 set_target_properties(tessel-cli PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 add_dependencies(tessel-cli lzss)
 
