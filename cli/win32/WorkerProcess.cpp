@@ -10,9 +10,12 @@
 // files; the parent waits for them before its own handler ends it, as its
 // end would end them through the job before they had. Meanwhile the pool
 // takes nothing more from them and starts no worker: the batch is over, and
-// the workers' ends are no losses to report.
+// the workers' ends are no losses to report. A worker's handler may end it
+// before this process's handler has begun: a worker that ended as Ctrl-C
+// ends a process is taken for the interruption on its way here too.
 #include "WorkerProcess.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +34,10 @@ constexpr DWORD kPipeBytes = 64 << 10;
 // How long an interrupted parent waits for its workers to clean up: the
 // system ends a process whose console closes after about five seconds.
 constexpr DWORD kWaitForWorkersMs = 4000;
+// How long the pool waits for the interruption that ended a worker to
+// reach this process before it takes the worker for lost.
+constexpr auto kWaitForInterruption = std::chrono::seconds(5);
+constexpr DWORD kInterruptedStatus = 0xC000013A;  // STATUS_CONTROL_C_EXIT
 
 // One side of a channel. In the parent, a reader thread fills received
 // from the worker's pipe until the pipe ends.
@@ -336,6 +343,14 @@ std::vector<size_t> ReadableChannels(const std::vector<Channel> &waiting)
 
 namespace {
 
+// The worker's pipe has ended, so the worker is at its end.
+bool EndedByInterruption(HANDLE process)
+{
+    DWORD status = 0;
+    return WaitForSingleObject(process, INFINITE) == WAIT_OBJECT_0 && GetExitCodeProcess(process, &status) &&
+           status == kInterruptedStatus;
+}
+
 // Up to size bytes of what the reader took, once there are some or the
 // pipe has ended.
 int64_t TakeReceived(Channel channel, void *data, size_t size)
@@ -343,8 +358,12 @@ int64_t TakeReceived(Channel channel, void *data, size_t size)
     std::unique_lock<std::mutex> hold(guard);
     ChannelEnds &ends = *channels.at(channel);
     arrived.wait(hold, [&] { return !interrupted && (!ends.received.empty() || ends.ended); });
-    if (ends.received.empty())
+    if (ends.received.empty()) {
+        if (ends.process != nullptr && EndedByInterruption(ends.process) &&
+            arrived.wait_for(hold, kWaitForInterruption, [] { return interrupted; }))
+            StopIfInterrupted(hold);
         return ends.failed ? -1 : 0;
+    }
     size_t taken = ends.received.size() < size ? ends.received.size() : size;
     ends.received.copy(static_cast<char *>(data), taken);
     ends.received.erase(0, taken);

@@ -4,7 +4,10 @@
 # and print the same lines, byte for byte, with the same exit status. The
 # files are large enough for encode and decode to go to worker processes.
 # With a second program, the build with the test hooks, a worker killed as
-# it writes is reported and cleaned up after as on Linux.
+# it writes is reported and cleaned up after as on Linux. Last, Ctrl-C in
+# the middle of a batch, sent to every process of it as a console does
+# (Wine turns a SIGINT into the console's event), leaves no temporary file,
+# no output and no line.
 #   jobs_as_one.sh RUN_UNDER_WINE PREFIX ARCH CLI [HOOKS_CLI]
 # Exits 77 (skipped) as run-under-wine.sh does when Wine is missing.
 set -uo pipefail
@@ -124,5 +127,39 @@ if [ -n "$hooks_cli" ] && [ -e "$hooks_cli" ]; then
     cmp -s "$name.LZS" "$work/one/$name.LZS" || { echo "$name.LZS differs from -j 1's"; failed=1; }
   done
   [ "$failed" -eq 0 ] && echo "a worker killed as it writes is reported, its temporary removed, the rest packed"
+fi
+
+# Large files, so that the workers are still writing when Ctrl-C comes.
+mkdir "$work/interrupted"
+cd "$work/interrupted" || exit 1
+for name in one two three four; do head -c 12000000 /dev/urandom | base64 > "$name.txt"; done
+setsid timeout 300 "$run_under_wine" "$prefix" "$arch" "$cli" -j 4 encode one.txt two.txt three.txt four.txt \
+  > "$work/interrupted.out" 2> "$work/interrupted.err" < /dev/null &
+batch=$!
+temporaries() { find . -name '.tessel-*.tmp' | wc -l; }
+for _ in $(seq 1200); do
+  [ "$(temporaries)" -ge 2 ] && break
+  kill -0 "$batch" 2>/dev/null || break
+  sleep 0.05
+done
+if [ "$(temporaries)" -ge 2 ]; then
+  kill -INT -- "-$(ps -o pgid= -p "$batch" | tr -d ' ')"
+  wait "$batch"
+  status=$?
+  # STATUS_CONTROL_C_EXIT (0xC000013A), as Wine gives it to Linux: its low byte.
+  [ "$status" -eq $((0xC000013A & 0xff)) ] || { echo "interrupted, status $status"; failed=1; }
+  [ "$(temporaries)" -eq 0 ] || { echo "interrupted, $(temporaries) temporary files were left"; failed=1; }
+  if ls ./*.LZS > /dev/null 2>&1; then
+    echo "interrupted, outputs were made: $(ls ./*.LZS)"
+    failed=1
+  fi
+  if grep -v '^wine client error' "$work/interrupted.out" "$work/interrupted.err"; then
+    echo "interrupted, lines were printed"
+    failed=1
+  fi
+  [ "$failed" -eq 0 ] && echo "Ctrl-C in a batch on workers leaves no temporary file, no output and no line"
+else
+  wait "$batch"
+  echo "the batch ended before it could be interrupted: not checked"
 fi
 exit "$failed"
