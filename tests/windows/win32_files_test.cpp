@@ -71,15 +71,26 @@ TEST_F(Win32Files, RoundTripGivesTheBytesBackWithPlainAndMappedFiles)
     ExpectOnly({});
 }
 
-TEST_F(Win32Files, HeldFolderCannotBeRenamedUntilItIsReleased)
+// Windows refuses to rename the held folder. Where it is renamed after all
+// (Wine lets it) and another folder takes its name, nothing is made in that
+// other one.
+TEST_F(Win32Files, HeldFolderCannotBeRenamedNorItsPathGivenToAnother)
 {
     const std::string held = Path("held");
     fs::create_directory(held);
+    FileAccess &files = SystemFileAccess();
     {
-        HeldFolder hold(SystemFileAccess(), held);
-        if (UnderWine() && MoveFileExW(Wide(held).c_str(), Wide(Path("moved")).c_str(), 0))
-            GTEST_SKIP() << "Wine renames a folder open without FILE_SHARE_DELETE";
-        EXPECT_FALSE(MoveFileExW(Wide(held).c_str(), Wide(Path("moved")).c_str(), 0));
+        HeldFolder hold(files, held);
+        if (MoveFileExW(Wide(held).c_str(), Wide(Path("moved")).c_str(), 0)) {
+            EXPECT_TRUE(UnderWine()) << "Windows renamed a held folder";
+            fs::create_directory(held);
+            std::string temporary;
+            EXPECT_EQ(files.CreateBeside(held + "/out.LZS", temporary), kNoFile);
+            EXPECT_EQ(files.OpenExisting(held + "/in.txt"), kNoFile);
+            EXPECT_TRUE(fs::is_empty(held));
+            EXPECT_TRUE(fs::is_empty(Path("moved")));
+            return;
+        }
         EXPECT_FALSE(RemoveDirectoryW(Wide(held).c_str()));
         EXPECT_TRUE(fs::is_directory(held));
     }
