@@ -2,15 +2,15 @@
 
 namespace {
 
-constexpr int kSlots = 16;
-
-GuardSlot slots[kSlots];
+GuardSlot slots[kGuardSlots];
 
 }  // namespace
 
+GuardSlot &GuardSlotAt(int slot) { return slots[slot]; }
+
 int TakeGuardSlot(void *start, size_t size)
 {
-    for (int i = 0; i < kSlots; i++) {
+    for (int i = 0; i < kGuardSlots; i++) {
         int expected = GuardSlot::kFree;
         if (!slots[i].state.compare_exchange_strong(expected, GuardSlot::kFilling, std::memory_order_acquire))
             continue;
@@ -34,7 +34,7 @@ GuardSlot *GuardSlotHolding(uintptr_t address)
 
 bool FreeGuardSlot(int slot)
 {
-    if (slot < 0 || slot >= kSlots)
+    if (slot < 0 || slot >= kGuardSlots)
         return false;
     bool lost = slots[slot].loss.load() != 0;
     slots[slot].state.store(GuardSlot::kFree, std::memory_order_release);

@@ -17,6 +17,11 @@ struct GuardSlot {
     std::atomic<int> loss{0};  // 0 while no page is lost; what else, the system's handler says
 };
 
+constexpr int kGuardSlots = 16;
+
+// The slot of this number, 0 to kGuardSlots - 1, in use or not.
+GuardSlot &GuardSlotAt(int slot);
+
 // Takes a free slot for the size bytes at start: its number, or -1 when
 // every slot is taken.
 int TakeGuardSlot(void *start, size_t size);

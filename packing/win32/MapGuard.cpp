@@ -7,6 +7,7 @@
 #include "MapGuard.h"
 
 #include "GuardSlots.h"
+#include "win32/ViewsAtExit.h"
 
 #include <cstdint>
 #include <mutex>
@@ -14,8 +15,9 @@
 
 namespace {
 
-// A guard's loss, as the slot holds it.
-enum Loss : int { kWhole, kReplacing, kReplaced };
+// A guard's loss, as the slot holds it; kGone once the process lets go of
+// its view to end (ViewsAtExit.h).
+enum Loss : int { kWhole, kReplacing, kReplaced, kGone };
 
 // The view in zeros, once, by the first thread that finds a page lost.
 bool ReplaceView(GuardSlot &guard)
@@ -31,7 +33,7 @@ bool ReplaceView(GuardSlot &guard)
     }
     while (guard.loss.load() == kReplacing)
         SwitchToThread();
-    return true;
+    return guard.loss.load() == kReplaced;
 }
 
 LONG CALLBACK OnPageFault(EXCEPTION_POINTERS *exception)
@@ -44,6 +46,9 @@ LONG CALLBACK OnPageFault(EXCEPTION_POINTERS *exception)
     GuardSlot *guard = GuardSlotHolding(static_cast<uintptr_t>(record.ExceptionInformation[1]));
     if (guard == nullptr || (while_replaced && guard->loss.load() == kWhole))
         return EXCEPTION_CONTINUE_SEARCH;
+    // The process is ending: the thread waits for its end where it is.
+    if (guard->loss.load() == kGone)
+        Sleep(INFINITE);
     return ReplaceView(*guard) ? EXCEPTION_CONTINUE_EXECUTION : EXCEPTION_CONTINUE_SEARCH;
 }
 
@@ -57,3 +62,13 @@ int GuardMap(void *start, size_t size)
 }
 
 bool EndGuard(int guard) { return FreeGuardSlot(guard); }
+
+void LetGoOfViewsToEnd()
+{
+    for (int i = 0; i < kGuardSlots; i++) {
+        GuardSlot &slot = GuardSlotAt(i);
+        if (slot.state.load(std::memory_order_acquire) == GuardSlot::kInUse &&
+            slot.loss.exchange(kGone) == kWhole)
+            UnmapViewOfFile(reinterpret_cast<void *>(slot.start));
+    }
+}

@@ -176,8 +176,8 @@ TEST_F(Win32Files, ReparsePointInPlaceOfAnExpectedFileIsNotFollowed)
     EXPECT_EQ(files.OpenExisting(Path("link.txt")), kNoFile);
 }
 
-// The child holds a temporary beside its target until a console control
-// event ends it.
+// The child holds two temporaries beside its target, one of them mapped,
+// until a console control event ends it.
 constexpr char kHoldFlag[] = "--hold-a-temporary";
 
 TEST_F(Win32Files, CtrlBreakRemovesTheTemporaryAndKeepsTheTarget)
@@ -199,7 +199,7 @@ TEST_F(Win32Files, CtrlBreakRemovesTheTemporaryAndKeepsTheTarget)
     // The temporary appears once the child has made it.
     bool made = false;
     for (int wait = 0; wait < 200 && !made; wait++) {
-        made = FolderEntries(folder_).size() == 2;
+        made = FolderEntries(folder_).size() == 3;
         if (!made)
             Sleep(50);
     }
@@ -221,15 +221,24 @@ TEST_F(Win32Files, CtrlBreakRemovesTheTemporaryAndKeepsTheTarget)
 
 }  // namespace
 
-// The child of CtrlBreakRemovesTheTemporaryAndKeepsTheTarget: makes a
-// temporary for its target, and ends with status 2 if no event came.
+// The child of CtrlBreakRemovesTheTemporaryAndKeepsTheTarget and of
+// windows/interrupt-under-wine.sh: makes two temporaries for its target,
+// one written and one mapped, and ends with status 2 if no event came.
 int main(int argc, char **argv)
 {
     if (argc == 3 && std::string(argv[1]) == kHoldFlag) {
         InstallInterruptCleanup();
-        std::string temporary;
-        FileHandle file = SystemFileAccess().CreateBeside(argv[2], temporary);
-        if (file == kNoFile || !SystemFileAccess().Write(file, "partial", 7))
+        FileAccess &files = SystemFileAccess();
+        // The mapped one first, so that both stand only once it is mapped.
+        std::string mapped;
+        FileHandle map_file = files.CreateBeside(argv[2], mapped);
+        uint8_t *map = map_file == kNoFile ? nullptr : files.MapForWriting(map_file, PendingOutput::kWorthAMap);
+        if (map == nullptr)
+            return 3;
+        map[0] = 'p';
+        std::string written;
+        FileHandle file = files.CreateBeside(argv[2], written);
+        if (file == kNoFile || !files.Write(file, "partial", 7))
             return 3;
         Sleep(15000);
         return 2;
