@@ -219,6 +219,50 @@ TEST_F(Win32Files, CtrlBreakRemovesTheTemporaryAndKeepsTheTarget)
     ExpectOnly({"target.LZS"});
 }
 
+// The program's own folder only: a LZSS.DLL in the working folder (or on
+// PATH) is never loaded, one beside the program is.
+constexpr char kLoadFlag[] = "--load-the-codec";
+
+std::wstring ProgramPath()
+{
+    wchar_t program[MAX_PATH];
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    return program;
+}
+
+// The status of a copy of this program at program, run in folder.
+DWORD RunIn(const std::wstring &program, const std::wstring &folder, const char *flag)
+{
+    std::wstring command = L"\"" + program + L"\" " + Wide(flag);
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION child = {};
+    if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
+                        &startup, &child))
+        return 1000;
+    WaitForSingleObject(child.hProcess, 60000);
+    DWORD status = 1001;
+    GetExitCodeProcess(child.hProcess, &status);
+    CloseHandle(child.hProcess);
+    CloseHandle(child.hThread);
+    return status;
+}
+
+TEST_F(Win32Files, CodecIsLoadedFromTheProgramsFolderOnly)
+{
+    const std::wstring codec = fs::path(ProgramPath()).parent_path() / L"LZSS.DLL";
+    fs::create_directory(Path("program"));
+    fs::create_directory(Path("working"));
+    const std::wstring program = Wide(Path("program/engine_windows_tests.exe"));
+    ASSERT_TRUE(CopyFileW(ProgramPath().c_str(), program.c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW(codec.c_str(), Wide(Path("working/LZSS.DLL")).c_str(), FALSE));
+    SetEnvironmentVariableW(L"PATH", Wide(Path("working")).c_str());
+    EXPECT_EQ(RunIn(program, Wide(Path("working")), kLoadFlag), 1u) << "loaded from the working folder";
+
+    ASSERT_TRUE(CopyFileW(codec.c_str(), Wide(Path("program/LZSS.DLL")).c_str(), FALSE));
+    EXPECT_EQ(RunIn(program, Wide(Path("working")), kLoadFlag), 0u);
+}
+
 }  // namespace
 
 // The child of CtrlBreakRemovesTheTemporaryAndKeepsTheTarget and of
@@ -226,6 +270,8 @@ TEST_F(Win32Files, CtrlBreakRemovesTheTemporaryAndKeepsTheTarget)
 // one written and one mapped, and ends with status 2 if no event came.
 int main(int argc, char **argv)
 {
+    if (argc == 2 && std::string(argv[1]) == kLoadFlag)
+        return LoadCodec() ? 0 : 1;
     if (argc == 3 && std::string(argv[1]) == kHoldFlag) {
         InstallInterruptCleanup();
         FileAccess &files = SystemFileAccess();
