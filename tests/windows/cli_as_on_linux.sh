@@ -9,6 +9,8 @@
 #   cli_as_on_linux.sh LINUX_CLI RUN_UNDER_WINE PREFIX ARCH WINDOWS_CLI
 # Exits 77 (skipped) as run-under-wine.sh does when Wine is missing.
 set -uo pipefail
+# shellcheck source=tests/windows/compare_sides.sh
+source "$(dirname "$0")/compare_sides.sh"
 linux_cli=$(realpath "$1")
 shift
 windows_cli=("$@")
@@ -137,20 +139,7 @@ status=$?
 [ "$status" -eq 0 ] || { echo "the Windows side could not be run"; exit 1; }
 
 failed=0
-if ! diff -r "$work/linux" "$work/windows" > "$work/tree.diff"; then
-  echo "the files left differ:"
-  head -20 "$work/tree.diff"
-  failed=1
-fi
-for result in "$work"/linux.results/*; do
-  name=$(basename "$result")
-  if ! cmp -s "$result" "$work/windows.results/$name"; then
-    n=${name%.*}
-    echo "command $n (${commands[$((n - 1))]:-with a stream or without the library}): its ${name#*.} differs:"
-    diff <(od -c "$result" | head -20) <(od -c "$work/windows.results/$name" | head -20) | head -20
-    failed=1
-  fi
-done
+compare_sides "$work" linux windows "with a stream or without the library" || failed=1
 # On a terminal, and under Wine on the console it makes of one, the control
 # characters of a stored name are shown as "?" (the console's own cursor
 # sequences and CR taken out first).

@@ -11,6 +11,8 @@
 #   jobs_as_one.sh RUN_UNDER_WINE PREFIX ARCH CLI [HOOKS_CLI]
 # Exits 77 (skipped) as run-under-wine.sh does when Wine is missing.
 set -uo pipefail
+# shellcheck source=tests/windows/compare_sides.sh
+source "$(dirname "$0")/compare_sides.sh"
 run_under_wine=$1
 prefix=$2
 arch=$3
@@ -82,20 +84,7 @@ make_files "$work/source"
 (run_side four 4) || { echo "the -j 4 side could not be run"; exit 1; }
 
 failed=0
-if ! diff -r "$work/one" "$work/four" > "$work/tree.diff"; then
-  echo "the files left differ:"
-  head -20 "$work/tree.diff"
-  failed=1
-fi
-for result in "$work"/one.results/*; do
-  name=$(basename "$result")
-  if ! cmp -s "$result" "$work/four.results/$name"; then
-    n=${name%.*}
-    echo "command $n (${commands[$((n - 1))]}): its ${name#*.} differs:"
-    diff "$result" "$work/four.results/$name" | head -20
-    failed=1
-  fi
-done
+compare_sides "$work" one four "" || failed=1
 [ "$failed" -eq 0 ] && echo "${#commands[@]} commands with -j 4 as with -j 1: every line, status and file alike"
 
 # A worker that ends as it writes gamma.LZS: the files before it and after

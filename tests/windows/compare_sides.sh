@@ -1,0 +1,26 @@
+# Sourced by the scripts that run one set of commands on two sides, each in
+# its own copy of the files, with each command's standard output, standard
+# error and exit status in SIDE.results/N.out, .err, .status:
+#   compare_sides WORK LEFT RIGHT UNNAMED
+# prints what differs, the files left and each result, byte for byte, and
+# returns 1 when anything does. The commands are the caller's array
+# `commands`, N counting from 1; a result past them is named UNNAMED.
+compare_sides() {
+  local work=$1 left=$2 right=$3 unnamed=$4 differs=0
+  if ! diff -r "$work/$left" "$work/$right" > "$work/tree.diff"; then
+    echo "the files left differ:"
+    head -20 "$work/tree.diff"
+    differs=1
+  fi
+  for result in "$work/$left.results"/*; do
+    local name n
+    name=$(basename "$result")
+    if ! cmp -s "$result" "$work/$right.results/$name"; then
+      n=${name%.*}
+      echo "command $n (${commands[$((n - 1))]:-$unnamed}): its ${name#*.} differs:"
+      diff <(od -c "$result" | head -20) <(od -c "$work/$right.results/$name" | head -20) | head -20
+      differs=1
+    fi
+  done
+  return $differs
+}
