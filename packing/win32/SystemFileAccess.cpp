@@ -1,13 +1,15 @@
 // FileAccess over Win32 file handles, with the wide-character calls and
 // full "\\?\" paths (SystemPath.h).
 //
-// Files are reached by their full paths, not relative to a folder's handle:
-// a held folder's handle is opened without FILE_SHARE_DELETE, so that the
-// folder cannot be renamed or removed while it is held, and Windows refuses
-// to rename a folder above one with open handles in it; the held folder's
-// path therefore names that folder for as long as it is held. An expected
-// folder (ExpectFolder) is checked by its identity when it is held or
-// opened.
+// Files are reached by their full paths, checked against the held folder's
+// identity, not relative to a folder's handle: a held folder's handle is
+// opened without FILE_SHARE_DELETE, so that the folder cannot be renamed or
+// removed while it is held, and Windows refuses to rename a folder above
+// one with open handles in it; the held folder's path therefore names that
+// folder for as long as it is held. Each call still checks that the path
+// names the folder held (or expected, ExpectFolder) before it opens, makes
+// or renames anything there, and refuses it otherwise: where the folder was
+// moved after all, nothing lands in another one.
 //
 // The engine's FileHandle is a small integer: the handles are kept in a
 // table behind it, each with the position that Read, Write and Skip move.
@@ -148,6 +150,9 @@ public:
         if (held.count++ == 0) {
             held.handle = OpenExpectedFolder(key, ExpectedAt(key));
             held.error = errno;
+            BY_HANDLE_FILE_INFORMATION info;
+            if (held.handle != INVALID_HANDLE_VALUE && InformationOf(held.handle, info))
+                held.facts = FactsOfInformation(info);
         }
         return held.handle != INVALID_HANDLE_VALUE;
     }
@@ -587,7 +592,10 @@ private:
     }
 
     // False, with errno at the reason, when the folder is held but could not
-    // be opened, or is expected and is another one now.
+    // be opened, or when its path names another folder than the one held or
+    // expected: what is opened or made by that path then would land in
+    // another folder. Windows does not let a held folder be renamed, but a
+    // layer that emulates it may (Wine does).
     bool FolderMayBeReached(const std::string &folder)
     {
         const std::string key = FolderKey(folder);
@@ -597,9 +605,12 @@ private:
             auto found = held_.find(key);
             if (found != held_.end()) {
                 errno = found->second.error;
-                return found->second.handle != INVALID_HANDLE_VALUE;
+                if (found->second.handle == INVALID_HANDLE_VALUE)
+                    return false;
+                expected = found->second.facts;
+            } else {
+                expected = ExpectedAt(key);
             }
-            expected = ExpectedAt(key);
         }
         if (!expected)
             return true;
@@ -658,7 +669,7 @@ private:
             system_from = temporary.system_path;
         else if (!SystemPath(from, system_from))
             return false;
-        if (!SystemPath(to, system_to))
+        if (!FolderMayBeReached(Split(to).folder) || !SystemPath(to, system_to))
             return false;
         // An output always lies beside its target. One that cannot be put
         // there stays noted until it is removed.
@@ -696,7 +707,8 @@ private:
     // A folder held open, and how many holds are left to release.
     struct Held {
         HANDLE handle = INVALID_HANDLE_VALUE;
-        int error = 0;  // why it could not be opened
+        FileFacts facts;  // of the folder held
+        int error = 0;    // why it could not be opened
         int count = 0;
     };
 
