@@ -4,6 +4,7 @@
 // memory.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -163,4 +164,21 @@ public:
     // page of the map was there when it was read.
     virtual const uint8_t *MapForReading(FileHandle, size_t) { return nullptr; }
     virtual bool UnmapRead(const uint8_t *, size_t) { return false; }
+
+protected:
+    // Read as a system layer does it: ReadSome until size bytes are in.
+    bool ReadBySome(FileHandle file, void *buffer, size_t size)
+    {
+        auto *at = static_cast<char *>(buffer);
+        while (size > 0) {
+            int64_t got = ReadSome(file, at, size);
+            if (got == 0)
+                errno = 0;  // fewer bytes than asked for
+            if (got <= 0)
+                return false;
+            at += got;
+            size -= static_cast<size_t>(got);
+        }
+        return true;
+    }
 };

@@ -1,6 +1,8 @@
 #include "TemporaryName.h"
 
 #include <cstdio>
+#include <mutex>
+#include <random>
 
 namespace {
 
@@ -23,6 +25,14 @@ std::string TemporaryName(pid_t pid, uint32_t unique)
     std::snprintf(name, sizeof name, "%s%s%08x%s", kStart, ProcessPart(pid).c_str(), static_cast<unsigned>(unique),
                   kEnd);
     return name;
+}
+
+std::string NewTemporaryName(pid_t pid)
+{
+    static std::mutex lock;
+    static std::mt19937 random{std::random_device{}()};
+    std::lock_guard<std::mutex> hold(lock);
+    return TemporaryName(pid, static_cast<uint32_t>(random()));
 }
 
 bool IsTemporaryOf(const std::string &name, pid_t pid)

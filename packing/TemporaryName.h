@@ -13,5 +13,9 @@
 // the process's other ones.
 std::string TemporaryName(pid_t pid, uint32_t unique);
 
+// A name for a new temporary file of process pid, marked apart from the
+// others at random (safe on any thread).
+std::string NewTemporaryName(pid_t pid);
+
 // True when name is that of a temporary file made by process pid.
 bool IsTemporaryOf(const std::string &name, pid_t pid);

@@ -11,6 +11,7 @@ set(TESSEL_CODEC_BINDING_WIN32_SOURCES ${engine_dir}/win32/CodecLibrary.cpp)
 
 set(TESSEL_ENGINE_SOURCES
   ${engine_dir}/BatchTargets.cpp
+  ${engine_dir}/GuardSlots.cpp
   ${engine_dir}/OutputSources.cpp
   ${engine_dir}/NameRefusals.cpp
   ${engine_dir}/NameRules.cpp

@@ -12,3 +12,9 @@ add_test(NAME windows.${arch}.engine_under_wine
           --gtest_filter=-${engine_cases_left_out})
 set_tests_properties(windows.${arch}.engine_under_wine PROPERTIES
   SKIP_RETURN_CODE 77 FIXTURES_REQUIRED windows_wine TIMEOUT 900)
+# Ctrl-C while a temporary is being written removes it and keeps the target.
+add_test(NAME windows.${arch}.interrupt_under_wine
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/interrupt-under-wine.sh ${WINDOWS_RUN} ${WINDOWS_WINE_PREFIX} ${arch}
+          ${bin_${arch}}/engine_windows_tests.exe)
+set_tests_properties(windows.${arch}.interrupt_under_wine PROPERTIES
+  SKIP_RETURN_CODE 77 FIXTURES_REQUIRED windows_wine TIMEOUT 300)

@@ -19,7 +19,6 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <random>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -86,14 +85,6 @@ int OpenFolder(const std::string &folder)
         start = end;
     }
     return at;
-}
-
-std::string NewTemporaryName()
-{
-    static std::mutex lock;
-    static std::mt19937 random{std::random_device{}()};
-    std::lock_guard<std::mutex> hold(lock);
-    return TemporaryName(getpid(), static_cast<uint32_t>(random()));
 }
 
 // Whether an output may take the place of the entry name in the folder: not
@@ -217,7 +208,7 @@ public:
             for (int attempt = 0; attempt < 16; attempt++) {
                 // Noted before it is made, so that no interruption can come
                 // between its making and its note.
-                Temporary made{kNoFile, folder_fd, NewTemporaryName()};
+                Temporary made{kNoFile, folder_fd, NewTemporaryName(getpid())};
                 made.note = NoteTemporary(folder_fd, made.name.c_str());
                 made.file = openat(folder_fd, made.name.c_str(),
                                    O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -238,20 +229,7 @@ public:
         return kNoFile;
     }
 
-    bool Read(FileHandle file, void *buffer, size_t size) override
-    {
-        auto *at = static_cast<char *>(buffer);
-        while (size > 0) {
-            int64_t got = ReadSome(file, at, size);
-            if (got == 0)
-                errno = 0;  // fewer bytes than asked for
-            if (got <= 0)
-                return false;
-            at += got;
-            size -= static_cast<size_t>(got);
-        }
-        return true;
-    }
+    bool Read(FileHandle file, void *buffer, size_t size) override { return ReadBySome(file, buffer, size); }
 
     int64_t ReadSome(FileHandle file, void *buffer, size_t size) override
     {

@@ -5,6 +5,7 @@
 // freed.
 #include "InterruptCleanup.h"
 #include "win32/TemporaryNotes.h"
+#include "win32/ViewsAtExit.h"
 
 #include <atomic>
 #include <new>
@@ -36,9 +37,17 @@ BOOL WINAPI RemoveTemporariesAndEnd(DWORD event)
 {
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT)
         return FALSE;
+    bool all_gone = true;
     for (Note &note : notes)
-        if (note.state.load(std::memory_order_acquire) == kInUse)
-            DeleteFileW(note.path);
+        if (note.state.load(std::memory_order_acquire) == kInUse && !DeleteFileW(note.path))
+            all_gone = false;
+    // A temporary refused is one still mapped: its view goes, then it does.
+    if (!all_gone) {
+        LetGoOfViewsToEnd();
+        for (Note &note : notes)
+            if (note.state.load(std::memory_order_acquire) == kInUse)
+                DeleteFileW(note.path);
+    }
     ExitProcess(kInterruptedStatus);
 }
 

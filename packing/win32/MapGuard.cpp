@@ -6,37 +6,21 @@
 // until the memory is back and tries again.
 #include "MapGuard.h"
 
-#include <atomic>
+#include "GuardSlots.h"
+#include "win32/ViewsAtExit.h"
+
 #include <cstdint>
 #include <mutex>
 #include <windows.h>
 
 namespace {
 
-constexpr int kGuards = 16;
-
-enum GuardState : int { kFree, kFilling, kInUse };
-enum Loss : int { kWhole, kReplacing, kReplaced };
-
-struct Guard {
-    std::atomic<int> state{kFree};
-    uintptr_t start = 0;
-    uintptr_t end = 0;
-    std::atomic<int> loss{kWhole};
-};
-
-Guard guards[kGuards];
-
-Guard *GuardOf(uintptr_t address)
-{
-    for (Guard &guard : guards)
-        if (guard.state.load(std::memory_order_acquire) == kInUse && address >= guard.start && address < guard.end)
-            return &guard;
-    return nullptr;
-}
+// A guard's loss, as the slot holds it; kGone once the process lets go of
+// its view to end (ViewsAtExit.h).
+enum Loss : int { kWhole, kReplacing, kReplaced, kGone };
 
 // The view in zeros, once, by the first thread that finds a page lost.
-bool ReplaceView(Guard &guard)
+bool ReplaceView(GuardSlot &guard)
 {
     int expected = kWhole;
     if (guard.loss.compare_exchange_strong(expected, kReplacing)) {
@@ -49,7 +33,7 @@ bool ReplaceView(Guard &guard)
     }
     while (guard.loss.load() == kReplacing)
         SwitchToThread();
-    return true;
+    return guard.loss.load() == kReplaced;
 }
 
 LONG CALLBACK OnPageFault(EXCEPTION_POINTERS *exception)
@@ -59,9 +43,12 @@ LONG CALLBACK OnPageFault(EXCEPTION_POINTERS *exception)
     bool while_replaced = record.ExceptionCode == EXCEPTION_ACCESS_VIOLATION;
     if ((!lost_page && !while_replaced) || record.NumberParameters < 2)
         return EXCEPTION_CONTINUE_SEARCH;
-    Guard *guard = GuardOf(static_cast<uintptr_t>(record.ExceptionInformation[1]));
+    GuardSlot *guard = GuardSlotHolding(static_cast<uintptr_t>(record.ExceptionInformation[1]));
     if (guard == nullptr || (while_replaced && guard->loss.load() == kWhole))
         return EXCEPTION_CONTINUE_SEARCH;
+    // The process is ending: the thread waits for its end where it is.
+    if (guard->loss.load() == kGone)
+        Sleep(INFINITE);
     return ReplaceView(*guard) ? EXCEPTION_CONTINUE_EXECUTION : EXCEPTION_CONTINUE_SEARCH;
 }
 
@@ -71,24 +58,17 @@ int GuardMap(void *start, size_t size)
 {
     static std::once_flag installed;
     std::call_once(installed, [] { AddVectoredExceptionHandler(1, OnPageFault); });
-    for (int i = 0; i < kGuards; i++) {
-        int expected = kFree;
-        if (!guards[i].state.compare_exchange_strong(expected, kFilling, std::memory_order_acquire))
-            continue;
-        guards[i].start = reinterpret_cast<uintptr_t>(start);
-        guards[i].end = guards[i].start + size;
-        guards[i].loss.store(kWhole, std::memory_order_relaxed);
-        guards[i].state.store(kInUse, std::memory_order_release);
-        return i;
-    }
-    return -1;
+    return TakeGuardSlot(start, size);
 }
 
-bool EndGuard(int guard)
+bool EndGuard(int guard) { return FreeGuardSlot(guard); }
+
+void LetGoOfViewsToEnd()
 {
-    if (guard < 0 || guard >= kGuards)
-        return false;
-    bool lost = guards[guard].loss.load() != kWhole;
-    guards[guard].state.store(kFree, std::memory_order_release);
-    return !lost;
+    for (int i = 0; i < kGuardSlots; i++) {
+        GuardSlot &slot = GuardSlotAt(i);
+        if (slot.state.load(std::memory_order_acquire) == GuardSlot::kInUse &&
+            slot.loss.exchange(kGone) == kWhole)
+            UnmapViewOfFile(reinterpret_cast<void *>(slot.start));
+    }
 }

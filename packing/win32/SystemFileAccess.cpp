@@ -1,13 +1,15 @@
 // FileAccess over Win32 file handles, with the wide-character calls and
 // full "\\?\" paths (SystemPath.h).
 //
-// Files are reached by their full paths, not relative to a folder's handle:
-// a held folder's handle is opened without FILE_SHARE_DELETE, so that the
-// folder cannot be renamed or removed while it is held, and Windows refuses
-// to rename a folder above one with open handles in it; the held folder's
-// path therefore names that folder for as long as it is held. An expected
-// folder (ExpectFolder) is checked by its identity when it is held or
-// opened.
+// Files are reached by their full paths, checked against the held folder's
+// identity, not relative to a folder's handle: a held folder's handle is
+// opened without FILE_SHARE_DELETE, so that the folder cannot be renamed or
+// removed while it is held, and Windows refuses to rename a folder above
+// one with open handles in it; the held folder's path therefore names that
+// folder for as long as it is held. Each call still checks that the path
+// names the folder held (or expected, ExpectFolder) before it opens, makes
+// or renames anything there, and refuses it otherwise: where the folder was
+// moved after all, nothing lands in another one.
 //
 // The engine's FileHandle is a small integer: the handles are kept in a
 // table behind it, each with the position that Read, Write and Skip move.
@@ -26,7 +28,6 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <random>
 #include <windows.h>
 
 namespace {
@@ -76,14 +77,6 @@ FileFacts FactsOfInformation(const BY_HANDLE_FILE_INFORMATION &info)
 bool InformationOf(HANDLE handle, BY_HANDLE_FILE_INFORMATION &info)
 {
     return GetFileInformationByHandle(handle, &info) || FailWithLastError();
-}
-
-std::string NewTemporaryName()
-{
-    static std::mutex lock;
-    static std::mt19937 random{std::random_device{}()};
-    std::lock_guard<std::mutex> hold(lock);
-    return TemporaryName(static_cast<pid_t>(GetCurrentProcessId()), static_cast<uint32_t>(random()));
 }
 
 // Opens the folder at a full system path. Without FILE_SHARE_DELETE no one
@@ -157,6 +150,9 @@ public:
         if (held.count++ == 0) {
             held.handle = OpenExpectedFolder(key, ExpectedAt(key));
             held.error = errno;
+            BY_HANDLE_FILE_INFORMATION info;
+            if (held.handle != INVALID_HANDLE_VALUE && InformationOf(held.handle, info))
+                held.facts = FactsOfInformation(info);
         }
         return held.handle != INVALID_HANDLE_VALUE;
     }
@@ -245,7 +241,7 @@ public:
         const std::wstring system_folder = system_target.substr(0, system_target.find_last_of(L'\\') + 1);
         int error = 0;
         for (int attempt = 0; attempt < 16; attempt++) {
-            std::string name = NewTemporaryName();
+            std::string name = NewTemporaryName(static_cast<pid_t>(GetCurrentProcessId()));
             std::wstring wide_name(name.begin(), name.end());
             // Noted before it is made, so that no interruption can come
             // between its making and its note.
@@ -278,20 +274,7 @@ public:
         return kNoFile;
     }
 
-    bool Read(FileHandle file, void *buffer, size_t size) override
-    {
-        auto *at = static_cast<char *>(buffer);
-        while (size > 0) {
-            int64_t got = ReadSome(file, at, size);
-            if (got == 0)
-                errno = 0;  // fewer bytes than asked for
-            if (got <= 0)
-                return false;
-            at += got;
-            size -= static_cast<size_t>(got);
-        }
-        return true;
-    }
+    bool Read(FileHandle file, void *buffer, size_t size) override { return ReadBySome(file, buffer, size); }
 
     int64_t ReadSome(FileHandle file, void *buffer, size_t size) override
     {
@@ -609,7 +592,10 @@ private:
     }
 
     // False, with errno at the reason, when the folder is held but could not
-    // be opened, or is expected and is another one now.
+    // be opened, or when its path names another folder than the one held or
+    // expected: what is opened or made by that path then would land in
+    // another folder. Windows does not let a held folder be renamed, but a
+    // layer that emulates it may (Wine does).
     bool FolderMayBeReached(const std::string &folder)
     {
         const std::string key = FolderKey(folder);
@@ -619,9 +605,12 @@ private:
             auto found = held_.find(key);
             if (found != held_.end()) {
                 errno = found->second.error;
-                return found->second.handle != INVALID_HANDLE_VALUE;
+                if (found->second.handle == INVALID_HANDLE_VALUE)
+                    return false;
+                expected = found->second.facts;
+            } else {
+                expected = ExpectedAt(key);
             }
-            expected = ExpectedAt(key);
         }
         if (!expected)
             return true;
@@ -680,7 +669,7 @@ private:
             system_from = temporary.system_path;
         else if (!SystemPath(from, system_from))
             return false;
-        if (!SystemPath(to, system_to))
+        if (!FolderMayBeReached(Split(to).folder) || !SystemPath(to, system_to))
             return false;
         // An output always lies beside its target. One that cannot be put
         // there stays noted until it is removed.
@@ -718,7 +707,8 @@ private:
     // A folder held open, and how many holds are left to release.
     struct Held {
         HANDLE handle = INVALID_HANDLE_VALUE;
-        int error = 0;  // why it could not be opened
+        FileFacts facts;  // of the folder held
+        int error = 0;    // why it could not be opened
         int count = 0;
     };
 

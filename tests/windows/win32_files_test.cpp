@@ -71,15 +71,26 @@ TEST_F(Win32Files, RoundTripGivesTheBytesBackWithPlainAndMappedFiles)
     ExpectOnly({});
 }
 
-TEST_F(Win32Files, HeldFolderCannotBeRenamedUntilItIsReleased)
+// Windows refuses to rename the held folder. Where it is renamed after all
+// (Wine lets it) and another folder takes its name, nothing is made in that
+// other one.
+TEST_F(Win32Files, HeldFolderCannotBeRenamedNorItsPathGivenToAnother)
 {
     const std::string held = Path("held");
     fs::create_directory(held);
+    FileAccess &files = SystemFileAccess();
     {
-        HeldFolder hold(SystemFileAccess(), held);
-        if (UnderWine() && MoveFileExW(Wide(held).c_str(), Wide(Path("moved")).c_str(), 0))
-            GTEST_SKIP() << "Wine renames a folder open without FILE_SHARE_DELETE";
-        EXPECT_FALSE(MoveFileExW(Wide(held).c_str(), Wide(Path("moved")).c_str(), 0));
+        HeldFolder hold(files, held);
+        if (MoveFileExW(Wide(held).c_str(), Wide(Path("moved")).c_str(), 0)) {
+            EXPECT_TRUE(UnderWine()) << "Windows renamed a held folder";
+            fs::create_directory(held);
+            std::string temporary;
+            EXPECT_EQ(files.CreateBeside(held + "/out.LZS", temporary), kNoFile);
+            EXPECT_EQ(files.OpenExisting(held + "/in.txt"), kNoFile);
+            EXPECT_TRUE(fs::is_empty(held));
+            EXPECT_TRUE(fs::is_empty(Path("moved")));
+            return;
+        }
         EXPECT_FALSE(RemoveDirectoryW(Wide(held).c_str()));
         EXPECT_TRUE(fs::is_directory(held));
     }
@@ -165,8 +176,8 @@ TEST_F(Win32Files, ReparsePointInPlaceOfAnExpectedFileIsNotFollowed)
     EXPECT_EQ(files.OpenExisting(Path("link.txt")), kNoFile);
 }
 
-// The child holds a temporary beside its target until a console control
-// event ends it.
+// The child holds two temporaries beside its target, one of them mapped,
+// until a console control event ends it.
 constexpr char kHoldFlag[] = "--hold-a-temporary";
 
 TEST_F(Win32Files, CtrlBreakRemovesTheTemporaryAndKeepsTheTarget)
@@ -176,6 +187,10 @@ TEST_F(Win32Files, CtrlBreakRemovesTheTemporaryAndKeepsTheTarget)
     GetModuleFileNameW(nullptr, program, MAX_PATH);
     std::wstring command = L"\"" + std::wstring(program) + L"\" " + Wide(kHoldFlag) + L" \"" +
                            Wide(Path("target.LZS")) + L"\"";
+    // The event goes to the processes of a console: one is made where the
+    // tests run without any.
+    if (GetConsoleWindow() == nullptr)
+        AllocConsole();
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION child = {};
@@ -184,7 +199,7 @@ TEST_F(Win32Files, CtrlBreakRemovesTheTemporaryAndKeepsTheTarget)
     // The temporary appears once the child has made it.
     bool made = false;
     for (int wait = 0; wait < 200 && !made; wait++) {
-        made = FolderEntries(folder_).size() == 2;
+        made = FolderEntries(folder_).size() == 3;
         if (!made)
             Sleep(50);
     }
@@ -204,17 +219,72 @@ TEST_F(Win32Files, CtrlBreakRemovesTheTemporaryAndKeepsTheTarget)
     ExpectOnly({"target.LZS"});
 }
 
+// The program's own folder only: a LZSS.DLL in the working folder (or on
+// PATH) is never loaded, one beside the program is.
+constexpr char kLoadFlag[] = "--load-the-codec";
+
+std::wstring ProgramPath()
+{
+    wchar_t program[MAX_PATH];
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    return program;
+}
+
+// The status of a copy of this program at program, run in folder.
+DWORD RunIn(const std::wstring &program, const std::wstring &folder, const char *flag)
+{
+    std::wstring command = L"\"" + program + L"\" " + Wide(flag);
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION child = {};
+    if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
+                        &startup, &child))
+        return 1000;
+    WaitForSingleObject(child.hProcess, 60000);
+    DWORD status = 1001;
+    GetExitCodeProcess(child.hProcess, &status);
+    CloseHandle(child.hProcess);
+    CloseHandle(child.hThread);
+    return status;
+}
+
+TEST_F(Win32Files, CodecIsLoadedFromTheProgramsFolderOnly)
+{
+    const std::wstring codec = fs::path(ProgramPath()).parent_path() / L"LZSS.DLL";
+    fs::create_directory(Path("program"));
+    fs::create_directory(Path("working"));
+    const std::wstring program = Wide(Path("program/engine_windows_tests.exe"));
+    ASSERT_TRUE(CopyFileW(ProgramPath().c_str(), program.c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW(codec.c_str(), Wide(Path("working/LZSS.DLL")).c_str(), FALSE));
+    SetEnvironmentVariableW(L"PATH", Wide(Path("working")).c_str());
+    EXPECT_EQ(RunIn(program, Wide(Path("working")), kLoadFlag), 1u) << "loaded from the working folder";
+
+    ASSERT_TRUE(CopyFileW(codec.c_str(), Wide(Path("program/LZSS.DLL")).c_str(), FALSE));
+    EXPECT_EQ(RunIn(program, Wide(Path("working")), kLoadFlag), 0u);
+}
+
 }  // namespace
 
-// The child of CtrlBreakRemovesTheTemporaryAndKeepsTheTarget: makes a
-// temporary for its target, and ends with status 2 if no event came.
+// The child of CtrlBreakRemovesTheTemporaryAndKeepsTheTarget and of
+// windows/interrupt-under-wine.sh: makes two temporaries for its target,
+// one written and one mapped, and ends with status 2 if no event came.
 int main(int argc, char **argv)
 {
+    if (argc == 2 && std::string(argv[1]) == kLoadFlag)
+        return LoadCodec() ? 0 : 1;
     if (argc == 3 && std::string(argv[1]) == kHoldFlag) {
         InstallInterruptCleanup();
-        std::string temporary;
-        FileHandle file = SystemFileAccess().CreateBeside(argv[2], temporary);
-        if (file == kNoFile || !SystemFileAccess().Write(file, "partial", 7))
+        FileAccess &files = SystemFileAccess();
+        // The mapped one first, so that both stand only once it is mapped.
+        std::string mapped;
+        FileHandle map_file = files.CreateBeside(argv[2], mapped);
+        uint8_t *map = map_file == kNoFile ? nullptr : files.MapForWriting(map_file, PendingOutput::kWorthAMap);
+        if (map == nullptr)
+            return 3;
+        map[0] = 'p';
+        std::string written;
+        FileHandle file = files.CreateBeside(argv[2], written);
+        if (file == kNoFile || !files.Write(file, "partial", 7))
             return 3;
         Sleep(15000);
         return 2;
