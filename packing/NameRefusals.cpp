@@ -9,9 +9,10 @@
 // packed name, which keeps the name up to its first dot, would write into
 // it; one ending in a dot or a space is another file's name, and could not
 // be unpacked under its own.
-std::string InputNameRefusal(const std::string &input, std::string &stored)
+std::string InputNameRefusal(const std::string &input)
 {
     const NameRules &rules = NameRules::ThisSystem();
+    std::string stored;
     if (rules.NameHasBackslash(input))
         return PackLog::BackslashInName(input);
     if (std::string refusal = OutputNameRefusal(input); !refusal.empty())

@@ -5,12 +5,12 @@
 
 #include <string>
 
-// The line that refuses to pack input for its name, or empty; stored then
-// holds the bytes its record's StoredName takes.
-std::string InputNameRefusal(const std::string &input, std::string &stored);
+// The line that refuses to pack input for its name, or empty.
+std::string InputNameRefusal(const std::string &input);
 
 // The line that refuses to make a file at path for its name, or empty.
 std::string OutputNameRefusal(const std::string &path);
 
-// The bytes of the StoredName of an input that InputNameRefusal lets pass.
+// The bytes of the StoredName of an input that InputNameRefusal lets pass:
+// its name part in the system's 8-bit character set.
 std::string StoredNameOf(const std::string &input);

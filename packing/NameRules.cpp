@@ -96,11 +96,16 @@ bool NameRules::NameHasBackslash(const std::string &path) const
     return NamePart(path).find('\\') != std::string::npos;
 }
 
+// A folder is joined with the separator it uses already, so that one
+// written with "/" on Windows ("C:/out") is joined with "/" too.
 std::string NameRules::PathInFolder(const std::string &folder, const std::string &name) const
 {
     if (!folder.empty() && std::strchr(separators_, folder.back()) != nullptr)
         return folder + name;
-    return folder + joint_ + name;
+    const size_t last = folder.find_last_of("\\/");
+    const bool own = last != std::string::npos && std::strchr(separators_, folder[last]) != nullptr;
+    const char joint = own ? folder[last] : joint_;
+    return folder + joint + name;
 }
 
 // A device's name stands before the first dot, spaces behind it not

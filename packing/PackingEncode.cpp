@@ -94,8 +94,7 @@ bool PackingEngine::LoadUnsizedInput(FileHandle file, const std::string &input)
 // leaves nothing allocated when that fails.
 bool PackingEngine::LoadInput(const std::string &input)
 {
-    std::string stored;
-    if (const std::string refusal = InputNameRefusal(input, stored); !refusal.empty()) {
+    if (const std::string refusal = InputNameRefusal(input); !refusal.empty()) {
         FailAndSkip(refusal);
         return false;
     }

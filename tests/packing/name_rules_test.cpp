@@ -112,11 +112,13 @@ TEST(WindowsNames, DevicesAndNamesEndingInADotOrASpaceCannotBeFiles)
     }
 }
 
-TEST(WindowsNames, PathInFolderJoinsWithABackslashUnlessTheFolderEndsInASeparator)
+TEST(WindowsNames, PathInFolderJoinsWithTheFoldersSeparatorOrABackslash)
 {
     EXPECT_EQ(Windows.PathInFolder("C:\\out", "x.txt"), "C:\\out\\x.txt");
     EXPECT_EQ(Windows.PathInFolder("C:\\out\\", "x.txt"), "C:\\out\\x.txt");
     EXPECT_EQ(Windows.PathInFolder("out/", "x.txt"), "out/x.txt");
+    EXPECT_EQ(Windows.PathInFolder("C:/data/out", "x.txt"), "C:/data/out/x.txt") << "the folder's own separator";
+    EXPECT_EQ(Windows.PathInFolder("out", "x.txt"), "out\\x.txt");
     EXPECT_EQ(Windows.PathInFolder("C:", "x.txt"), "C:x.txt") << "the current folder of drive C";
     EXPECT_EQ(Linux.PathInFolder("/out", "x.txt"), "/out/x.txt");
     EXPECT_EQ(Linux.PathInFolder("out\\", "x.txt"), "out\\/x.txt");
