@@ -24,10 +24,12 @@
 #include "win32/TemporaryNotes.h"
 
 #include <cerrno>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <vector>
 #include <windows.h>
 
 namespace {
@@ -678,11 +680,42 @@ private:
             return false;
         }
         DWORD flags = MOVEFILE_WRITE_THROUGH | (replacing ? MOVEFILE_REPLACE_EXISTING : 0);
-        if (!MoveFileExW(system_from.c_str(), system_to.c_str(), flags))
+        if (!(replacing && ReplaceWithPosixSemantics(system_from, system_to)) &&
+            !MoveFileExW(system_from.c_str(), system_to.c_str(), flags))
             return FailWithLastError();
         if (ours && FindTemporary(from, temporary, true))
             ForgetTemporary(temporary.note);
         return true;
+    }
+
+    // Windows refuses to rename over a file that is open, as a packed file
+    // being read is when one of its records replaces it, unless the rename
+    // has POSIX semantics (FileRenameInfoEx, Windows 10 1709 and later):
+    // the name then goes to the new file at once, and the open handle keeps
+    // the old one. False where the system has no such rename (Wine 8 has
+    // not); MoveFileExW then tries.
+    static bool ReplaceWithPosixSemantics(const std::wstring &from, const std::wstring &to)
+    {
+        constexpr auto kRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);  // FileRenameInfoEx
+        constexpr DWORD kReplaceIfExists = 0x1;                                   // FILE_RENAME_FLAG_*
+        constexpr DWORD kPosixSemantics = 0x2;
+        HANDLE handle = CreateFileW(from.c_str(), DELETE | SYNCHRONIZE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (handle == INVALID_HANDLE_VALUE)
+            return false;
+        const size_t name_bytes = to.size() * sizeof(wchar_t);
+        std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + name_bytes);
+        auto *info = reinterpret_cast<FILE_RENAME_INFO *>(buffer.data());
+        const DWORD flags = kReplaceIfExists | kPosixSemantics;
+        std::memcpy(info, &flags, sizeof flags);  // the Flags of the union that starts the record
+        info->RootDirectory = nullptr;
+        info->FileNameLength = static_cast<DWORD>(name_bytes);
+        std::memcpy(info->FileName, to.data(), name_bytes);
+        bool renamed =
+            SetFileInformationByHandle(handle, kRenameInfoEx, info, static_cast<DWORD>(buffer.size())) != 0;
+        CloseHandle(handle);
+        return renamed;
     }
 
     static bool InOneFolder(const std::wstring &one, const std::wstring &other)
