@@ -15,6 +15,7 @@
 // table behind it, each with the position that Read, Write and Skip move.
 // Every transfer gives its offset (OVERLAPPED), so that ReadAt on several
 // threads leaves that position alone, as pread() does.
+#include "ExpectedFacts.h"
 #include "FileAccess.h"
 #include "InterruptCleanup.h"
 #include "MapGuard.h"
@@ -150,7 +151,7 @@ public:
         std::lock_guard<std::mutex> hold(lock_);
         Held &held = held_[key];
         if (held.count++ == 0) {
-            held.handle = OpenExpectedFolder(key, ExpectedAt(key));
+            held.handle = OpenExpectedFolder(key, expected_.Folder(key));
             held.error = errno;
             BY_HANDLE_FILE_INFORMATION info;
             if (held.handle != INVALID_HANDLE_VALUE && InformationOf(held.handle, info))
@@ -161,8 +162,7 @@ public:
 
     void ExpectFolder(const std::string &folder, const FileFacts &facts) override
     {
-        std::lock_guard<std::mutex> hold(lock_);
-        expected_[FolderKey(folder)] = facts;
+        expected_.ExpectFolder(FolderKey(folder), facts);
     }
 
     void ReleaseFolder(const std::string &folder) override
@@ -176,21 +176,11 @@ public:
         held_.erase(found);
     }
 
-    void ExpectFile(const std::string &path, const FileFacts &facts) override
-    {
-        std::lock_guard<std::mutex> hold(lock_);
-        expected_files_[path] = facts;
-    }
+    void ExpectFile(const std::string &path, const FileFacts &facts) override { expected_.ExpectFile(path, facts); }
 
     FileHandle OpenExisting(const std::string &path) override
     {
-        std::optional<FileFacts> expected;
-        {
-            std::lock_guard<std::mutex> hold(lock_);
-            auto found = expected_files_.find(path);
-            if (found != expected_files_.end())
-                expected = found->second;
-        }
+        const std::optional<FileFacts> expected = expected_.File(path);
         std::wstring system;
         if (!FolderMayBeReached(Split(path).folder) || !SystemPath(path, system))
             return kNoFile;
@@ -611,7 +601,7 @@ private:
                     return false;
                 expected = found->second.facts;
             } else {
-                expected = ExpectedAt(key);
+                expected = expected_.Folder(key);
             }
         }
         if (!expected)
@@ -621,14 +611,6 @@ private:
             return false;
         CloseHandle(handle);
         return true;
-    }
-
-    // What the folder of this name must be, if anything. Called with the
-    // lock held.
-    std::optional<FileFacts> ExpectedAt(const std::string &key) const
-    {
-        auto found = expected_.find(key);
-        return found == expected_.end() ? std::nullopt : std::optional<FileFacts>(found->second);
     }
 
     // Opens the folder, and refuses another that stands where an expected
@@ -755,8 +737,7 @@ private:
     std::map<void *, MapOfFile> maps_;
     std::map<std::string, Temporary> temporaries_;
     std::map<std::string, Held> held_;
-    std::map<std::string, FileFacts> expected_;
-    std::map<std::string, FileFacts> expected_files_;  // by their paths
+    ExpectedFacts expected_;
 };
 
 }  // namespace
