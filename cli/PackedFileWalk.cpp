@@ -42,6 +42,9 @@ void ReportStop(WalkStep step, const std::string &path, const RecordWalk &walk)
     case WalkStep::BlankName:
         WriteLine(stderr, PackLog::InPackedFile(path, PackLog::kNameBlanked));
         return;
+    case WalkStep::NameNotText:
+        WriteLine(stderr, PackLog::InPackedFile(path, PackLog::kStoredNameOutsideCodePage));
+        return;
     case WalkStep::OutOfMemory:
         WriteLine(stderr, PackLog::NoMemory(path));
         return;

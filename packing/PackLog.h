@@ -48,6 +48,19 @@ inline std::string BackslashInName(const std::string &path)
 {
     return "Error : " + path + " has a \\ in its name !";
 }
+inline std::string DeviceName(const std::string &path)
+{
+    return "Error : " + path + " has the name of a device !";
+}
+inline std::string EndsInDotOrSpace(const std::string &path)
+{
+    return "Error : " + path + " has a name ending in a dot or a space !";
+}
+inline std::string OutsideCodePage(const std::string &path)
+{
+    return "Error : " + path + " has a name outside the ANSI code page !";
+}
+inline const char kStoredNameOutsideCodePage[] = "Error : Output file name is outside the ANSI code page !";
 inline std::string WouldReplaceBatchFile(const std::string &path)
 {
     return "Error : " + path + " would replace a file of this batch !";

@@ -1,5 +1,7 @@
 #include "PackNames.h"
 
+#include "NameRules.h"
+
 #include <cstring>
 
 void FillNameField(char (&field)[256], const std::string &name)
@@ -17,48 +19,35 @@ std::string ReadNameField(const char (&field)[256])
 
 std::string NamePart(const std::string &path)
 {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    return NameRules::ThisSystem().NamePart(path);
 }
 
 std::string FolderPart(const std::string &path)
 {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    return NameRules::ThisSystem().FolderPart(path);
 }
 
 std::string PackedName(const std::string &path)
 {
-    size_t name_start = path.rfind('/');
-    name_start = name_start == std::string::npos ? 0 : name_start + 1;
-    size_t dot = path.rfind('.');
-    if (dot == std::string::npos || dot < name_start)
-        return path + ".LZS";
-    return path.substr(0, dot) + ".LZS";
+    return NameRules::ThisSystem().PackedName(path);
 }
 
 std::string SafeStoredName(const std::string &stored)
 {
-    size_t cut = stored.find_last_of("/\\");
-    std::string name = cut == std::string::npos ? stored : stored.substr(cut + 1);
-    if (name == "." || name == "..")
-        return std::string();
-    return name;
+    return NameRules::ThisSystem().SafeStoredName(stored);
 }
 
 bool NameHasBackslash(const std::string &path)
 {
-    return NamePart(path).find('\\') != std::string::npos;
+    return NameRules::ThisSystem().NameHasBackslash(path);
+}
+
+std::string PathInFolder(const std::string &folder, const std::string &name)
+{
+    return NameRules::ThisSystem().PathInFolder(folder, name);
 }
 
 std::string OutputPath(const std::string &packed_path, const std::string &name)
 {
     return FolderPart(packed_path) + name;
-}
-
-std::string PathInFolder(const std::string &folder, const std::string &name)
-{
-    if (!folder.empty() && folder.back() == '/')
-        return folder + name;
-    return folder + "/" + name;
 }

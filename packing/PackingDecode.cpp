@@ -4,6 +4,7 @@
 #include "PackingEngine.h"
 
 #include "HeldFolder.h"
+#include "NameRefusals.h"
 #include "PackLog.h"
 #include "PackNames.h"
 #include "PagesAhead.h"
@@ -25,6 +26,17 @@ std::string PackingEngine::OutputFolderFor(const std::string &packed) const
     return options_.output_folder.empty() ? FolderPart(packed) : options_.output_folder;
 }
 
+// A record whose name cannot be a file's here is logged and skipped, and
+// the walk goes on: the next may be fine; true then.
+bool PackingEngine::RefusedForItsName(const std::string &output)
+{
+    const std::string refusal = OutputNameRefusal(output);
+    if (refusal.empty())
+        return false;
+    FailAndSkip(refusal);
+    return true;
+}
+
 // Logs why the walk cannot go on; false when it can.
 bool PackingEngine::ReportWalkFailure(WalkStep step, const std::string &packed, const RecordWalk &walk)
 {
@@ -43,6 +55,9 @@ bool PackingEngine::ReportWalkFailure(WalkStep step, const std::string &packed, 
         break;
     case WalkStep::BlankName:
         Fail(PackLog::kNameBlanked);
+        break;
+    case WalkStep::NameNotText:
+        Fail(PackLog::kStoredNameOutsideCodePage);
         break;
     case WalkStep::OutOfMemory:
         FailAndSkip(PackLog::NoMemory(packed));
@@ -214,7 +229,7 @@ void PackingEngine::DecodeFile(const std::string &packed)
         // made, or refused as a second one of its name, is no reason to
         // stop: the next may be new.
         kept_at_commit_ = false;
-        bool record_done = SkippedAsExisting(output) || SkippedAsWritten(output) ||
+        bool record_done = RefusedForItsName(output) || SkippedAsExisting(output) || SkippedAsWritten(output) ||
                            RestoreRecord(packed, output, walk) || kept_at_commit_;
         going_on = record_done && !walk.AtEnd();
         ReleaseBuffers();

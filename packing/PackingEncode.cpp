@@ -3,6 +3,8 @@
 // input is mapped, or to the end of the merged file.
 #include "PackingEngine.h"
 
+#include "NameRefusals.h"
+#include "NameRules.h"
 #include "PackLog.h"
 #include "PackNames.h"
 #include "PieceRead.h"
@@ -17,6 +19,12 @@ namespace {
 
 // What an input whose size reads as 0 is read in.
 constexpr size_t kUnsizedChunk = 64 << 10;
+
+// Two inputs of one key would unpack into one file.
+std::string MergeNameKey(const std::string &input)
+{
+    return NameRules::ThisSystem().SameFileKey(NamePart(input));
+}
 
 }  // namespace
 
@@ -86,12 +94,8 @@ bool PackingEngine::LoadUnsizedInput(FileHandle file, const std::string &input)
 // leaves nothing allocated when that fails.
 bool PackingEngine::LoadInput(const std::string &input)
 {
-    if (NameHasBackslash(input)) {
-        FailAndSkip(PackLog::BackslashInName(input));
-        return false;
-    }
-    if (NamePart(input).size() > kNameFieldSize) {
-        FailAndSkip(PackLog::NameTooLong(input));
+    if (const std::string refusal = InputNameRefusal(input); !refusal.empty()) {
+        FailAndSkip(refusal);
         return false;
     }
     FileHandle file = files_.OpenExisting(input);
@@ -156,7 +160,7 @@ void PackingEngine::FillHeader(const std::string &input)
     Header.Reserved3 = 0;
     std::memset(Header.Reserved4, 0, sizeof Header.Reserved4);
     Header.PayloadSize = static_cast<int32_t>(OutSize);
-    FillNameField(Header.StoredName, NamePart(input));
+    FillNameField(Header.StoredName, StoredNameOf(input));
 }
 
 // Encodes the input into the OutSize bytes at into, the capacity that
@@ -271,8 +275,9 @@ void PackingEngine::EncodeToFile(const std::string &input, const std::string &pa
     ReleaseBuffers();
 }
 
-// A merged file that would replace an input of the batch is not made; every
-// file then fails to be written to it, as when it cannot be created.
+// A merged file that would replace an input of the batch, or whose name
+// cannot be a file's here, is not made; every file then fails to be written
+// to it, as when it cannot be created.
 void PackingEngine::OpenMergeFile(const std::string &path)
 {
     merge_whole_size_ = 0;
@@ -282,8 +287,9 @@ void PackingEngine::OpenMergeFile(const std::string &path)
     merge_kept_ = options_.keep_existing && files_.Exists(path);
     if (merge_kept_)
         return;
-    if (!BatchMayReplace(path)) {
-        front_end_.AddFailure(PackLog::WouldReplaceBatchFile(path));
+    const std::string refusal = OutputNameRefusal(path);
+    if (!refusal.empty() || !BatchMayReplace(path)) {
+        front_end_.AddFailure(refusal.empty() ? PackLog::WouldReplaceBatchFile(path) : refusal);
         front_end_.AddFailure(PackLog::kSkipping);
     } else if (!MergeFile.Create(path)) {
         const int error = errno;
@@ -299,7 +305,7 @@ void PackingEngine::EncodeToMerge(const std::string &input)
         return;
     }
     // Two records of one name could not both be unpacked.
-    if (merge_names_.count(NamePart(input)) != 0) {
+    if (merge_names_.count(MergeNameKey(input)) != 0) {
         FailAndSkip(PackLog::NameInMergeFile(input, front_end_.MergeFileName()));
         return;
     }
@@ -311,7 +317,7 @@ void PackingEngine::EncodeToMerge(const std::string &input)
     if (was_open && WriteRecord(MergeFile)) {
         merge_whole_size_ += static_cast<int64_t>(RecordSize());
         merge_records_++;
-        merge_names_.insert(NamePart(input));
+        merge_names_.insert(MergeNameKey(input));
         ReportWritten(front_end_.MergeFileName());
     } else if (was_open) {
         FailFile(PackLog::CannotWrite(front_end_.MergeFileName()), front_end_.MergeFileName());

@@ -70,6 +70,7 @@ private:
 
     // Decoding (PackingDecode.cpp)
     bool ReportWalkFailure(WalkStep step, const std::string &packed, const RecordWalk &walk);
+    bool RefusedForItsName(const std::string &output);
     bool RestoreRecord(const std::string &packed, const std::string &output, RecordWalk &walk);
     bool StreamAccepted();
     uint8_t *CreateInPlace(PendingOutput &file, const std::string &output, uint32_t size);
@@ -126,7 +127,7 @@ private:
     HeldFolder merge_folder_;  // the merged file's folder, while it is open
     int64_t merge_whole_size_ = 0;  // bytes of the complete records in it
     int merge_records_ = 0;
-    std::set<std::string> merge_names_;  // the stored names of its records
+    std::set<std::string> merge_names_;  // the names of its records, as SameFileKey has them
     bool merge_kept_ = false;  // the merged file stood before and is kept
 
     RecordChoice chosen_;  // the records decode takes

@@ -3,6 +3,7 @@
 #include "PackNames.h"
 #include "PendingOutput.h"
 #include "PieceRead.h"
+#include "StoredNameText.h"
 
 #include <cerrno>
 #include <cstring>
@@ -46,7 +47,12 @@ WalkStep RecordWalk::NextHeader(TPackHeader &header)
         return WalkStep::NoHeader;
     if (header.Version != kPackVersion)
         return WalkStep::WrongVersion;
-    name_ = SafeStoredName(ReadNameField(header.StoredName));
+    // Read as text before it is cut: in a code page of two-byte characters
+    // a second byte can be a "\".
+    std::string text;
+    if (!NameFromStored(ReadNameField(header.StoredName), text))
+        return WalkStep::NameNotText;
+    name_ = SafeStoredName(text);
     if (name_.empty())
         return WalkStep::BlankName;
     return WalkStep::Ready;

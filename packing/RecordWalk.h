@@ -18,6 +18,7 @@ enum class WalkStep {
     NoHeader,      // the magic is not "LZSS"
     WrongVersion,  // the version is not 2
     BlankName,     // no usable stored name
+    NameNotText,   // a stored name that is no text of the system's character set
     OutOfMemory,   // the payload buffer cannot be allocated
 };
 

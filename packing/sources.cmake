@@ -13,6 +13,8 @@ set(TESSEL_ENGINE_SOURCES
   ${engine_dir}/BatchTargets.cpp
   ${engine_dir}/GuardSlots.cpp
   ${engine_dir}/OutputSources.cpp
+  ${engine_dir}/NameRefusals.cpp
+  ${engine_dir}/NameRules.cpp
   ${engine_dir}/PackNames.cpp
   ${engine_dir}/PendingOutput.cpp
   ${engine_dir}/InputMap.cpp
@@ -35,6 +37,7 @@ set(TESSEL_ENGINE_POSIX_SOURCES
   ${engine_dir}/posix/LargeMemory.cpp
   ${engine_dir}/posix/MapGuard.cpp
   ${engine_dir}/posix/PagesAhead.cpp
+  ${engine_dir}/posix/StoredNameText.cpp
   ${engine_dir}/posix/SystemFileAccess.cpp
   ${engine_dir}/posix/TargetPermissions.cpp)
 
@@ -44,5 +47,6 @@ set(TESSEL_ENGINE_WIN32_SOURCES
   ${engine_dir}/win32/LargeMemory.cpp
   ${engine_dir}/win32/MapGuard.cpp
   ${engine_dir}/win32/PagesAhead.cpp
+  ${engine_dir}/win32/StoredNameText.cpp
   ${engine_dir}/win32/SystemFileAccess.cpp
   ${engine_dir}/win32/SystemPath.cpp)

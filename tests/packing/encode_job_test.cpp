@@ -212,6 +212,29 @@ TEST_F(EncodeJob, NameWithColonsIsStoredAndRestoredWhole)
     EXPECT_EQ(ReadBytes(Path("00.txt")), "unrelated");
 }
 
+// Device names and names ending in a dot or a space mean nothing special on
+// Linux: they are packed and unpacked like any other.
+TEST_F(EncodeJob, NamesThatWindowsRefusesAreFilesLikeAnyOtherHere)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"nul.txt", "nul.LZS"},
+        {"COM1.tar.gz", "COM1.tar.LZS"},
+        {"con", "con.LZS"},
+        {"trailing.", "trailing.LZS"},
+        {"space ", "space .LZS"},
+    };
+    for (const auto &[name, packed] : cases) {
+        Bytes text = TextData(500);
+        WriteBytes(Path(name), text);
+        FakeFrontEnd window = Encode({Path(name)});
+        EXPECT_EQ(window.logs, Lines{Texts::Written(Path(packed))}) << name;
+        unlink(Path(name).c_str());
+        FakeFrontEnd decode({Path(packed)});
+        EXPECT_EQ(CountedDecodeBatch(decode, CodecEntries, SystemFileAccess()), 0) << name;
+        EXPECT_EQ(ReadBytes(Path(name)), text) << name;
+    }
+}
+
 // Files under /proc and /sys report a size of 0 and still hold bytes.
 TEST_F(EncodeJob, FileWhoseSizeReadsAsZeroIsReadToItsEnd)
 {

@@ -50,12 +50,17 @@ TEST(PathParts, SplitAtTheLastSlash)
     EXPECT_EQ(NamePart("/data/report.txt"), "report.txt");
     EXPECT_EQ(NamePart("report.txt"), "report.txt");
     EXPECT_EQ(NamePart("/data/"), "");
+#ifndef _WIN32
     EXPECT_EQ(NamePart("/data/a\\b:c"), "a\\b:c") << "only / separates on Linux";
+#endif
     EXPECT_EQ(OutputPath("/data/all.lmf", "x.txt"), "/data/x.txt");
     EXPECT_EQ(OutputPath("/all.lmf", "x.txt"), "/x.txt");
     EXPECT_EQ(OutputPath("all.lmf", "x.txt"), "x.txt") << "a bare name stays in the current folder";
 }
 
+// Linux's rules for what a stored name keeps and which names hold a "\";
+// Windows' are in name_rules_test.cpp.
+#ifndef _WIN32
 TEST(SafeStoredName, KeepsOnlyTheLastComponentOfAnUntrustedName)
 {
     const std::pair<const char *, const char *> cases[] = {
@@ -88,3 +93,4 @@ TEST(NameHasBackslash, LooksAtTheNamePartOnly)
     EXPECT_FALSE(NameHasBackslash("/da\\ta/ab.txt")) << "a folder's name is not stored";
     EXPECT_FALSE(NameHasBackslash("/data/a:b.txt"));
 }
+#endif

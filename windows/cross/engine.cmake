@@ -29,8 +29,11 @@ add_executable(engine_windows_tests
   ${TESTS_DIR}/packing/file_failure_test.cpp
   ${TESTS_DIR}/packing/keep_responsive_test.cpp
   ${TESTS_DIR}/packing/pack_names_test.cpp
+  ${TESTS_DIR}/packing/name_rules_test.cpp
   ${TESTS_DIR}/packing/record_skim_test.cpp
   ${TESTS_DIR}/windows/win32_files_test.cpp
+  ${TESTS_DIR}/windows/stored_name_text_test.cpp
+  ${TESTS_DIR}/windows/windows_names_job_test.cpp
   ${TESTS_DIR}/support/packing_test_support.cpp
   ${TESTS_DIR}/support/file_bytes.cpp
   ${TESTS_DIR}/support/test_data.cpp)
