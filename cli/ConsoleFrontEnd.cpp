@@ -2,11 +2,11 @@
 
 #include "LZSSDLL.h"
 #include "StandardOutput.h"
+#include "Terminal.h"
 #include "TerminalText.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 
@@ -21,7 +21,7 @@ void ProgressCallback()
 }  // namespace
 
 ConsoleFrontEnd::ConsoleFrontEnd(std::vector<std::string> files, bool quiet)
-    : files_(std::move(files)), quiet_(quiet), show_progress_(!quiet && isatty(STDERR_FILENO))
+    : files_(std::move(files)), quiet_(quiet), show_progress_(!quiet && IsTerminal(stderr))
 {
 }
 

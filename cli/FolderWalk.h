@@ -27,3 +27,8 @@ struct WalkedInputs {
 // its folder was read, stay in the list as they are, so that the batch
 // reports each of them as a file that cannot be opened.
 WalkedInputs FilesUnderFolders(const std::vector<std::string> &inputs);
+
+// Walks the folder, given by its path, into found; false when it cannot be
+// opened. Each system walks its own way (posix/FolderWalk.cpp,
+// win32/FolderWalk.cpp).
+bool WalkFolder(const std::string &folder, WalkedInputs &found);

@@ -60,6 +60,9 @@ public:
     }
     bool UnmapRead(const uint8_t *map, size_t size) override { return files_.UnmapRead(map, size); }
 
+protected:
+    FileAccess &Beneath() { return files_; }
+
 private:
     FileAccess &files_;
 };

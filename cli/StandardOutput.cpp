@@ -3,11 +3,8 @@
 #include "TerminalText.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -15,16 +12,6 @@ long lines_lost = 0;
 int loss_reason = 0;  // errno of the first failed write
 
 }  // namespace
-
-void KeepGoingWhenOutputCloses()
-{
-    std::signal(SIGPIPE, SIG_IGN);
-    // open() takes the lowest free number: the closed descriptor, in order.
-    // Without /dev/null the run stops rather than log into a packed file.
-    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; fd++)
-        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF && open("/dev/null", O_RDONLY) != fd)
-            _exit(2);
-}
 
 void PrintLine(const std::string &line)
 {
@@ -35,7 +22,7 @@ void PrintLine(const std::string &line)
     errno = 0;
     WriteLine(stdout, line);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        loss_reason = errno;
+        loss_reason = ReasonOfFailedWrite();
         lines_lost = 1;
     }
 }

@@ -7,12 +7,20 @@
 
 #include <string>
 
-// Ignores SIGPIPE for the whole run, so that a closed pipe only makes
-// writes fail. A standard descriptor that was not open at the start is
-// opened on /dev/null for reading only: no file of the batch can take its
-// number and receive log lines, and writing there fails as into a closed
-// output.
+// Makes a closed pipe only fail the writes, for the whole run (on Linux
+// SIGPIPE is ignored; Windows has no such signal). On Linux a standard
+// descriptor that was not open at the start is opened on /dev/null for
+// reading only: no file of the batch can take its number and receive log
+// lines, and writing there fails as into a closed output. On Windows the
+// standard streams are set to pass bytes as they are, line feeds included,
+// as on Linux (posix/OutputCloses.cpp, win32/OutputCloses.cpp).
 void KeepGoingWhenOutputCloses();
+
+// The errno of a write to a standard stream that just failed, as the
+// reason that Linux gives: under Wine, a pipe whose reader is gone fails
+// as "not connected", which the C library takes for EINVAL, and on Windows
+// as ERROR_NO_DATA; both are EPIPE here.
+int ReasonOfFailedWrite();
 
 // Writes the line to standard output at once, unless an earlier line
 // could not be written.

@@ -1,8 +1,8 @@
 #include "StandardOutputTargets.h"
 
+#include "StandardOutputCopy.h"
+
 #include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 bool StandardOutputTargets::FactsAt(const std::string &, bool, FileFacts &)
 {
@@ -13,7 +13,7 @@ bool StandardOutputTargets::FactsAt(const std::string &, bool, FileFacts &)
 FileHandle StandardOutputTargets::CreateBeside(const std::string &target, std::string &temp_path)
 {
     temp_path = target;
-    const FileHandle file = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+    const FileHandle file = OpenStandardOutputCopy();
     if (file != kNoFile)
         written_[file] = 0;
     return file;
@@ -21,11 +21,12 @@ FileHandle StandardOutputTargets::CreateBeside(const std::string &target, std::s
 
 bool StandardOutputTargets::Write(FileHandle file, const void *buffer, size_t size)
 {
-    if (!ForwardingFileAccess::Write(file, buffer, size))
-        return false;
     auto output = written_.find(file);
-    if (output != written_.end())
-        output->second += static_cast<int64_t>(size);
+    if (output == written_.end())
+        return ForwardingFileAccess::Write(file, buffer, size);
+    if (!WriteStandardOutputCopy(Beneath(), file, buffer, size))
+        return false;
+    output->second += static_cast<int64_t>(size);
     return true;
 }
 
@@ -40,8 +41,9 @@ bool StandardOutputTargets::Size(FileHandle file, int64_t &size)
 
 bool StandardOutputTargets::Close(FileHandle file)
 {
-    written_.erase(file);
-    return ForwardingFileAccess::Close(file);
+    if (written_.erase(file) == 0)
+        return ForwardingFileAccess::Close(file);
+    return CloseStandardOutputCopy(Beneath(), file);
 }
 
 bool StandardOutputTargets::Truncate(FileHandle, int64_t)

@@ -1,70 +1,26 @@
 #include "StreamInputs.h"
 
-#include "posix/StatFacts.h"
+#include "PathKind.h"
+#include "StreamSource.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <new>
-#include <sys/stat.h>
-#include <unistd.h>
-
-namespace {
-
-bool IsStreamKind(mode_t mode)
-{
-    return S_ISFIFO(mode) || S_ISCHR(mode) || S_ISSOCK(mode);
-}
-
-// Reads the descriptor to its end; false with errno set when a read fails.
-bool ReadToEnd(int fd, std::string &bytes)
-{
-    char piece[65536];
-    for (;;) {
-        ssize_t got = read(fd, piece, sizeof piece);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return false;
-        if (got == 0)
-            return true;
-        try {
-            bytes.append(piece, static_cast<size_t>(got));
-        } catch (const std::bad_alloc &) {
-            errno = ENOMEM;
-            return false;
-        }
-    }
-}
-
-}  // namespace
 
 bool IsStream(const std::string &path, const std::string &standard_input)
 {
-    struct stat info;
-    return path == standard_input || (stat(path.c_str(), &info) == 0 && IsStreamKind(info.st_mode));
+    return path == standard_input || NamesAStream(path);
 }
 
 FileHandle StreamInputs::OpenExisting(const std::string &path)
 {
     if (!IsStream(path, standard_input_))
         return ForwardingFileAccess::OpenExisting(path);
-    int fd = path == standard_input_ ? fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0)
-                                     : open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return kNoFile;
     Stream stream;
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !ReadToEnd(fd, stream.bytes)) {
-        int error = errno;
-        close(fd);
-        errno = error;
-        return kNoFile;
-    }
-    stream.facts = FactsOfStat(info);
-    streams_[fd] = std::move(stream);
-    return fd;
+    const FileHandle file = ReadStreamToEnd(path, path == standard_input_, stream.bytes, stream.facts);
+    if (file != kNoFile)
+        streams_[file] = std::move(stream);
+    return file;
 }
 
 StreamInputs::Stream *StreamInputs::Find(FileHandle file)
@@ -130,7 +86,7 @@ bool StreamInputs::Close(FileHandle file)
 {
     if (streams_.erase(file) == 0)
         return ForwardingFileAccess::Close(file);
-    return close(file) == 0;
+    return CloseStream(file);
 }
 
 bool StreamInputs::ReadAt(FileHandle file, void *buffer, size_t size, int64_t offset)

@@ -38,9 +38,9 @@ private:
     Stream *Find(FileHandle file);
 
     const std::string standard_input_;
-    // Each stream under the descriptor it was read from, which stays open
-    // until Close so that no file beneath can have the same handle. Made
-    // and ended on one thread; ReadAt only looks.
+    // Each stream under the handle ReadStreamToEnd gave it, which no file
+    // beneath can have until Close. Made and ended on one thread; ReadAt
+    // only looks.
     std::map<FileHandle, Stream> streams_;
 };
 

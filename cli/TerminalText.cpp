@@ -1,6 +1,6 @@
 #include "TerminalText.h"
 
-#include <unistd.h>
+#include "Terminal.h"
 
 namespace {
 
@@ -72,9 +72,8 @@ std::string Shown(const std::string &text)
 
 void WriteText(std::FILE *stream, const std::string &text)
 {
-    if (isatty(fileno(stream))) {
-        std::string shown = Shown(text);
-        std::fwrite(shown.data(), 1, shown.size(), stream);
+    if (IsTerminal(stream)) {
+        WriteToTerminal(stream, Shown(text));
     } else {
         std::fwrite(text.data(), 1, text.size(), stream);
     }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds LZSS.DLL for Windows, x86 and x64, with the cross compilers' toolchain
-# files in cmake/toolchains/, and packs both with LZSS.h, how to call it and
-# the licence notes into BUILD_DIR/LZSS-1.2.1-windows.zip (default BUILD_DIR:
+# Builds LZSS.DLL and tessel-cli.exe for Windows, x86 and x64, with the cross
+# compilers' toolchain files in cmake/toolchains/, and packs each
+# architecture's pair with LZSS.h, how to call it, how to use tessel-cli.exe
+# and the licence notes into BUILD_DIR/LZSS-1.2.1-windows.zip (default BUILD_DIR:
 # build-windows). Installs what it needs first. `ctest --test-dir BUILD_DIR`
 # then runs their tests under Wine. The files carry the time of the last
 # commit, or SOURCE_DATE_EPOCH when it is set (windows/source_date_epoch.cmake),

@@ -48,6 +48,11 @@ case $1 in
       skip "the 32-bit Wine (Debian package wine32:i386) is not installed"
     fi
     [ -d "$WINEPREFIX" ] || skip "the Wine prefix could not be made"
-    exec wine "$@" </dev/null
+    # Standard input is passed on (a test may pipe into the program), but
+    # never a terminal, which Wine would wait on.
+    if [ -t 0 ]; then
+      exec wine "$@" </dev/null
+    fi
+    exec wine "$@"
     ;;
 esac

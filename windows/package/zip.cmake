@@ -1,6 +1,8 @@
-# LZSS-<version>-windows.zip: both builds of LZSS.DLL, the header, how to
-# call it and the licence notes, in one folder:
-#   LZSS-<version>-windows/x86/LZSS.DLL, x64/LZSS.DLL, LZSS.h, CALLING.txt,
+# LZSS-<version>-windows.zip: both builds of LZSS.DLL, each with the
+# tessel-cli.exe of its architecture beside it, the header, how to call the
+# library and use the program, and the licence notes, in one folder:
+#   LZSS-<version>-windows/x86/LZSS.DLL, x86/tessel-cli.exe, x64/LZSS.DLL,
+#   x64/tessel-cli.exe, LZSS.h, CALLING.txt, TESSEL-CLI.txt,
 #   LICENCE-NOTES.txt, licences/ (the MinGW-w64 runtime's and GCC's terms,
 #   as the cross compilers' Debian packages give them).
 #   Two builds of one commit give the same bytes (pack_zip.cmake).
@@ -9,7 +11,7 @@ find_program(ZIP_PROGRAM zip)
 set(zip_file ${CMAKE_CURRENT_BINARY_DIR}/${zip_name}.zip)
 set(stage ${CMAKE_CURRENT_BINARY_DIR}/zip-stage)
 set(texts ${TESSEL_ROOT}/lzssdll/LZSS.h ${CMAKE_CURRENT_LIST_DIR}/CALLING.txt
-    ${CMAKE_CURRENT_LIST_DIR}/LICENCE-NOTES.txt)
+    ${CMAKE_CURRENT_LIST_DIR}/TESSEL-CLI.txt ${CMAKE_CURRENT_LIST_DIR}/LICENCE-NOTES.txt)
 set(licences
     /usr/share/doc/mingw-w64-common/copyright
     /usr/share/doc/gcc-mingw-w64-base/copyright)
@@ -19,6 +21,8 @@ add_custom_command(OUTPUT ${zip_file}
           ${stage}/${zip_name}/licences
   COMMAND ${CMAKE_COMMAND} -E copy ${bin_x86}/LZSS.DLL ${stage}/${zip_name}/x86/LZSS.DLL
   COMMAND ${CMAKE_COMMAND} -E copy ${bin_x64}/LZSS.DLL ${stage}/${zip_name}/x64/LZSS.DLL
+  COMMAND ${CMAKE_COMMAND} -E copy ${bin_x86}/tessel-cli.exe ${stage}/${zip_name}/x86/tessel-cli.exe
+  COMMAND ${CMAKE_COMMAND} -E copy ${bin_x64}/tessel-cli.exe ${stage}/${zip_name}/x64/tessel-cli.exe
   COMMAND ${CMAKE_COMMAND} -E copy ${texts} ${stage}/${zip_name}/
   COMMAND ${CMAKE_COMMAND} -E copy /usr/share/doc/mingw-w64-common/copyright
           ${stage}/${zip_name}/licences/mingw-w64-runtime.txt
@@ -26,7 +30,8 @@ add_custom_command(OUTPUT ${zip_file}
           ${stage}/${zip_name}/licences/gcc-runtime-library.txt
   COMMAND ${CMAKE_COMMAND} -DSTAGE=${stage} -DFOLDER=${zip_name} -DZIP_FILE=${zip_file}
           -DEPOCH=${TESSEL_SOURCE_DATE_EPOCH} -DZIP=${ZIP_PROGRAM} -P ${CMAKE_CURRENT_LIST_DIR}/pack_zip.cmake
-  DEPENDS lzss_windows_x86 lzss_windows_x64 ${bin_x86}/LZSS.DLL ${bin_x64}/LZSS.DLL ${texts} ${licences}
+  DEPENDS lzss_windows_x86 lzss_windows_x64 ${bin_x86}/LZSS.DLL ${bin_x64}/LZSS.DLL
+          ${bin_x86}/tessel-cli.exe ${bin_x64}/tessel-cli.exe ${texts} ${licences}
           ${CMAKE_CURRENT_LIST_DIR}/pack_zip.cmake
   COMMENT "Packing ${zip_name}.zip"
   VERBATIM)

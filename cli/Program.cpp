@@ -2,18 +2,19 @@
 // files, from the command line, over the same engine and codec library as
 // the window program. What each command does is in the file named after
 // it; CommandTable says which one runs.
+#include "Program.h"
+
 #include "CommandLine.h"
 #include "CommandTable.h"
 #include "ExitStatus.h"
 #include "InterruptCleanup.h"
 #include "LZSSDLL.h"
+#include "PathKind.h"
 #include "StandardOutput.h"
 #include "TerminalText.h"
 
-#include <csignal>
 #include <cstdio>
 #include <string>
-#include <sys/stat.h>
 
 namespace {
 
@@ -22,12 +23,6 @@ int UsageError(const std::string &problem)
     WriteLine(stderr, "tessel-cli: " + problem);
     std::fputs(UsageText().c_str(), stderr);
     return kUsageOrCodec;
-}
-
-bool IsFolder(const std::string &path)
-{
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // The start-up's report of a missing library, on standard error.
@@ -66,11 +61,8 @@ int RunCommandWord(const CommandEntry &entry, const Command &command)
 
 }  // namespace
 
-int main(int argc, char **argv)
+int RunProgram(int argc, char **argv)
 {
-    // Past a file size limit (ulimit -f) a write then fails and is reported
-    // like any other, instead of the signal ending the batch half-way.
-    std::signal(SIGXFSZ, SIG_IGN);
     InstallInterruptCleanup();
     KeepGoingWhenOutputCloses();
     Command command;
