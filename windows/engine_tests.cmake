@@ -1,15 +1,33 @@
 # The packing engine's tests for one architecture (arch, bin_${arch}), under Wine.
-# The cases of a file cut short under its map are left out: Windows does
-# not let a mapped file be cut (Win32Files.MappedInputCannotBeCutShortUnderItsMap).
-set(engine_cases_without_windows_counterpart
+# Left out, each for its reason:
+# - a file cut short under its map: Windows does not let a mapped file be
+#   cut (Win32Files.MappedInputCannotBeCutShortUnderItsMap);
+# - a FIFO, a folder closed by its mode bits, /proc, fstatat: nothing of the
+#   kind on Windows (the long path's part of TargetNearPathMax passes; its
+#   last check reads the output with fstatat);
+# - a backslash or colons in a name: the Windows name rules' own cases;
+# - a record that replaces the packed file being read: Windows renames over
+#   an open file only with POSIX semantics (FileRenameInfoEx), which Wine 8
+#   lacks;
+# - a symbolic link found to be its target: the link that CreateSymbolicLinkW
+#   makes under Wine is not followed.
+set(engine_cases_left_out
   FileFailure.EncodeToFileOfAMappedInput
   FileFailure.EncodeToFileOfALargeIncompressibleInput
   FileFailure.InputCutUnderItsMapFailsAndTheBatchGoesOn
-  FileFailure.DecodeFileOfALargeRecord)
-list(JOIN engine_cases_without_windows_counterpart ":" engine_cases_left_out)
+  FileFailure.DecodeFileOfALargeRecord
+  EncodeJob.FoldersAndOtherNonRegularFilesCannotBeOpened
+  EncodeJob.TargetInAFolderThatCannotBeWrittenIsNotOpened
+  EncodeJob.ProcFileIsPackedWithItsContents
+  EncodeJob.TargetNearPathMaxIsWrittenAndUnpacked
+  EncodeJob.NameWithABackslashIsRefusedBeforeAnythingIsReadOrWritten
+  DecodeJob.StoredNamesAreConfinedToThePackedFilesFolder
+  DecodeJob.RecordNamedLikeThePackedFileReplacesItOnlyWhenComplete
+  BatchTargetsTest.SameFileIsFoundWhateverThePathSays)
+list(JOIN engine_cases_left_out ":" engine_filter)
 add_test(NAME windows.${arch}.engine_under_wine
   COMMAND ${WINDOWS_RUN} ${WINDOWS_WINE_PREFIX} ${arch} ${bin_${arch}}/engine_windows_tests.exe
-          --gtest_filter=-${engine_cases_left_out})
+          --gtest_filter=-${engine_filter})
 set_tests_properties(windows.${arch}.engine_under_wine PROPERTIES
   SKIP_RETURN_CODE 77 FIXTURES_REQUIRED windows_wine TIMEOUT 900)
 # Ctrl-C while a temporary is being written removes it and keeps the target.

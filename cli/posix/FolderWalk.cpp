@@ -1,6 +1,7 @@
 // The walk of -r on Linux, by descriptors.
 #include "FolderWalk.h"
 
+#include "PackNames.h"
 #include "posix/StatFacts.h"
 
 #include <algorithm>
@@ -50,11 +51,6 @@ bool NamesIn(int fd, std::vector<std::string> &names)
     closedir(dir);
     std::sort(names.begin(), names.end());
     return complete;
-}
-
-std::string Join(const std::string &folder, const std::string &name)
-{
-    return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
 bool SameFolder(const struct stat &a, const struct stat &b)
@@ -142,7 +138,7 @@ private:
     void Visit(const std::string &name)
     {
         Folder &folder = stack_.back();
-        const std::string path = Join(folder.path, name);
+        const std::string path = PathInFolder(folder.path, name);
         struct stat info;
         if (fstatat(folder.fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
             if (!IsGone(errno))

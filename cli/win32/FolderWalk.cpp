@@ -12,6 +12,7 @@
 // a deep tree would reach, so every folder on the way down stays open.
 #include "FolderWalk.h"
 
+#include "PackNames.h"
 #include "win32/SystemPath.h"
 
 #include <algorithm>
@@ -113,17 +114,6 @@ bool IsGone(DWORD error)
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
-// Paths are joined with the separator the caller used: a folder given with
-// "\" gets "\" before its entries, any other "/", as on Linux.
-std::string Join(const std::string &folder, const std::string &name)
-{
-    const char last = folder.back();
-    if (last == '/' || last == '\\' || last == ':')
-        return folder + name;
-    const bool backslashes = folder.find('\\') != std::string::npos && folder.find('/') == std::string::npos;
-    return folder + (backslashes ? "\\" : "/") + name;
-}
-
 class TreeWalk {
 public:
     explicit TreeWalk(WalkedInputs &found) : found_(found), files_(found.files) {}
@@ -167,7 +157,7 @@ private:
     void Visit(const Entry &entry)
     {
         Folder &folder = stack_.back();
-        const std::string path = Join(folder.path, entry.name);
+        const std::string path = PathInFolder(folder.path, entry.name);
         if ((entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
             return;
         if (IsFolderEntry(entry.attributes)) {

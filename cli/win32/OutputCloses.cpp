@@ -20,6 +20,14 @@ void LetConsoleTakeSequences(DWORD which)
         SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
 }
 
+// A stream that has no handle (a program started without one) has no
+// number either, and is left as it is.
+void PassBytesAsTheyAre(std::FILE *stream)
+{
+    if (_fileno(stream) >= 0)
+        _setmode(_fileno(stream), _O_BINARY);
+}
+
 }  // namespace
 
 // A write into a closed pipe fails with an error of its own (ERROR_NO_DATA,
@@ -29,9 +37,9 @@ void LetConsoleTakeSequences(DWORD which)
 // gets its text through WriteConsoleW (win32/Terminal.cpp).
 void KeepGoingWhenOutputCloses()
 {
-    _setmode(_fileno(stdin), _O_BINARY);
-    _setmode(_fileno(stdout), _O_BINARY);
-    _setmode(_fileno(stderr), _O_BINARY);
+    PassBytesAsTheyAre(stdin);
+    PassBytesAsTheyAre(stdout);
+    PassBytesAsTheyAre(stderr);
     LetConsoleTakeSequences(STD_ERROR_HANDLE);
 }
 

@@ -9,8 +9,8 @@
  * - DeleteNode finds the node that replaces one with two children, its
  *   predecessor, without walking down;
  * - where the string at r-1 took the place of an equal string at p, the
- *   string at r often equals the one at p+1 and takes its place;
- * - inside a run, the string at r equals the one at r-1 and takes its place;
+ *   string at r often equals the one at p+1 and takes its place (inside a
+ *   run of one byte, p+1 is r-1, so runs need no case of their own);
  * - the suffix finger: r's place usually lies a step or two along the
  *   thread from the successor of r-1's neighbour;
  * - else the last node whose string began with the same four bytes;
@@ -416,16 +416,6 @@ static int32_t first_longest_from_root(const struct match_trees *t, const struct
     return NIL_NODE; /* not reached: r's parent is on the path */
 }
 
-/* 1 when the 19 bytes from r-1 on are all the same, so that the string at
- * r equals the one at r-1, which is then in the tree. Not at r = 0, where
- * r-1's string reads the copy behind the ring's end. */
-static inline int continues_run(const struct match_trees *t, const struct key *k, int32_t r)
-{
-    const uint8_t *key = &t->ring[r];
-    return k->w1 == k->w2 && k->w2 == k->w3 && key[0] == key[1] && r != 0 &&
-           key[-1] == key[0] && t->nodes[r - 1].dad != NIL_NODE;
-}
-
 /* Inlined into both callers, so that want_match is a constant in each. */
 static inline __attribute__((always_inline)) void insert(struct match_trees *t, int32_t r,
                                                          int want_match)
@@ -443,13 +433,6 @@ static inline __attribute__((always_inline)) void insert(struct match_trees *t, 
         return;
     }
     load_key(&k, key);
-    if (continues_run(t, &k, r)) {
-        /* Inside a run the string at r equals the one at r-1. */
-        t->match_length = MAX_MATCH;
-        t->match_position = r - 1;
-        replace_equal(t, r - 1, r);
-        return;
-    }
     /* The second finger's memory is read only when the first misses, and
      * learns r on every path. */
     uint16_t *recent = &t->recent[recent_slot(key)];

@@ -3,6 +3,7 @@
 // held folder stays the folder it was when it was held, a path too long for
 // one system call is followed in pieces, and only the target's own name has
 // to fit the limits of a name, not the longer name of its temporary file.
+#include "ExpectedFacts.h"
 #include "FileAccess.h"
 #include "InterruptCleanup.h"
 #include "MapGuard.h"
@@ -118,7 +119,7 @@ public:
         std::lock_guard<std::mutex> hold(lock_);
         Held &held = held_[key];
         if (held.count++ == 0) {
-            held.fd = OpenExpectedFolder(key, ExpectedAt(key));
+            held.fd = OpenExpectedFolder(key, expected_.Folder(key));
             held.error = errno;
         }
         return held.fd >= 0;
@@ -126,8 +127,7 @@ public:
 
     void ExpectFolder(const std::string &folder, const FileFacts &facts) override
     {
-        std::lock_guard<std::mutex> hold(lock_);
-        expected_[FolderKey(folder)] = facts;
+        expected_.ExpectFolder(FolderKey(folder), facts);
     }
 
     void ReleaseFolder(const std::string &folder) override
@@ -141,21 +141,11 @@ public:
         held_.erase(found);
     }
 
-    void ExpectFile(const std::string &path, const FileFacts &facts) override
-    {
-        std::lock_guard<std::mutex> hold(lock_);
-        expected_files_[path] = facts;
-    }
+    void ExpectFile(const std::string &path, const FileFacts &facts) override { expected_.ExpectFile(path, facts); }
 
     FileHandle OpenExisting(const std::string &path) override
     {
-        std::optional<FileFacts> expected;
-        {
-            std::lock_guard<std::mutex> hold(lock_);
-            auto found = expected_files_.find(path);
-            if (found != expected_files_.end())
-                expected = found->second;
-        }
+        const std::optional<FileFacts> expected = expected_.File(path);
         auto [folder, name] = Split(path);
         int folder_fd = FolderDescriptor(folder);
         if (folder_fd < 0)
@@ -438,17 +428,9 @@ private:
                 }
                 return fcntl(found->second.fd, F_DUPFD_CLOEXEC, 0);
             }
-            expected = ExpectedAt(key);
+            expected = expected_.Folder(key);
         }
         return OpenExpectedFolder(key, expected);
-    }
-
-    // What the folder of this name must be, if anything. Called with the
-    // lock held.
-    std::optional<FileFacts> ExpectedAt(const std::string &key) const
-    {
-        auto found = expected_.find(key);
-        return found == expected_.end() ? std::nullopt : std::optional<FileFacts>(found->second);
     }
 
     // Opens the folder, and refuses another that stands where an expected
@@ -536,8 +518,7 @@ private:
     std::mutex lock_;
     std::map<std::string, Temporary> temporaries_;
     std::map<std::string, Held> held_;
-    std::map<std::string, FileFacts> expected_;
-    std::map<std::string, FileFacts> expected_files_;  // by their paths
+    ExpectedFacts expected_;
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 // table behind it, each with the position that Read, Write and Skip move.
 // Every transfer gives its offset (OVERLAPPED), so that ReadAt on several
 // threads leaves that position alone, as pread() does.
+#include "ExpectedFacts.h"
 #include "FileAccess.h"
 #include "InterruptCleanup.h"
 #include "MapGuard.h"
@@ -24,10 +25,12 @@
 #include "win32/TemporaryNotes.h"
 
 #include <cerrno>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <vector>
 #include <windows.h>
 
 namespace {
@@ -148,7 +151,7 @@ public:
         std::lock_guard<std::mutex> hold(lock_);
         Held &held = held_[key];
         if (held.count++ == 0) {
-            held.handle = OpenExpectedFolder(key, ExpectedAt(key));
+            held.handle = OpenExpectedFolder(key, expected_.Folder(key));
             held.error = errno;
             BY_HANDLE_FILE_INFORMATION info;
             if (held.handle != INVALID_HANDLE_VALUE && InformationOf(held.handle, info))
@@ -159,8 +162,7 @@ public:
 
     void ExpectFolder(const std::string &folder, const FileFacts &facts) override
     {
-        std::lock_guard<std::mutex> hold(lock_);
-        expected_[FolderKey(folder)] = facts;
+        expected_.ExpectFolder(FolderKey(folder), facts);
     }
 
     void ReleaseFolder(const std::string &folder) override
@@ -174,21 +176,11 @@ public:
         held_.erase(found);
     }
 
-    void ExpectFile(const std::string &path, const FileFacts &facts) override
-    {
-        std::lock_guard<std::mutex> hold(lock_);
-        expected_files_[path] = facts;
-    }
+    void ExpectFile(const std::string &path, const FileFacts &facts) override { expected_.ExpectFile(path, facts); }
 
     FileHandle OpenExisting(const std::string &path) override
     {
-        std::optional<FileFacts> expected;
-        {
-            std::lock_guard<std::mutex> hold(lock_);
-            auto found = expected_files_.find(path);
-            if (found != expected_files_.end())
-                expected = found->second;
-        }
+        const std::optional<FileFacts> expected = expected_.File(path);
         std::wstring system;
         if (!FolderMayBeReached(Split(path).folder) || !SystemPath(path, system))
             return kNoFile;
@@ -609,7 +601,7 @@ private:
                     return false;
                 expected = found->second.facts;
             } else {
-                expected = ExpectedAt(key);
+                expected = expected_.Folder(key);
             }
         }
         if (!expected)
@@ -619,14 +611,6 @@ private:
             return false;
         CloseHandle(handle);
         return true;
-    }
-
-    // What the folder of this name must be, if anything. Called with the
-    // lock held.
-    std::optional<FileFacts> ExpectedAt(const std::string &key) const
-    {
-        auto found = expected_.find(key);
-        return found == expected_.end() ? std::nullopt : std::optional<FileFacts>(found->second);
     }
 
     // Opens the folder, and refuses another that stands where an expected
@@ -678,11 +662,42 @@ private:
             return false;
         }
         DWORD flags = MOVEFILE_WRITE_THROUGH | (replacing ? MOVEFILE_REPLACE_EXISTING : 0);
-        if (!MoveFileExW(system_from.c_str(), system_to.c_str(), flags))
+        if (!(replacing && ReplaceWithPosixSemantics(system_from, system_to)) &&
+            !MoveFileExW(system_from.c_str(), system_to.c_str(), flags))
             return FailWithLastError();
         if (ours && FindTemporary(from, temporary, true))
             ForgetTemporary(temporary.note);
         return true;
+    }
+
+    // Windows refuses to rename over a file that is open, as a packed file
+    // being read is when one of its records replaces it, unless the rename
+    // has POSIX semantics (FileRenameInfoEx, Windows 10 1709 and later):
+    // the name then goes to the new file at once, and the open handle keeps
+    // the old one. False where the system has no such rename (Wine 8 has
+    // not); MoveFileExW then tries.
+    static bool ReplaceWithPosixSemantics(const std::wstring &from, const std::wstring &to)
+    {
+        constexpr auto kRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);  // FileRenameInfoEx
+        constexpr DWORD kReplaceIfExists = 0x1;                                   // FILE_RENAME_FLAG_*
+        constexpr DWORD kPosixSemantics = 0x2;
+        HANDLE handle = CreateFileW(from.c_str(), DELETE | SYNCHRONIZE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (handle == INVALID_HANDLE_VALUE)
+            return false;
+        const size_t name_bytes = to.size() * sizeof(wchar_t);
+        std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + name_bytes);
+        auto *info = reinterpret_cast<FILE_RENAME_INFO *>(buffer.data());
+        const DWORD flags = kReplaceIfExists | kPosixSemantics;
+        std::memcpy(info, &flags, sizeof flags);  // the Flags of the union that starts the record
+        info->RootDirectory = nullptr;
+        info->FileNameLength = static_cast<DWORD>(name_bytes);
+        std::memcpy(info->FileName, to.data(), name_bytes);
+        bool renamed =
+            SetFileInformationByHandle(handle, kRenameInfoEx, info, static_cast<DWORD>(buffer.size())) != 0;
+        CloseHandle(handle);
+        return renamed;
     }
 
     static bool InOneFolder(const std::wstring &one, const std::wstring &other)
@@ -722,8 +737,7 @@ private:
     std::map<void *, MapOfFile> maps_;
     std::map<std::string, Temporary> temporaries_;
     std::map<std::string, Held> held_;
-    std::map<std::string, FileFacts> expected_;
-    std::map<std::string, FileFacts> expected_files_;  // by their paths
+    ExpectedFacts expected_;
 };
 
 }  // namespace

@@ -92,7 +92,7 @@ TEST_F(MergeJob, ExistingMergedFileIsReplacedNotExtended)
 
 TEST_F(MergeJob, DefaultNameIsCreatedInTheWorkingFolder)
 {
-    std::string saved = std::filesystem::current_path();
+    std::string saved = std::filesystem::current_path().string();
     std::filesystem::current_path(folder_);
     FakeFrontEnd window = Merge("NO FILE");
     std::filesystem::current_path(saved);

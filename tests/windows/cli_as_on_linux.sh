@@ -62,18 +62,20 @@ closed_pipe() {
 }
 
 files=(text.txt binary.bin random.bin empty.dat big.txt mixed.bin)
+# A folder is given with its "/": joined to a name without one, Windows
+# puts "\" between them, Linux "/".
 commands=(
   "encode ${files[*]}"
   "encode --merge all.lmf ${files[*]}"
   "list all.lmf text.LZS"
   "list --long all.lmf"
   "test all.lmf mixed.LZS empty.LZS"
-  "decode -C out all.lmf"
+  "decode -C out/ all.lmf"
   "-n decode text.LZS"
-  "encode -r tree"
+  "encode -r tree/"
   "-c encode text.txt random.bin"
   "-c decode all.lmf"
-  "decode --only big.txt -C out mixed.LZS all.lmf"
+  "decode --only big.txt -C out/ mixed.LZS all.lmf"
   "encode nosuch.txt"
   "list cut.lmf"
   "test cut.lmf"
@@ -140,6 +142,17 @@ status=$?
 
 failed=0
 compare_sides "$work" linux windows "with a stream or without the library" || failed=1
+# On Windows a folder given without a separator gets "\" before the names
+# found in it, and the packed files store the names alone.
+cd "$work/windows" || exit 1
+bare=$("${windows_cli[@]}" encode -r tree 2>&1; "${windows_cli[@]}" list 'tree\sub\b.LZS' 2>&1)
+cd "$work" || exit 1
+if [[ "$bare" != *'WRITE_tree\sub\b.LZS -> OK.'* || "$bare" != *$'\nb.bin\traw'* ]]; then
+  echo "encode -r tree under Wine did not join with \\ or store the name alone:"
+  echo "$bare" | head -12
+  failed=1
+fi
+
 # On a terminal, and under Wine on the console it makes of one, the control
 # characters of a stored name are shown as "?" (the console's own cursor
 # sequences and CR taken out first).

@@ -16,8 +16,15 @@ target_link_libraries(tessel_engine PUBLIC tessel_codec_binding)
 # The engine's tests that hold for every system, and the Windows
 # counterparts of the POSIX layer's own (tests/windows/win32_files_test.cpp),
 # over the LZSS.DLL beside the program. The support's mkdtemp comes from
-# tests/windows/posix_folders.h.
+# tests/windows/posix_folders.h, the job tests' few POSIX calls from
+# tests/windows/posix_files.h.
+set(engine_job_tests
+  ${TESTS_DIR}/packing/batch_targets_test.cpp
+  ${TESTS_DIR}/packing/decode_job_test.cpp
+  ${TESTS_DIR}/packing/encode_job_test.cpp
+  ${TESTS_DIR}/packing/merge_job_test.cpp)
 add_executable(engine_windows_tests
+  ${engine_job_tests}
   ${TESTS_DIR}/packing/batch_options_test.cpp
   ${TESTS_DIR}/packing/file_failure_test.cpp
   ${TESTS_DIR}/packing/keep_responsive_test.cpp
@@ -34,6 +41,8 @@ target_include_directories(engine_windows_tests PRIVATE
   ${TESTS_DIR}/packing ${TESTS_DIR}/support ${TESTS_DIR}/windows)
 set_source_files_properties(${TESTS_DIR}/support/packing_test_support.cpp PROPERTIES
   COMPILE_OPTIONS "-include;${TESTS_DIR}/windows/posix_folders.h")
+set_source_files_properties(${engine_job_tests} PROPERTIES
+  COMPILE_OPTIONS "-include;${TESTS_DIR}/windows/posix_files.h")
 target_link_libraries(engine_windows_tests PRIVATE tessel_engine gtest)
 target_link_options(engine_windows_tests PRIVATE -static)
 set_target_properties(engine_windows_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
