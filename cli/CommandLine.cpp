@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "CommandTable.h"
+#include "PackNames.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -22,10 +23,11 @@ bool ParseJobCount(const std::string &text, int &jobs)
     return true;
 }
 
-// A name a record can be stored under: not empty, no "/", not "." or "..".
+// A name a record can be stored under: not empty, no folder part (a "/", and
+// on Windows a "\" or ":" too), not "." or "..".
 bool IsPlainName(const std::string &name)
 {
-    return !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
+    return !name.empty() && NamePart(name) == name && name != "." && name != "..";
 }
 
 struct Option {

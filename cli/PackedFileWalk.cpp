@@ -5,6 +5,7 @@
 #include "PackNames.h"
 #include "RecordWalk.h"
 #include "StandardOutput.h"
+#include "StoredNameText.h"
 #include "StreamInputs.h"
 #include "TerminalText.h"
 
@@ -113,5 +114,5 @@ void PrintRecordLine(const std::string &line, bool good, bool quiet)
 
 std::string StoredName(const TPackHeader &header)
 {
-    return ReadNameField(header.StoredName);
+    return StoredNameAsText(ReadNameField(header.StoredName));
 }

@@ -36,5 +36,6 @@ int ReportNamesNotFound(const RecordChoice &choice);
 // is shown, on standard error.
 void PrintRecordLine(const std::string &line, bool good, bool quiet);
 
-// The record's name as it is stored.
+// The record's name as it is stored, read as the program's text where the
+// system's 8-bit character set allows (StoredNameAsText).
 std::string StoredName(const TPackHeader &header);

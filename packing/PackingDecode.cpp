@@ -7,6 +7,7 @@
 #include "NameRefusals.h"
 #include "PackLog.h"
 #include "PackNames.h"
+#include "StoredNameText.h"
 #include "PagesAhead.h"
 #include "StreamBounds.h"
 
@@ -208,7 +209,7 @@ void PackingEngine::DecodeFile(const std::string &packed)
     while (going_on) {
         if (ReportWalkFailure(walk.NextHeader(Header), packed, walk))
             return;
-        if (!chosen_.Takes(ReadNameField(Header.StoredName), walk.Name())) {
+        if (!chosen_.Takes(StoredNameAsText(ReadNameField(Header.StoredName)), walk.Name())) {
             std::string unread;
             if (ReportWalkFailure(walk.SkimPayload(Header, unread, 0), packed, walk))
                 return;

@@ -13,3 +13,12 @@ bool StoredFromName(const std::string &name, std::string &stored);
 // The name that stored bytes read back as; false when they are no text of
 // the system's character set.
 bool NameFromStored(const std::string &stored, std::string &name);
+
+// The stored bytes as the program's text where they read back as one, else
+// the bytes as they are: what a listing shows and what a chosen record's
+// name is compared with.
+inline std::string StoredNameAsText(const std::string &stored)
+{
+    std::string name;
+    return NameFromStored(stored, name) ? name : stored;
+}

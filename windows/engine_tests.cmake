@@ -5,7 +5,9 @@
 # - a FIFO, a folder closed by its mode bits, /proc, fstatat: nothing of the
 #   kind on Windows (the long path's part of TargetNearPathMax passes; its
 #   last check reads the output with fstatat);
-# - a backslash or colons in a name: the Windows name rules' own cases;
+# - a backslash or colons in a name, device names, names ending in a dot or
+#   a space: the Windows name rules' own cases (on Windows the device's name
+#   would open the device);
 # - a record that replaces the packed file being read: Windows renames over
 #   an open file only with POSIX semantics (FileRenameInfoEx), which Wine 8
 #   lacks;
@@ -21,6 +23,7 @@ set(engine_cases_left_out
   EncodeJob.ProcFileIsPackedWithItsContents
   EncodeJob.TargetNearPathMaxIsWrittenAndUnpacked
   EncodeJob.NameWithABackslashIsRefusedBeforeAnythingIsReadOrWritten
+  EncodeJob.NamesThatWindowsRefusesAreFilesLikeAnyOtherHere
   DecodeJob.StoredNamesAreConfinedToThePackedFilesFolder
   DecodeJob.RecordNamedLikeThePackedFileReplacesItOnlyWhenComplete
   BatchTargetsTest.SameFileIsFoundWhateverThePathSays)

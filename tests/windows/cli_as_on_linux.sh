@@ -153,6 +153,27 @@ if [[ "$bare" != *'WRITE_tree\sub\b.LZS -> OK.'* || "$bare" != *$'\nb.bin\traw'*
   failed=1
 fi
 
+# On Windows a stored name is text of the ANSI code page (1252 in Wine's
+# English locale): a listing shows it as UTF-8, --only chooses the record by
+# that name and decode writes the file under it; --name takes no folder
+# part, whichever separator ends it.
+"$linux_cli" --name $'caf\xe9.txt' -c encode - < "$work/source/text.txt" > "$work/windows/latin.LZS"
+cd "$work/windows" || exit 1
+latin=$(LANG=C.UTF-8 "${windows_cli[@]}" list latin.LZS 2>&1;
+        LANG=C.UTF-8 "${windows_cli[@]}" decode --only 'café.txt' latin.LZS 2>&1)
+cd "$work" || exit 1
+if [[ "$latin" != *$'café.txt\tcompressed'* ]] || ! cmp -s "$work/windows/café.txt" "$work/source/text.txt"; then
+  echo "a name stored in code page 1252 was not listed, chosen and written as café.txt under Wine:"
+  echo "$latin" | head -5
+  failed=1
+fi
+for name in 'a\b' 'c:d'; do
+  if "${windows_cli[@]}" --name "$name" -c encode - < "$work/source/text.txt" > /dev/null 2>&1; then
+    echo "tessel-cli.exe took --name $name, which holds a folder part on Windows"
+    failed=1
+  fi
+done
+
 # On a terminal, and under Wine on the console it makes of one, the control
 # characters of a stored name are shown as "?" (the console's own cursor
 # sequences and CR taken out first).
