@@ -1,6 +1,7 @@
 #include "BatchPlan.h"
 
 #include "BatchInteraction.h"
+#include "NameRefusals.h"
 #include "PackNames.h"
 #include "PackingJobs.h"
 #include "PathFacts.h"
@@ -23,7 +24,7 @@ constexpr size_t kStreamStart = 64;
 bool EncodesOnItsOwn(const std::string &input, const BatchOptions &options)
 {
     PathFacts facts;
-    if (NameHasBackslash(input) || NamePart(input).size() > kNameFieldSize || !FactsOfPath(input, true, facts) ||
+    if (!InputNameRefusal(input).empty() || !FactsOfPath(input, true, facts) ||
         !facts.regular || facts.size < kSelfContainedInput || facts.size > kLargestInput)
         return false;
     if (options.keep_existing && FactsOfPath(PackedName(input), false, facts))
