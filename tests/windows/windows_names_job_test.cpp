@@ -63,7 +63,10 @@ protected:
     void SetUp() override
     {
         const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = fs::temp_directory_path() / (std::string("tessel-names-") + test->name());
+        // The process's id keeps the x86 and x64 runs, which share a Wine
+        // prefix and may run at once, out of each other's folders.
+        folder_ = fs::temp_directory_path() / ("tessel-names-" + std::to_string(GetCurrentProcessId()) + "-" +
+                                               test->name());
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }
