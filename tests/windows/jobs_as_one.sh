@@ -6,8 +6,9 @@
 # With a second program, the build with the test hooks, a worker killed as
 # it writes is reported and cleaned up after as on Linux. Last, Ctrl-C in
 # the middle of a batch, sent to every process of it as a console does
-# (Wine turns a SIGINT into the console's event), leaves no temporary file,
-# no output and no line.
+# (Wine turns a SIGINT into the console's event), leaves no temporary file
+# and no output that is not whole: a file that a worker finished before the
+# Ctrl-C came may stay, and its lines be told, on a slow machine.
 #   jobs_as_one.sh RUN_UNDER_WINE PREFIX ARCH CLI [HOOKS_CLI]
 # Exits 77 (skipped) as run-under-wine.sh does when Wine is missing.
 set -uo pipefail
@@ -138,15 +139,18 @@ if [ "$(temporaries)" -ge 2 ]; then
   # STATUS_CONTROL_C_EXIT (0xC000013A), as Wine gives it to Linux: its low byte.
   [ "$status" -eq $((0xC000013A & 0xff)) ] || { echo "interrupted, status $status"; failed=1; }
   [ "$(temporaries)" -eq 0 ] || { echo "interrupted, $(temporaries) temporary files were left"; failed=1; }
-  if ls ./*.LZS > /dev/null 2>&1; then
-    echo "interrupted, outputs were made: $(ls ./*.LZS)"
+  made=$(find . -name '*.LZS' | sort)
+  for packed in $made; do
+    if ! timeout 300 "$run_under_wine" "$prefix" "$arch" "$cli" -q test "$packed" > /dev/null 2>&1; then
+      echo "interrupted, $packed was left but is not whole"
+      failed=1
+    fi
+  done
+  if [ -z "$made" ] && grep -v '^wine client error' "$work/interrupted.out" "$work/interrupted.err"; then
+    echo "interrupted, lines were printed for no output"
     failed=1
   fi
-  if grep -v '^wine client error' "$work/interrupted.out" "$work/interrupted.err"; then
-    echo "interrupted, lines were printed"
-    failed=1
-  fi
-  [ "$failed" -eq 0 ] && echo "Ctrl-C in a batch on workers leaves no temporary file, no output and no line"
+  [ "$failed" -eq 0 ] && echo "Ctrl-C in a batch on workers leaves no temporary file and no output but whole ones ($(echo $made | wc -w) finished before it)"
 else
   wait "$batch"
   echo "the batch ended before it could be interrupted: not checked"
