@@ -18,6 +18,13 @@ WalkStep TooShort()
     return WalkStep::ReadFailed;
 }
 
+// Whether the first end bytes of a file have a size_t: in a 32-bit program
+// a packed file's bytes past 4 GiB cannot be mapped from its start.
+bool MapsFromTheStart(int64_t end)
+{
+    return static_cast<uint64_t>(static_cast<size_t>(end)) == static_cast<uint64_t>(end);
+}
+
 }  // namespace
 
 bool RecordWalk::Open(const std::string &path)
@@ -77,6 +84,7 @@ WalkStep RecordWalk::TakePayload(const TPackHeader &header, ByteBuffer &buffer, 
     payload_map_.End();
     int64_t size = header.PayloadSize;
     if (size < static_cast<int64_t>(PendingOutput::kWorthAMap) || size > file_size_ - PayloadOffset() ||
+        !MapsFromTheStart(PayloadOffset() + size) ||
         !payload_map_.Map(file_, static_cast<size_t>(PayloadOffset() + size), false)) {
         WalkStep step = ReadPayload(header, buffer);
         payload = buffer.Data();
