@@ -136,7 +136,9 @@ bool PackingEngine::CommitRecord(PendingOutput &file, const std::string &packed,
 bool PackingEngine::DecodePayload(const std::string &packed, RecordWalk &walk)
 {
     uint32_t declared = codec_.GetMaxDecoded(payload_in_);
-    if (!OutBuf.Allocate(static_cast<size_t>(declared) + 1)) {
+    // In a 32-bit program the room for 4 GiB - 1 bytes and one more is 0.
+    const size_t room = static_cast<size_t>(declared) + 1;
+    if (room == 0 || !OutBuf.Allocate(room)) {
         FailAndSkip(PackLog::NoMemory(packed));
         return false;
     }

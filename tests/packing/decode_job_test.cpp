@@ -3,6 +3,7 @@
 #include "FakeFrontEnd.h"
 #include "FaultyFiles.h"
 #include "PackingJobs.h"
+#include "StreamBounds.h"
 #include "log_texts.h"
 #include "packing_test_support.h"
 
@@ -286,6 +287,29 @@ TEST_F(DecodeJob, PackedFileWithoutAFolderPartUnpacksIntoTheWorkingFolder)
     std::filesystem::current_path(saved);
     EXPECT_TRUE(LogHas(window.logs, Lines{Texts::Written("here.txt")}));
     EXPECT_EQ(ReadBytes(Path("here.txt")), "abc");
+}
+
+// A stream long enough to declare 4 GiB - 1 bytes: a 32-bit program has no
+// buffer of that size and one byte more, and says so.
+TEST_F(DecodeJob, StreamDeclaringFourGibibytesIsRefusedWhereNoBufferHoldsIt)
+{
+    if (sizeof(size_t) > 4)
+        GTEST_SKIP() << "a 64-bit program has room to try";
+    constexpr uint32_t kStream = kStreamPrefixSize + 17 * ((UINT32_MAX + uint64_t{143}) / 144);
+    ASSERT_GE(MaxExpansion(kStream), UINT32_MAX);
+    FileAccess &files = SystemFileAccess();
+    std::string temp;
+    FileHandle file = files.CreateBeside(Path("huge.LZS"), temp);
+    ASSERT_NE(file, kNoFile);
+    const Bytes record = MakeRecord({"huge.bin", "\xff\xff\xff\xff", 1, kPackVersion, "LZSS", int32_t{kStream}});
+    ASSERT_TRUE(files.Write(file, record.data(), record.size()));
+    ASSERT_TRUE(files.Truncate(file, static_cast<int64_t>(kHeaderSize) + kStream));  // the rest a hole of zeros
+    ASSERT_TRUE(files.Close(file));
+    ASSERT_TRUE(files.Replace(temp, Path("huge.LZS")));
+
+    FakeFrontEnd window = Decode({Path("huge.LZS")});
+    EXPECT_TRUE(LogHas(window.logs, Lines{Texts::NoMemory(Path("huge.LZS"))}));
+    EXPECT_FALSE(std::filesystem::exists(Path("huge.bin")));
 }
 
 }  // namespace
