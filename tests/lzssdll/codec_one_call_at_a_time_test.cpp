@@ -100,12 +100,20 @@ struct HeldCall {
 };
 HeldCall held;
 
+// Waits for the flag by looking at it again and again: the C++ runtime of
+// the Windows build can lose the wake-up of an atomic's wait() and leave
+// the waiter asleep for good.
+void AwaitFlag(const std::atomic<bool> &flag)
+{
+    while (!flag.load())
+        std::this_thread::yield();
+}
+
 void HoldUntilTheOtherThreadTried()
 {
     if (held.inside.exchange(true))
         return;
-    held.inside.notify_one();
-    held.other_tried.wait(false);
+    AwaitFlag(held.other_tried);
 }
 
 TEST(OneCallAtATime, ACallFromAnotherThreadIsRefusedWhileOneRuns)
@@ -118,10 +126,9 @@ TEST(OneCallAtATime, ACallFromAnotherThreadIsRefusedWhileOneRuns)
     lib.RegisterProgressEvent(HoldUntilTheOtherThreadTried);
 
     std::thread other([&] {
-        held.inside.wait(false);
+        AwaitFlag(held.inside);
         refused_stream = LibraryStream(lib, small);
         held.other_tried = true;
-        held.other_tried.notify_one();
     });
     const Bytes big_stream = LibraryStream(lib, big);
     other.join();
