@@ -71,8 +71,13 @@ public:
     virtual FileHandle OpenExisting(const std::string &path) = 0;
 
     // True when anything stands under path: a file, a folder, a symbolic
-    // link (dangling or not, never followed).
-    virtual bool Exists(const std::string &path) = 0;
+    // link (dangling or not, never followed). A system layer tells it by
+    // the entry's facts.
+    virtual bool Exists(const std::string &path)
+    {
+        FileFacts facts;
+        return FactsAt(path, false, facts);
+    }
 
     // Creates a new, empty file in the folder that will hold target, under a
     // name of its own that did not exist before, readable and writable by
@@ -80,8 +85,22 @@ public:
     // when the file at target may not be written by the user.
     virtual FileHandle CreateBeside(const std::string &target, std::string &temp_path) = 0;
 
-    // Reads or writes exactly size bytes; a short transfer is a failure.
-    virtual bool Read(FileHandle file, void *buffer, size_t size) = 0;
+    // Reads or writes exactly size bytes; a short transfer is a failure. A
+    // system layer reads by ReadSome until size bytes are in.
+    virtual bool Read(FileHandle file, void *buffer, size_t size)
+    {
+        auto *at = static_cast<char *>(buffer);
+        while (size > 0) {
+            int64_t got = ReadSome(file, at, size);
+            if (got == 0)
+                errno = 0;  // fewer bytes than asked for
+            if (got <= 0)
+                return false;
+            at += got;
+            size -= static_cast<size_t>(got);
+        }
+        return true;
+    }
     virtual bool Write(FileHandle file, const void *buffer, size_t size) = 0;
 
     // Reads what is there, up to size bytes: the number read, 0 at the end
@@ -164,21 +183,4 @@ public:
     // page of the map was there when it was read.
     virtual const uint8_t *MapForReading(FileHandle, size_t) { return nullptr; }
     virtual bool UnmapRead(const uint8_t *, size_t) { return false; }
-
-protected:
-    // Read as a system layer does it: ReadSome until size bytes are in.
-    bool ReadBySome(FileHandle file, void *buffer, size_t size)
-    {
-        auto *at = static_cast<char *>(buffer);
-        while (size > 0) {
-            int64_t got = ReadSome(file, at, size);
-            if (got == 0)
-                errno = 0;  // fewer bytes than asked for
-            if (got <= 0)
-                return false;
-            at += got;
-            size -= static_cast<size_t>(got);
-        }
-        return true;
-    }
 };

@@ -211,12 +211,6 @@ public:
         return kNoFile;
     }
 
-    bool Exists(const std::string &path) override
-    {
-        FileFacts facts;
-        return FactsAt(path, false, facts);
-    }
-
     FileHandle CreateBeside(const std::string &target, std::string &temp_path) override
     {
         FolderAndName parts = Split(target);
@@ -265,8 +259,6 @@ public:
         errno = error;
         return kNoFile;
     }
-
-    bool Read(FileHandle file, void *buffer, size_t size) override { return ReadBySome(file, buffer, size); }
 
     int64_t ReadSome(FileHandle file, void *buffer, size_t size) override
     {
