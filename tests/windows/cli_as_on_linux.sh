@@ -14,12 +14,7 @@ source "$(dirname "$0")/compare_sides.sh"
 linux_cli=$(realpath "$1")
 shift
 windows_cli=("$@")
-if [ ! -e "${windows_cli[-1]}" ]; then
-  echo "skipped: ${windows_cli[-1]} was not built (the engine has no Windows build here)"
-  exit 77
-fi
-work=$(mktemp -d)
-trap '[ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
+start_work "${windows_cli[-1]}"
 
 lines_of_text() {
   local count=$1

@@ -24,3 +24,15 @@ compare_sides() {
   done
   return $differs
 }
+
+# Exits 77 (skipped) when the Windows program was not built; else makes the
+# caller's work folder, $work, removed at the end unless KEEP_WORK is set.
+#   start_work WINDOWS_PROGRAM
+start_work() {
+  if [ ! -e "$1" ]; then
+    echo "skipped: $1 was not built (the engine has no Windows build here)"
+    exit 77
+  fi
+  work=$(mktemp -d)
+  trap '[ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
+}

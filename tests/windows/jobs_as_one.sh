@@ -19,12 +19,7 @@ prefix=$2
 arch=$3
 cli=$4
 hooks_cli=${5:-}
-if [ ! -e "$cli" ]; then
-  echo "skipped: $cli was not built (the engine has no Windows build here)"
-  exit 77
-fi
-work=$(mktemp -d)
-trap '[ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
+start_work "$cli"
 
 lines_of_text() {
   local count=$1 tag=$2
