@@ -1,6 +1,7 @@
 # The window program Tessel, and the window code it shares with its tests,
 # the benchmark and the screenshot program.
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
+include(${CMAKE_CURRENT_LIST_DIR}/sources.cmake)
 
 add_library(tessel_window STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Unit1.cpp
@@ -11,8 +12,7 @@ add_library(tessel_window STATIC
   ${CMAKE_CURRENT_LIST_DIR}/filedrag.h
   ${CMAKE_CURRENT_LIST_DIR}/TGauge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TGauge.h
-  ${CMAKE_CURRENT_LIST_DIR}/TesselArguments.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/TesselArguments.h
+  ${TESSEL_FORM_SOURCES}
   ${CMAKE_CURRENT_LIST_DIR}/ToolFrame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ToolFrame.h
   ${CMAKE_CURRENT_LIST_DIR}/WindowPlacement.cpp

@@ -1,6 +1,6 @@
 #include "TesselArguments.h"
 
-#include "filedrag.h"
+#include "OpenWithPaths.h"
 
 #include <algorithm>
 #include <array>

@@ -58,11 +58,3 @@ private:
 // bytes so that names that are not valid UTF-8 survive unchanged. Entries
 // that are not local files, and comment lines, are left out.
 std::vector<std::string> LocalPathsFromUriList(const QByteArray &uri_list);
-
-// The files named on a command line (the desktop's "open with", which
-// passes file names), as full paths the way a drop reports them: a relative
-// name is taken in working_folder, an empty argument is left out. Every
-// other argument is a file name, one that begins with "file:" too: only a
-// drop carries URIs.
-std::vector<std::string> LocalPathsFromArguments(const std::vector<std::string> &arguments,
-                                                 const std::string &working_folder);

@@ -1,6 +1,7 @@
 // The drop target: paths of a drop in order, replaced by the next drop,
 // refused while drops are off, always taken as a copy, and every other
 // event of the owner untouched.
+#include "OpenWithPaths.h"
 #include "filedrag.h"
 #include "gui_helpers.h"
 
