@@ -16,7 +16,7 @@ esac
 export WINEDEBUG=-all
 # No Mono or Gecko installer dialogs at the first start, and no windows.
 export WINEDLLOVERRIDES="mscoree,mshtml="
-unset DISPLAY WAYLAND_DISPLAY
+[ -n "${WINE_KEEP_DISPLAY:-}" ] || unset DISPLAY WAYLAND_DISPLAY  # kept by the tests on an X server
 # Wine wants a home folder; CI may run without one.
 export HOME=${HOME:-$WINEPREFIX}
 
