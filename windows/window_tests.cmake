@@ -22,3 +22,13 @@ add_test(NAME windows.${arch}.window_startup_under_wine
   COMMAND ${window_test_dir}/startup_under_wine.sh ${window_test_arguments})
 set_tests_properties(windows.${arch}.window_startup_under_wine PROPERTIES
   SKIP_RETURN_CODE 77 FIXTURES_REQUIRED windows_wine TIMEOUT 900)
+
+# The same drop, Do Encode and Do Decode on Tessel.exe and on the Linux
+# window program: the same files and the same log. Only the main build has
+# the Linux program.
+if(TARGET Tessel)
+  add_test(NAME windows.${arch}.window_batch_as_on_linux
+    COMMAND ${window_test_dir}/batch_as_on_linux.sh ${window_test_arguments} $<TARGET_FILE_DIR:Tessel>)
+  set_tests_properties(windows.${arch}.window_batch_as_on_linux PROPERTIES
+    SKIP_RETURN_CODE 77 FIXTURES_REQUIRED windows_wine TIMEOUT 900)
+endif()

@@ -15,7 +15,7 @@ banner=("Tessel - LZSS file packer for the Windows desktop" "Made by the Tessel 
 # With the library: the report names it and the window is ready.
 mkdir -p "$work/with"
 start_tessel with
-if inspect 180 "log: = READY =" "status: = READY ="; then
+if inspect ${STARTUP_WAIT:-180} "log: = READY =" "status: = READY ="; then
   shot ready
   report_log >"$work/with.log"
   expected=("${banner[@]}" "LZSS.DLL ready" "Library initial code = VORN_LZSS_CODEC_x86"
@@ -45,7 +45,7 @@ fi
 mkdir -p "$work/alone" "$work/without"
 cp "$bin/Tessel.exe" "$work/alone/"
 start_tessel without "$work/alone/Tessel.exe"
-if inspect 180 "log: recommanded DLL version = 1.3.5" "log-window: shown"; then
+if inspect ${STARTUP_WAIT:-180} "log: recommanded DLL version = 1.3.5" "log-window: shown"; then
   shot missing-library
   report_log >"$work/without.log"
   printf '%s\n' "${banner[@]}" "Error: Can not load LZSS.DLL file. " "Need LZSS.DLL for encode/decode file." \

@@ -27,7 +27,8 @@ report_value() {
 }
 
 desktop_start() {
-  x11_desktop=$1 run_under_wine=$2 shared_prefix=$3 arch=$4 bin=$5
+  x11_desktop=$(realpath -m "$1") run_under_wine=$(realpath -m "$2") shared_prefix=$3 arch=$4
+  bin=$(realpath -m "$5")
   test_name=$(basename "$0" .sh)
   [ -x "$x11_desktop" ] || desktop_skip "the XDND sender was not built (the xcb headers are missing)"
   [ -e "$bin/Tessel.exe" ] || desktop_skip "$bin/Tessel.exe was not built"
