@@ -42,6 +42,8 @@ desktop_start() {
   [ -d "$shared_prefix" ] || desktop_skip "the Wine prefix $shared_prefix was not made"
   work=$(mktemp -d /tmp/tessel-wine-window.XXXXXX)
   trap desktop_stop EXIT
+  # A test ended by its timeout still stops what it started.
+  trap 'exit 143' TERM INT HUP
   mkdir -p "$work/shots"
   shots=0
   start_x_server
@@ -171,7 +173,7 @@ report_log() {
 # side's folder and the Linux path of the other become ROOT, and the one
 # word of the banner that names the desktop becomes DESKTOP.
 comparable_log() {
-  sed -e 's|Z:\\|/|g' -e 's|\\|/|g' -e "s|$work/[a-z]*/|ROOT/|g" \
+  sed -e '$a\' -e 's|Z:\\|/|g' -e 's|\\|/|g' -e "s|$work/[a-z]*/|ROOT/|g" \
     -e 's/^\(Tessel - LZSS file packer for the \)\(Linux\|Windows\)\( desktop\)$/\1DESKTOP\3/'
 }
 
@@ -201,27 +203,29 @@ start_linux_tessel() {
   (cd "$work/$folder" && exec "$program") >"$work/linux.out" 2>&1 &
   linux_pid=$!
   until_true 60 "the Linux window" sh -c \
-    "xdotool search --onlyvisible --pid $linux_pid --name '^Tessel v1' >'$work/linux-main'" || return 1
+    "xdotool search --all --onlyvisible --pid $linux_pid --name '^Tessel v1' >'$work/linux-main'" || return 1
   linux_main=$(head -1 "$work/linux-main")
   xdotool mousemove --window "$linux_main" 150 176 click 1
   until_true 60 "the Linux log window" sh -c \
-    "xdotool search --onlyvisible --pid $linux_pid --name '^LOG\$' >'$work/linux-log'" || return 1
+    "xdotool search --all --onlyvisible --pid $linux_pid --name '^LOG\$' >'$work/linux-log'" || return 1
   linux_log=$(head -1 "$work/linux-log")
 }
 
-# The Linux log window's text, as a user copies it: a click into it, Ctrl+A,
-# and the selection read; in $work/linux.log.
-read_linux_log() {
-  xdotool mousemove --window "$linux_log" 60 40 click 1 key ctrl+a
-  "$x11_desktop" selection >"$work/linux.log"
-}
-
-# Reads the Linux log until it has at least COUNT lines.
+# The Linux log window's text, as a user copies it: a click into it, then
+# Ctrl+A until the selection's text has at least COUNT lines (a click
+# between would empty the selection for a moment); in $work/linux.log.
 read_linux_log_until() {
   local count=$1 deadline=$(($(date +%s) + 180))
-  while read_linux_log; [ "$(grep -c '' "$work/linux.log")" -lt "$count" ]; do
-    [ "$(date +%s)" -lt "$deadline" ] || return 1
-    sleep 0.5
+  xdotool mousemove --window "$linux_log" 60 40 click 1
+  : >"$work/linux.log"
+  while [ "$(grep -c '' "$work/linux.log")" -lt "$count" ]; do
+    if [ "$(date +%s)" -ge "$deadline" ]; then
+      echo "the Linux log has $(grep -c '' "$work/linux.log") lines, not $count"
+      return 1
+    fi
+    sleep 0.2
+    xdotool key ctrl+a
+    "$x11_desktop" selection >"$work/linux.log" 2>/dev/null
   done
 }
 
