@@ -255,6 +255,15 @@ TEST_F(MainWindow, TickingMergeRunsTheSaveDialogAndTakesTheChosenPath)
     EXPECT_EQ(dialog_runs.size(), 2u);
 }
 
+// The logic sets a box and runs its handler itself: the box's own signal
+// must not run it a second time.
+TEST_F(MainWindow, ABoxSetByTheLogicRunsItsHandlerOnce)
+{
+    main_window.Logic().SetChecked(TCheckBoxId::Merge, true);
+    EXPECT_TRUE(main_window.MergeCheckBox->isChecked());
+    EXPECT_EQ(dialog_runs.size(), 1u);
+}
+
 TEST_F(MainWindow, CancellingTheFirstSaveDialogLeavesNoFile)
 {
     main_window.MergeCheckBox->setChecked(true);
