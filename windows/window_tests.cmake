@@ -32,3 +32,15 @@ if(TARGET Tessel)
   set_tests_properties(windows.${arch}.window_batch_as_on_linux PROPERTIES
     SKIP_RETURN_CODE 77 FIXTURES_REQUIRED windows_wine TIMEOUT 900)
 endif()
+if(TARGET Tessel)
+  add_test(NAME windows.${arch}.window_merge_as_on_linux
+    COMMAND ${window_test_dir}/merge_as_on_linux.sh ${window_test_arguments} $<TARGET_FILE_DIR:Tessel>)
+  set_tests_properties(windows.${arch}.window_merge_as_on_linux PROPERTIES
+    SKIP_RETURN_CODE 77 FIXTURES_REQUIRED windows_wine TIMEOUT 900)
+endif()
+
+# A close from the frame during a batch of a large file.
+add_test(NAME windows.${arch}.window_close_during_batch
+  COMMAND ${window_test_dir}/close_during_batch.sh ${window_test_arguments})
+set_tests_properties(windows.${arch}.window_close_during_batch PROPERTIES
+  SKIP_RETURN_CODE 77 FIXTURES_REQUIRED windows_wine TIMEOUT 900)
