@@ -10,7 +10,7 @@
 set -uo pipefail
 # shellcheck source=tests/windows/window/wine_desktop.sh
 source "$(dirname "$0")/wine_desktop.sh"
-linux_bin=${6:-/nonexistent}
+linux_bin=$(realpath -m "${6:-/nonexistent}")
 [ -x "$linux_bin/Tessel" ] || desktop_skip "the Linux window program was not built: nothing to compare with"
 desktop_start "${@:1:5}"
 
@@ -36,6 +36,9 @@ on_side() {
 started=$(date +%s)
 start_tessel windows
 inspect 180 "status: = READY =" || fail "Tessel.exe did not get ready"
+# The log window shown, as on the Linux side, for the screenshots.
+click log-check
+inspect 60 "log-window: shown" || fail "a click on \"View log. messages.\" did not show the log window"
 mapfile -t dropped < <(on_side windows enc "${files[@]}")
 drop_on_tessel "${dropped[@]}" || fail "the drop on Tessel.exe did not finish"
 inspect 60 "items: ${#files[@]}" || fail "Tessel.exe does not list the ${#files[@]} files dropped"

@@ -9,7 +9,7 @@
 set -uo pipefail
 # shellcheck source=tests/windows/window/wine_desktop.sh
 source "$(dirname "$0")/wine_desktop.sh"
-linux_bin=${6:-/nonexistent}
+linux_bin=$(realpath -m "${6:-/nonexistent}")
 [ -x "$linux_bin/Tessel" ] || desktop_skip "the Linux window program was not built: nothing to compare with"
 desktop_start "${@:1:5}"
 
@@ -35,6 +35,7 @@ type_into_save_dialog() {
   xdotool windowactivate --sync "$dialog"
   shot "$3-save-dialog"
   xdotool type --delay 20 "$path"
+  shot "$3-name-typed"
   xdotool key Return
 }
 

@@ -8,7 +8,7 @@
 // every 100 ms until all hold (exit 0) or the timeout (120 s unless given)
 // has passed (exit 1); either way it prints the last report.
 // The main window is found by its class "TMForm", its controls by their
-// ids, the log window by its class "TLForm"; texts the other process keeps
+// ids (wherever they lie under it), the log window by its class "TLForm"; texts the other process keeps
 // itself are read with messages, each given a second to be answered.
 #include <windows.h>
 
@@ -161,6 +161,29 @@ std::wstring Caption(HWND window)
     return std::wstring(buffer.data(), size_t(length > 0 ? length : 0));
 }
 
+struct ControlSearch {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK MatchControlId(HWND window, LPARAM data)
+{
+    auto &search = *reinterpret_cast<ControlSearch *>(data);
+    if (GetDlgCtrlID(window) != search.id)
+        return TRUE;
+    search.found = window;
+    return FALSE;
+}
+
+// The control of this id anywhere under the window (StateText and the
+// gauges lie inside the group box).
+HWND Control(HWND main, int id)
+{
+    ControlSearch search = {id, nullptr};
+    EnumChildWindows(main, MatchControlId, LPARAM(&search));
+    return search.found;
+}
+
 void AddButton(Report &report, const char *key, HWND button)
 {
     if (!button)
@@ -194,19 +217,19 @@ void AddMainWindow(Report &report, Asker &ask, HWND main)
     report.Add("client-origin", std::to_string(origin.x) + " " + std::to_string(origin.y));
     // Wine keeps the X window of a top-level window in this property.
     report.Add("x11-window", std::to_string(reinterpret_cast<UINT_PTR>(GetPropA(main, "__wine_x11_whole_window"))));
-    AddButton(report, "encode", GetDlgItem(main, kBtnDoEncodeId));
-    AddButton(report, "decode", GetDlgItem(main, kBtnDoDecodeId));
-    if (HWND state = GetDlgItem(main, kStateTextId))
+    AddButton(report, "encode", Control(main, kBtnDoEncodeId));
+    AddButton(report, "decode", Control(main, kBtnDoDecodeId));
+    if (HWND state = Control(main, kStateTextId))
         report.Add("state", Utf8(Caption(state)));
-    AddCheckBox(report, ask, "log-check", GetDlgItem(main, kLogCheckBoxId));
-    AddCheckBox(report, ask, "merge-check", GetDlgItem(main, kMergeCheckBoxId));
+    AddCheckBox(report, ask, "log-check", Control(main, kLogCheckBoxId));
+    AddCheckBox(report, ask, "merge-check", Control(main, kMergeCheckBoxId));
     std::wstring text;
-    if (HWND merge_name = GetDlgItem(main, kEditMergeFileNameId); merge_name && ask.Text(merge_name, &text))
+    if (HWND merge_name = Control(main, kEditMergeFileNameId); merge_name && ask.Text(merge_name, &text))
         report.Add("merge-name", Utf8(text));
     // A status bar's window text is the text of its one part.
-    if (HWND status = GetDlgItem(main, kStatusBarId); status && ask.Text(status, &text))
+    if (HWND status = Control(main, kStatusBarId); status && ask.Text(status, &text))
         report.Add("status", Utf8(text));
-    HWND list = GetDlgItem(main, kFileListBoxId);
+    HWND list = Control(main, kFileListBoxId);
     LRESULT count = 0;
     if (list && ask.Ask(list, LB_GETCOUNT, 0, 0, &count)) {
         report.Add("items", std::to_string(count));

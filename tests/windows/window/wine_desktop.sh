@@ -173,8 +173,8 @@ report_log() {
 # side's folder and the Linux path of the other become ROOT, and the one
 # word of the banner that names the desktop becomes DESKTOP.
 comparable_log() {
-  sed -e '$a\' -e 's|Z:\\|/|g' -e 's|\\|/|g' -e "s|$work/[a-z]*/|ROOT/|g" \
-    -e 's/^\(Tessel - LZSS file packer for the \)\(Linux\|Windows\)\( desktop\)$/\1DESKTOP\3/'
+  sed -e 's|Z:\\|/|g' -e 's|\\|/|g' -e "s|$work/[a-z]*/|ROOT/|g" \
+    -e 's/^\(Tessel - LZSS file packer for the \)\(Linux\|Windows\)\( desktop\)$/\1DESKTOP\3/' -e '$a\'
 }
 
 # Whether the last report holds the line.
