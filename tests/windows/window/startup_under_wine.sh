@@ -15,7 +15,8 @@ banner=("Tessel - LZSS file packer for the Windows desktop" "Made by the Tessel 
 # With the library: the report names it and the window is ready.
 mkdir -p "$work/with"
 start_tessel with
-if inspect ${STARTUP_WAIT:-180} "log: = READY =" "status: = READY ="; then
+# The caption is set after the last line is logged.
+if inspect 180 "log: = READY =" "status: = READY =" "!caption: "; then
   shot ready
   report_log >"$work/with.log"
   expected=("${banner[@]}" "LZSS.DLL ready" "Library initial code = VORN_LZSS_CODEC_x86"
@@ -45,7 +46,7 @@ fi
 mkdir -p "$work/alone" "$work/without"
 cp "$bin/Tessel.exe" "$work/alone/"
 start_tessel without "$work/alone/Tessel.exe"
-if inspect ${STARTUP_WAIT:-180} "log: recommanded DLL version = 1.3.5" "log-window: shown"; then
+if inspect 180 "log: recommanded DLL version = 1.3.5" "log-window: shown"; then
   shot missing-library
   report_log >"$work/without.log"
   printf '%s\n' "${banner[@]}" "Error: Can not load LZSS.DLL file. " "Need LZSS.DLL for encode/decode file." \
@@ -62,7 +63,7 @@ if inspect ${STARTUP_WAIT:-180} "log: recommanded DLL version = 1.3.5" "log-wind
     fail "the log window ($(report_value log-rect)) does not hang under the main window ($(report_value main-rect))"
   # The main window takes no drop.
   : >"$work/without/refused.txt"
-  drop_on_tessel without/refused.txt
+  drop_on_tessel without/refused.txt 2>/dev/null
   [ $? = 1 ] || fail "the drop was not refused without LZSS.DLL"
   inspect 30 "items: 0" || fail "a file was listed though the drop was refused"
   close_tessel

@@ -183,7 +183,7 @@ reported() {
 }
 
 expect_reported() {
-  reported "$1" || fail "Tessel.exe's windows do not show \"$1\""
+  reported "$1" || fail "Tessel.exe's windows do not show \"$1\" but: $(grep "^${1%%: *}: " "$work/report")"
 }
 
 # Ends Tessel.exe from its frame (the window manager's close) and waits
