@@ -15,5 +15,12 @@ set(TESSEL_FORM_SOURCES
 # The Qt windows (Linux).
 set(TESSEL_QT_WINDOW_SOURCES)
 
-# The Win32 windows (Windows).
-set(TESSEL_WIN32_WINDOW_SOURCES)
+# The Win32 windows (Windows); the entry point, loader/win32/Tessel.cpp,
+# and the resources are the program's own.
+set(TESSEL_WIN32_WINDOW_SOURCES
+  ${loader_dir}/win32/Unit1.cpp
+  ${loader_dir}/win32/Unit2.cpp
+  ${loader_dir}/win32/filedrag.cpp
+  ${loader_dir}/win32/TGauge.cpp
+  ${loader_dir}/win32/Dpi.cpp
+  ${loader_dir}/win32/ConsoleText.cpp)

@@ -1,3 +1,44 @@
 # Tessel.exe, the window program, for this architecture: the windows'
 # behaviour of loader/sources.cmake over the Win32 windows, on the engine
 # of engine.cmake.
+include(${TESSEL_ROOT}/loader/sources.cmake)
+
+if(NOT TARGET tessel_engine)
+  message(STATUS "Tessel.exe: not built, the engine has no Windows build here")
+  return()
+endif()
+
+# The version resource's numbers: the build's version, padded to four.
+set(window_version "${TESSEL_VERSION}")
+if(NOT window_version MATCHES "^[0-9]+(\\.[0-9]+)*$")
+  set(window_version 0)
+endif()
+string(REPLACE "." ";" window_version_parts "${window_version}")
+list(LENGTH window_version_parts window_version_count)
+while(window_version_count LESS 4)
+  list(APPEND window_version_parts 0)
+  math(EXPR window_version_count "${window_version_count} + 1")
+endwhile()
+list(SUBLIST window_version_parts 0 4 window_version_parts)
+string(REPLACE ";" "," window_fixed_version "${window_version_parts}")
+file(CONFIGURE OUTPUT window_version.h CONTENT
+  "#define TESSEL_FIXED_VERSION ${window_fixed_version}\n#define TESSEL_VERSION_TEXT \"${TESSEL_VERSION}\"\n")
+
+# The window's logic and the Win32 windows, shared by the program and its
+# test program.
+add_library(tessel_win32_window STATIC ${TESSEL_FORM_SOURCES} ${TESSEL_WIN32_WINDOW_SOURCES})
+target_include_directories(tessel_win32_window PUBLIC ${TESSEL_ROOT}/loader ${TESSEL_ROOT}/loader/win32)
+target_compile_definitions(tessel_win32_window PRIVATE TESSEL_VERSION="${TESSEL_VERSION}")
+target_link_libraries(tessel_win32_window PUBLIC tessel_engine comctl32 comdlg32 shell32 gdi32 user32)
+
+# -municode -mwindows: the entry point is wWinMain, of a program of the GUI
+# subsystem. The C++ runtime goes in statically, as in tessel-cli.exe.
+set(window_rc ${TESSEL_ROOT}/loader/win32/Tessel.rc)
+add_executable(Tessel ${TESSEL_ROOT}/loader/win32/Tessel.cpp ${window_rc})
+set_source_files_properties(${window_rc} PROPERTIES
+  INCLUDE_DIRECTORIES "${TESSEL_ROOT}/loader/win32;${TESSEL_ROOT}/dist/icons;${CMAKE_CURRENT_BINARY_DIR}"
+  OBJECT_DEPENDS "${TESSEL_ROOT}/loader/win32/Tessel.manifest;${TESSEL_ROOT}/dist/icons/tessel.ico;${CMAKE_CURRENT_BINARY_DIR}/window_version.h")
+target_link_libraries(Tessel PRIVATE tessel_win32_window)
+target_link_options(Tessel PRIVATE -municode -mwindows -static -s)
+set_target_properties(Tessel PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+add_dependencies(Tessel lzss)
