@@ -1,10 +1,12 @@
 #include "Unit1.h"
 
+#include "PackLog.h"
 #include "Unit2.h"
 #include "win32/SystemPath.h"
 
 #include <commctrl.h>
 #include <commdlg.h>
+#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
@@ -44,7 +46,22 @@ struct TControlPlace {
     int left, top, width, height;
 };
 
-constexpr TControlPlace kLayout[] = {
+// The rows of kLayout, by name.
+enum TLayoutRow {
+    kFileListBox,
+    kBtnDoEncode,
+    kLogCheckBox,
+    kBtnDoDecode,
+    kMergeCheckBox,
+    kEditMergeFileName,
+    kGroupBox,
+    kStateText,
+    kGauge1,
+    kGauge2,
+    kStatusBar,
+};
+
+constexpr TControlPlace kLayout[kControlCount] = {
     {kFileListBoxId, false, 8, 8, 393, 121},
     {kBtnDoEncodeId, false, 8, 136, 121, 25},
     {kLogCheckBoxId, false, 136, 168, 121, 17},
@@ -210,8 +227,7 @@ LRESULT TMForm::Receive(UINT message, WPARAM wparam, LPARAM lparam)
     case WM_DPICHANGED: {
         ApplyDpi(HIWORD(wparam));
         const RECT *suggested = reinterpret_cast<const RECT *>(lparam);
-        const SIZE frame = FrameSizeForClient(ScaledToDpi(kClientWidth, dpi_), ScaledToDpi(kClientHeight, dpi_),
-                                              kStyle, kExStyle, dpi_);
+        const SIZE frame = FrameSize();
         SetWindowPos(window_, nullptr, suggested->left, suggested->top, frame.cx, frame.cy,
                      SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
@@ -288,6 +304,57 @@ RECT TMForm::ScaledRect(int left, int top, int width, int height) const
                 ScaledToDpi(top + height, dpi_)};
 }
 
+// How many pixels wider than width a control must be for text in the
+// window's font to show whole, beside the room its own drawing takes.
+int TMForm::MissingWidth(const std::string &text, int width, int own_room) const
+{
+    const std::wstring wide = Wide(text);
+    HDC target = GetDC(window_);
+    HGDIOBJ old_font = SelectObject(target, font_);
+    SIZE size = {};
+    GetTextExtentPoint32W(target, wide.c_str(), int(wide.size()), &size);
+    SelectObject(target, old_font);
+    ReleaseDC(window_, target);
+    const int missing = size.cx + ScaledToDpi(own_room, dpi_) - width;
+    return missing > 0 ? missing : 0;
+}
+
+// The layout was drawn up for "MS Sans Serif"; where the system has a
+// wider font, each column of controls, and the window with it, grows by
+// what the widest caption in it lacks, the rows and the order staying.
+void TMForm::WidenForCaptions(RECT (&places)[kControlCount])
+{
+    auto width = [&](int index) { return int(places[index].right - places[index].left); };
+    // A push button's bevel and margins; a check box's box and the gap to its label.
+    constexpr int kButtonRoom = 12;
+    constexpr int kCheckRoom = 20;
+    constexpr int kFrameRoom = 4;
+    const int first = std::max(MissingWidth("Do Encode", width(kBtnDoEncode), kButtonRoom),
+                               MissingWidth("Merge as one file.", width(kMergeCheckBox), kCheckRoom));
+    const int second = std::max(MissingWidth("Do Decode", width(kBtnDoDecode), kButtonRoom),
+                                MissingWidth("View log. messages.", width(kLogCheckBox), kCheckRoom));
+    // The state box holds every state text a batch sets, and a full gauge's "100%".
+    int state = MissingWidth("100%", width(kGauge1), kFrameRoom);
+    for (const char *text : {"- Welcome -", PackLog::kFileOpen, PackLog::kEncoding, PackLog::kDecoding,
+                             PackLog::kFileWriting, PackLog::kFileWritingMerge, PackLog::kDone})
+        state = std::max(state, MissingWidth(text, width(kStateText), kFrameRoom));
+    auto widen = [&](int index, int shift, int extra) {
+        places[index].left += shift;
+        places[index].right += shift + extra;
+    };
+    widen(kBtnDoEncode, 0, first);
+    widen(kMergeCheckBox, 0, first);
+    widen(kBtnDoDecode, first, second);
+    widen(kLogCheckBox, first, second);
+    widen(kEditMergeFileName, 0, first + second);
+    widen(kGroupBox, first + second, state);
+    for (int inside : {kStateText, kGauge1, kGauge2})
+        widen(inside, 0, state);
+    widen(kFileListBox, 0, first + second + state);
+    widen(kStatusBar, 0, first + second + state);
+    client_width_ = ScaledToDpi(kClientWidth, dpi_) + first + second + state;
+}
+
 // Lays the window out, and makes its fonts, for this resolution.
 void TMForm::ApplyDpi(int dpi)
 {
@@ -298,9 +365,16 @@ void TMForm::ApplyDpi(int dpi)
     font_ = CreateDesignFont(dpi_);
     status_font_ = CreateStatusFont(dpi_);
     SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-    for (const TControlPlace &place : kLayout) {
+    RECT places[kControlCount];
+    for (int index = 0; index < kControlCount; index++) {
+        const TControlPlace &place = kLayout[index];
+        places[index] = ScaledRect(place.left, place.top, place.width, place.height);
+    }
+    WidenForCaptions(places);
+    for (int index = 0; index < kControlCount; index++) {
+        const TControlPlace &place = kLayout[index];
         HWND control = GetDlgItem(place.in_group ? GroupBox : window_, place.id);
-        const RECT area = ScaledRect(place.left, place.top, place.width, place.height);
+        const RECT &area = places[index];
         SetWindowPos(control, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
         const HFONT font = place.id == kStatusBarId ? status_font_ : font_;
@@ -309,9 +383,13 @@ void TMForm::ApplyDpi(int dpi)
     Gauge1->SetFont(font_);
     Gauge2->SetFont(font_);
     SendMessageW(FileListBox, LB_SETITEMHEIGHT, 0, ScaledToDpi(kItemHeight, dpi_));
-    const SIZE frame = FrameSizeForClient(ScaledToDpi(kClientWidth, dpi_), ScaledToDpi(kClientHeight, dpi_),
-                                          kStyle, kExStyle, dpi_);
+    const SIZE frame = FrameSize();
     SetWindowPos(window_, nullptr, 0, 0, frame.cx, frame.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+SIZE TMForm::FrameSize() const
+{
+    return FrameSizeForClient(client_width_, ScaledToDpi(kClientHeight, dpi_), kStyle, kExStyle, dpi_);
 }
 
 void TMForm::Show()

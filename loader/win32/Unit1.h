@@ -30,6 +30,7 @@ enum TMFormControlId : int {
     kGauge2Id = 110,     // TGauge
     kStatusBarId = 111,  // msctls_statusbar32
 };
+constexpr int kControlCount = 11;
 
 class TMForm : public TMFormControls {
 public:
@@ -83,6 +84,9 @@ private:
     HWND CreateControl(HWND parent, const wchar_t *window_class, const wchar_t *text, DWORD style, DWORD ex_style,
                        int id);
     void ApplyDpi(int dpi);
+    int MissingWidth(const std::string &text, int width, int own_room) const;
+    void WidenForCaptions(RECT (&places)[kControlCount]);
+    SIZE FrameSize() const;
     RECT ScaledRect(int left, int top, int width, int height) const;
     void OnCommand(int id, int code);
     void DrawListItem(const DRAWITEMSTRUCT &item) const;
@@ -95,6 +99,7 @@ private:
     TMFormLogic logic_;
     HWND window_ = nullptr;
     int dpi_ = kDesignDpi;
+    int client_width_ = 0;  // the layout's, widened for the captions
     HFONT font_ = nullptr;
     HFONT status_font_ = nullptr;
     HBRUSH white_brush_ = nullptr;
