@@ -104,9 +104,10 @@ LRESULT CALLBACK TGauge::WindowProc(HWND window, UINT message, WPARAM wparam, LP
     switch (message) {
     case WM_ERASEBKGND:
         return 1;  // the paint covers every pixel
+    case WM_PRINTCLIENT:
     case WM_PAINT: {
         PAINTSTRUCT paint;
-        HDC target = BeginPaint(window, &paint);
+        HDC target = message == WM_PAINT ? BeginPaint(window, &paint) : reinterpret_cast<HDC>(wparam);
         RECT area;
         GetClientRect(window, &area);
         // Drawn off screen and put on it in one piece: the gauge repaints
@@ -120,7 +121,8 @@ LRESULT CALLBACK TGauge::WindowProc(HWND window, UINT message, WPARAM wparam, LP
         SelectObject(buffer, old_bitmap);
         DeleteObject(bitmap);
         DeleteDC(buffer);
-        EndPaint(window, &paint);
+        if (message == WM_PAINT)
+            EndPaint(window, &paint);
         return 0;
     }
     default:

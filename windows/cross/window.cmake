@@ -27,7 +27,8 @@ file(CONFIGURE OUTPUT window_version.h CONTENT
 # The window's logic and the Win32 windows, shared by the program and its
 # test program.
 add_library(tessel_win32_window STATIC ${TESSEL_FORM_SOURCES} ${TESSEL_WIN32_WINDOW_SOURCES})
-target_include_directories(tessel_win32_window PUBLIC ${TESSEL_ROOT}/loader ${TESSEL_ROOT}/loader/win32)
+# The Win32 headers first: the Qt window's of the same names may stand in loader/.
+target_include_directories(tessel_win32_window PUBLIC ${TESSEL_ROOT}/loader/win32 ${TESSEL_ROOT}/loader)
 target_compile_definitions(tessel_win32_window PRIVATE TESSEL_VERSION="${TESSEL_VERSION}")
 target_link_libraries(tessel_win32_window PUBLIC tessel_engine comctl32 comdlg32 shell32 gdi32 user32)
 
@@ -42,3 +43,13 @@ target_link_libraries(Tessel PRIVATE tessel_win32_window)
 target_link_options(Tessel PRIVATE -municode -mwindows -static -s)
 set_target_properties(Tessel PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 add_dependencies(Tessel lzss)
+
+# The Win32 windows' own tests: what a test sees of them from outside (the
+# classes, ids and styles, the events they hand on, the gauge's drawing),
+# the drop target on a window of its own, and the command line's Windows
+# file names.
+add_executable(win32_window_tests
+  ${TESTS_DIR}/windows/win32_window_test.cpp ${TESTS_DIR}/windows/win32_filedrag_test.cpp)
+target_link_libraries(win32_window_tests PRIVATE tessel_win32_window gtest_main)
+target_link_options(win32_window_tests PRIVATE -static)
+set_target_properties(win32_window_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
