@@ -102,7 +102,9 @@ void TLForm::AddLine(const std::string &line)
     if (has_lines_)
         text.insert(text.begin(), L'\r');
     has_lines_ = true;
-    const bool at_end = ViewAtEnd();
+    // A hidden memo keeps no view: it follows the end as it did when last seen.
+    const bool at_end = IsWindowVisible(LogEdit) ? ViewAtEnd() : follow_end_;
+    follow_end_ = at_end;
     // The user's selection and view are kept when the view is elsewhere.
     CHARRANGE selection;
     SendMessageW(LogEdit, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
@@ -128,6 +130,7 @@ void TLForm::LogEditKeyDown(int key)
         return;
     SetWindowTextW(LogEdit, L"");
     has_lines_ = false;
+    follow_end_ = true;
 }
 
 LRESULT CALLBACK TLForm::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
@@ -168,7 +171,7 @@ LRESULT TLForm::Receive(UINT message, WPARAM wparam, LPARAM lparam)
     }
     case WM_SIZE:
         if (LogEdit) {
-            const bool follow = ViewAtEnd();
+            const bool follow = IsWindowVisible(LogEdit) ? ViewAtEnd() : follow_end_;
             MoveWindow(LogEdit, 0, 0, LOWORD(lparam), HIWORD(lparam), TRUE);
             if (follow)
                 ShowEnd();
@@ -183,6 +186,11 @@ LRESULT TLForm::Receive(UINT message, WPARAM wparam, LPARAM lparam)
         }
         return 0;
     }
+    case WM_WINDOWPOSCHANGED:
+        // Shown again: the view goes to the end when it followed it.
+        if ((reinterpret_cast<const WINDOWPOS *>(lparam)->flags & SWP_SHOWWINDOW) && follow_end_)
+            ShowEnd();
+        break;
     case WM_CLOSE:
         return 0;  // hidden through the main window's "View log. messages."
     default:

@@ -37,6 +37,7 @@ private:
     HWND LogEdit = nullptr;
     HFONT font_ = nullptr;
     bool has_lines_ = false;
+    bool follow_end_ = true;  // the view was at the end when last looked at
 };
 
 // The run's single log window, or null.
