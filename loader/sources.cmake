@@ -23,4 +23,5 @@ set(TESSEL_WIN32_WINDOW_SOURCES
   ${loader_dir}/win32/filedrag.cpp
   ${loader_dir}/win32/TGauge.cpp
   ${loader_dir}/win32/Dpi.cpp
+  ${loader_dir}/win32/WindowClass.cpp
   ${loader_dir}/win32/ConsoleText.cpp)

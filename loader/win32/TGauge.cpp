@@ -1,24 +1,12 @@
 #include "TGauge.h"
 
+#include "WindowClass.h"
+
 #include <cstdio>
 
 const wchar_t kGaugeClass[] = L"TGauge";
 
 namespace {
-
-void RegisterGaugeClass(WNDPROC procedure)
-{
-    static bool registered = false;
-    if (registered)
-        return;
-    WNDCLASSEXW window_class = {};
-    window_class.cbSize = sizeof(window_class);
-    window_class.lpfnWndProc = procedure;
-    window_class.hInstance = GetModuleHandleW(nullptr);
-    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    window_class.lpszClassName = kGaugeClass;
-    registered = RegisterClassExW(&window_class) != 0;
-}
 
 COLORREF Inverse(COLORREF color)
 {
@@ -49,11 +37,10 @@ void TextIn(HDC target, const RECT &bar, const RECT &part, const wchar_t *text, 
 
 TGauge::TGauge(HWND parent, int control_id, COLORREF fore_color) : fore_color_(fore_color)
 {
-    RegisterGaugeClass(WindowProc);
+    RegisterWindowClass(kGaugeClass, WindowProc, nullptr);
     window_ = CreateWindowExW(0, kGaugeClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 0, 0, parent,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(control_id)), GetModuleHandleW(nullptr),
-                              nullptr);
-    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+                              this);
 }
 
 TGauge::~TGauge()
@@ -100,7 +87,7 @@ void TGauge::Paint(HDC target, const RECT &area) const
 
 LRESULT CALLBACK TGauge::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    auto *gauge = reinterpret_cast<TGauge *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    const TGauge *gauge = WindowOwner<TGauge>(window, message, lparam);
     switch (message) {
     case WM_ERASEBKGND:
         return 1;  // the paint covers every pixel

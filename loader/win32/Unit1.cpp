@@ -2,6 +2,7 @@
 
 #include "PackLog.h"
 #include "Unit2.h"
+#include "WindowClass.h"
 #include "win32/SystemPath.h"
 
 #include <commctrl.h>
@@ -106,31 +107,11 @@ std::wstring Wide(const std::string &text)
     return wide;
 }
 
-void RegisterMainClass(WNDPROC procedure)
-{
-    static bool registered = false;
-    if (registered)
-        return;
-    HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSEXW window_class = {};
-    window_class.cbSize = sizeof(window_class);
-    window_class.lpfnWndProc = procedure;
-    window_class.hInstance = instance;
-    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    window_class.lpszClassName = kMainWindowClass;
-    window_class.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
-    window_class.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
-                                                         GetSystemMetrics(SM_CXSMICON),
-                                                         GetSystemMetrics(SM_CYSMICON), 0));
-    registered = RegisterClassExW(&window_class) != 0;
-}
-
 }  // namespace
 
 TMForm::TMForm(FileAccess &files) : logic_(*this, files)
 {
-    RegisterMainClass(WindowProc);
+    RegisterWindowClass(kMainWindowClass, WindowProc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), true);
     window_ = CreateWindowExW(kExStyle, kMainWindowClass, L"", kStyle, CW_USEDEFAULT, CW_USEDEFAULT, kClientWidth,
                               kClientHeight, nullptr, nullptr, GetModuleHandleW(nullptr), this);
 }
@@ -148,19 +129,15 @@ TMForm::~TMForm()
 
 LRESULT CALLBACK TMForm::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    if (message == WM_NCCREATE) {
-        auto *form = static_cast<TMForm *>(reinterpret_cast<CREATESTRUCTW *>(lparam)->lpCreateParams);
-        form->window_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-    }
-    auto *form = reinterpret_cast<TMForm *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    TMForm *form = WindowOwner<TMForm>(window, message, lparam);
     if (!form)
         return DefWindowProcW(window, message, wparam, lparam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    if (message == WM_NCCREATE)
+        form->window_ = window;  // before CreateWindowExW returns it
+    const LRESULT result = form->Receive(message, wparam, lparam);
+    if (message == WM_NCDESTROY)
         form->window_ = nullptr;
-    }
-    return form->Receive(message, wparam, lparam);
+    return result;
 }
 
 LRESULT TMForm::Receive(UINT message, WPARAM wparam, LPARAM lparam)

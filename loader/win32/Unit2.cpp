@@ -1,6 +1,7 @@
 #include "Unit2.h"
 
 #include "Dpi.h"
+#include "WindowClass.h"
 #include "win32/SystemPath.h"
 
 #include <richedit.h>
@@ -25,21 +26,6 @@ const wchar_t *RichEditClass()
     return name;
 }
 
-void RegisterLogClass(WNDPROC procedure)
-{
-    static bool registered = false;
-    if (registered)
-        return;
-    WNDCLASSEXW window_class = {};
-    window_class.cbSize = sizeof(window_class);
-    window_class.lpfnWndProc = procedure;
-    window_class.hInstance = GetModuleHandleW(nullptr);
-    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    window_class.lpszClassName = kLogWindowClass;
-    registered = RegisterClassExW(&window_class) != 0;
-}
-
 // A tool window's thin title bar and a frame to resize by, and no system
 // menu: no title-bar buttons at all.
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_CLIPCHILDREN;
@@ -49,7 +35,7 @@ constexpr DWORD kExStyle = WS_EX_TOOLWINDOW;
 
 TLForm::TLForm(HWND owner)
 {
-    RegisterLogClass(WindowProc);
+    RegisterWindowClass(kLogWindowClass, WindowProc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
     // Its outer size and place as created; the main window's first
     // activation moves it under the main window before it is first shown.
     window_ = CreateWindowExW(kExStyle, kLogWindowClass, L"LOG", kStyle, 680, 105, 491, 230, owner, nullptr,
@@ -135,16 +121,11 @@ void TLForm::LogEditKeyDown(int key)
 
 LRESULT CALLBACK TLForm::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    if (message == WM_NCCREATE) {
-        auto *form = static_cast<TLForm *>(reinterpret_cast<CREATESTRUCTW *>(lparam)->lpCreateParams);
-        form->window_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-    }
-    auto *form = reinterpret_cast<TLForm *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    TLForm *form = WindowOwner<TLForm>(window, message, lparam);
     if (!form)
         return DefWindowProcW(window, message, wparam, lparam);
-    if (message == WM_NCDESTROY)
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    if (message == WM_NCCREATE)
+        form->window_ = window;  // before CreateWindowExW returns it
     return form->Receive(message, wparam, lparam);
 }
 
