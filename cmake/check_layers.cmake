@@ -1,7 +1,7 @@
 # Checks that the packing engine (packing/) and tessel-cli (cli/) reach no
 # window unit and no Qt header. Their include folders already leave loader/
 # out; this catches the includes that name a path to a window unit
-# ("../loader/Unit1.h"), which the compiler would find all the same.
+# ("../loader/qt/Unit1.h"), which the compiler would find all the same.
 #
 #   cmake -DSOURCE_DIR=<top of the sources> -P check_layers.cmake
 cmake_minimum_required(VERSION 3.25)

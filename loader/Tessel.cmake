@@ -1,35 +1,14 @@
-# The window program Tessel, and the window code it shares with its tests,
-# the benchmark and the screenshot program.
+# The window program Tessel on Qt: the Qt windows (qt/) over the windows'
+# logic (tessel_form), which its tests, the benchmark and the screenshot
+# program share.
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
-include(${CMAKE_CURRENT_LIST_DIR}/sources.cmake)
 
-add_library(tessel_window STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/Unit1.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Unit1.h
-  ${CMAKE_CURRENT_LIST_DIR}/Unit2.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Unit2.h
-  ${CMAKE_CURRENT_LIST_DIR}/filedrag.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/filedrag.h
-  ${CMAKE_CURRENT_LIST_DIR}/TGauge.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/TGauge.h
-  ${TESSEL_FORM_SOURCES}
-  ${CMAKE_CURRENT_LIST_DIR}/ToolFrame.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ToolFrame.h
-  ${CMAKE_CURRENT_LIST_DIR}/WindowPlacement.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/WindowPlacement.h
-  ${CMAKE_CURRENT_LIST_DIR}/DisplayCheck.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/DisplayCheck.h
-  ${CMAKE_CURRENT_LIST_DIR}/CaptionFit.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/CaptionFit.h
-  ${CMAKE_CURRENT_LIST_DIR}/WindowSystem.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/WindowSystem.h)
+add_library(tessel_window STATIC ${TESSEL_QT_WINDOW_SOURCES})
 set_target_properties(tessel_window PROPERTIES AUTOMOC ON)
-set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/TesselArguments.cpp PROPERTIES
-  COMPILE_DEFINITIONS TESSEL_VERSION="${PROJECT_VERSION}")
-target_include_directories(tessel_window PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(tessel_window PUBLIC Qt6::Widgets tessel_engine)
+target_include_directories(tessel_window PUBLIC ${CMAKE_CURRENT_LIST_DIR}/qt)
+target_link_libraries(tessel_window PUBLIC Qt6::Widgets tessel_form)
 # The log window's frame hints and the check that the X display answers
-# talk to the X server directly (ToolFrame.cpp, DisplayCheck.cpp). Without
+# talk to the X server directly (qt/ToolFrame.cpp, qt/DisplayCheck.cpp). Without
 # libxcb's headers (a Wayland-only system) the program is still built and
 # leaves both out, which the configure step says.
 find_path(TESSEL_XCB_INCLUDE_DIR xcb/xcb.h)
@@ -42,7 +21,7 @@ else()
   message(STATUS "Tessel without libxcb: no frame hints for the log window, no X display check")
 endif()
 
-add_executable(Tessel ${CMAKE_CURRENT_LIST_DIR}/Tessel.cpp)
+add_executable(Tessel ${CMAKE_CURRENT_LIST_DIR}/qt/Tessel.cpp)
 target_link_libraries(Tessel PRIVATE tessel_window)
 # The window icon of both windows, compiled into the program.
 target_sources(Tessel PRIVATE ${PROJECT_SOURCE_DIR}/dist/icons/tessel.qrc)

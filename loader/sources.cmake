@@ -12,8 +12,29 @@ set(TESSEL_FORM_SOURCES
   ${loader_dir}/OpenWithPaths.cpp
   ${loader_dir}/TesselArguments.cpp)
 
-# The Qt windows (Linux).
-set(TESSEL_QT_WINDOW_SOURCES)
+# The Qt windows (Linux): the main window and the log window, the drop
+# target, the gauge, and what they need of the desktop. The program's entry
+# point, Tessel.cpp, is apart: the tests and tools link the windows alone.
+set(qt_dir ${loader_dir}/qt)
+set(TESSEL_QT_WINDOW_SOURCES
+  ${qt_dir}/Unit1.cpp
+  ${qt_dir}/Unit1.h
+  ${qt_dir}/Unit2.cpp
+  ${qt_dir}/Unit2.h
+  ${qt_dir}/filedrag.cpp
+  ${qt_dir}/filedrag.h
+  ${qt_dir}/TGauge.cpp
+  ${qt_dir}/TGauge.h
+  ${qt_dir}/ToolFrame.cpp
+  ${qt_dir}/ToolFrame.h
+  ${qt_dir}/WindowPlacement.cpp
+  ${qt_dir}/WindowPlacement.h
+  ${qt_dir}/DisplayCheck.cpp
+  ${qt_dir}/DisplayCheck.h
+  ${qt_dir}/CaptionFit.cpp
+  ${qt_dir}/CaptionFit.h
+  ${qt_dir}/WindowSystem.cpp
+  ${qt_dir}/WindowSystem.h)
 
 # The Win32 windows (Windows); the entry point, loader/win32/Tessel.cpp,
 # and the resources are the program's own.

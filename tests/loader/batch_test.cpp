@@ -108,7 +108,7 @@ TEST_F(Batch, MergesIntoTheChosenFileAndUnpacksEveryRecord)
     DropPaths(&main_window, InputPaths());
     main_window.BtnDoEncode->click();
     ExpectFinished();
-    EXPECT_FALSE(main_window.MergeChecked());
+    EXPECT_FALSE(main_window.Logic().MergeChecked());
     EXPECT_EQ(main_window.EditMergeFileName->text(), QString::fromStdString(Path("all.lmf")));
     EXPECT_NE(ReadFile(Path("all.lmf")), "<missing>");
 
@@ -235,7 +235,7 @@ TEST_F(Batch, DrawsBothWindowsWholeAgainAtLeastEveryTenthOfASecond)
     EXPECT_FALSE(timer_ran_in_batch);
     // Each redraw comes with the first report after a tenth of a second,
     // and not with every report.
-    const qint64 interval = TMForm::WholeRedrawInterval;
+    const qint64 interval = TMFormLogic::WholeRedrawInterval;
     ASSERT_LE(interval, 100);
     const qint64 allowed_gap = interval + 2 * longest_report + 5;
     ASSERT_TRUE(main_redraws && log_redraws);
@@ -286,7 +286,7 @@ TEST_F(Batch, ServesWindowSystemEventsAndClosesOnlyWhenItHasEnded)
         shown_after_close = main_window.isVisible();
         // Long enough for the close to be served, were it not held.
         clock.start();
-        while (clock.elapsed() < 3 * TWindowSystemService::ServeInterval)
+        while (clock.elapsed() < 3 * TMFormLogic::ServeInterval)
             ProgressCallback();
         closed_in_batch = !main_window.isVisible();
     };

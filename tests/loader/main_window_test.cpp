@@ -143,7 +143,7 @@ TEST_F(MainWindow, DropsOverEveryPartOfTheWindowAreTaken)
         EXPECT_TRUE(result.drop_accepted);
         EXPECT_EQ(main_window.ItemCount(), ++dropped);
     }
-    main_window.AddLog("a status bar message under the pointer");
+    main_window.Logic().AddLog("a status bar message under the pointer");
     EXPECT_TRUE(DropUriList(main_window.windowHandle(), UriListOf({"/tmp/over-the-message.txt"}),
                             main_window.StatusBar->geometry().center())
                     .drop_accepted);
@@ -182,7 +182,7 @@ TEST_F(MainWindow, DeleteKeyRemovesTheSelectedItemOnly)
 TEST_F(MainWindow, DeleteKeyInTheLogEmptiesItWhole)
 {
     for (int i = 0; i < 200; i++)
-        main_window.AddLog("line " + std::to_string(i));
+        main_window.Logic().AddLog("line " + std::to_string(i));
     QTest::keyClick(log_window.LogEdit, Qt::Key_A);
     EXPECT_EQ(LogLines(log_window).size(), 200);
 
@@ -195,9 +195,9 @@ TEST_F(MainWindow, DeleteKeyInTheLogEmptiesItWhole)
 
 TEST_F(MainWindow, AddLogSplitsAtLineBreaksAndShowsTheWholeTextInTheStatusBar)
 {
-    main_window.AddLog("first\rsecond\rthird");
-    main_window.AddLog(AboutBanner());
-    main_window.AddLog("a\nb\n");
+    main_window.Logic().AddLog("first\rsecond\rthird");
+    main_window.Logic().AddLog(AboutBanner());
+    main_window.Logic().AddLog("a\nb\n");
     QStringList expected = {"first", "second", "third"};
     const QStringList banner = LogLines(log_window).mid(3, 4);
     EXPECT_EQ(banner[2], QString(45, QLatin1Char('=')));
@@ -207,7 +207,7 @@ TEST_F(MainWindow, AddLogSplitsAtLineBreaksAndShowsTheWholeTextInTheStatusBar)
     EXPECT_EQ(LogLines(log_window), expected);
     EXPECT_EQ(main_window.StatusBar->currentMessage(), "a\nb\n");
 
-    main_window.AddLog("first\rsecond");
+    main_window.Logic().AddLog("first\rsecond");
     EXPECT_EQ(main_window.StatusBar->currentMessage(), "first\rsecond");
 }
 
@@ -222,7 +222,7 @@ TEST_F(MainWindow, AboutBannerIsFourLinesEachEndingInACarriageReturn)
 
 TEST_F(MainWindow, SetStateShowsTheTextAtOnce)
 {
-    main_window.SetState("ENCODING..");
+    main_window.Logic().SetState("ENCODING..");
     EXPECT_EQ(main_window.StateText->text(), "ENCODING..");
 }
 
@@ -235,38 +235,47 @@ TEST_F(MainWindow, TickingMergeRunsTheSaveDialogAndTakesTheChosenPath)
     EXPECT_EQ(dialog_runs[0].filter, "LZSS Merged File (LMF)|*.lmf");
     EXPECT_EQ(dialog_runs[0].default_ext, "lmf");
     EXPECT_TRUE(dialog_runs[0].start_name.isEmpty());
-    EXPECT_TRUE(main_window.MergeChecked());
+    EXPECT_TRUE(main_window.Logic().MergeChecked());
     EXPECT_EQ(main_window.EditMergeFileName->text(), "/tmp/out/all files.lmf");
-    EXPECT_EQ(main_window.MergeFileName(), "/tmp/out/all files.lmf");
+    EXPECT_EQ(main_window.Logic().MergeFileName(), "/tmp/out/all files.lmf");
 
     // Clearing opens no dialog and keeps the path; ticking again starts at it.
     main_window.MergeCheckBox->click();
     EXPECT_EQ(dialog_runs.size(), 1u);
-    EXPECT_EQ(main_window.MergeFileName(), "/tmp/out/all files.lmf");
+    EXPECT_EQ(main_window.Logic().MergeFileName(), "/tmp/out/all files.lmf");
     dialog->answer.reset();
     main_window.MergeCheckBox->click();
     ASSERT_EQ(dialog_runs.size(), 2u);
     EXPECT_EQ(dialog_runs[1].start_name, "/tmp/out/all files.lmf");
-    EXPECT_TRUE(main_window.MergeChecked());
-    EXPECT_EQ(main_window.MergeFileName(), "/tmp/out/all files.lmf");
+    EXPECT_TRUE(main_window.Logic().MergeChecked());
+    EXPECT_EQ(main_window.Logic().MergeFileName(), "/tmp/out/all files.lmf");
 
-    main_window.UncheckMerge();
-    EXPECT_FALSE(main_window.MergeChecked());
+    main_window.Logic().UncheckMerge();
+    EXPECT_FALSE(main_window.Logic().MergeChecked());
     EXPECT_EQ(dialog_runs.size(), 2u);
+}
+
+// The logic sets a box and runs its handler itself: the box's own signal
+// must not run it a second time.
+TEST_F(MainWindow, ABoxSetByTheLogicRunsItsHandlerOnce)
+{
+    main_window.Logic().SetChecked(TCheckBoxId::Merge, true);
+    EXPECT_TRUE(main_window.MergeCheckBox->isChecked());
+    EXPECT_EQ(dialog_runs.size(), 1u);
 }
 
 TEST_F(MainWindow, CancellingTheFirstSaveDialogLeavesNoFile)
 {
     main_window.MergeCheckBox->setChecked(true);
     EXPECT_EQ(dialog_runs.size(), 1u);
-    EXPECT_TRUE(main_window.MergeChecked());
+    EXPECT_TRUE(main_window.Logic().MergeChecked());
     EXPECT_EQ(main_window.EditMergeFileName->text(), "NO FILE");
-    EXPECT_EQ(main_window.MergeFileName(), "NO FILE");
+    EXPECT_EQ(main_window.Logic().MergeFileName(), "NO FILE");
 }
 
 TEST_F(MainWindow, LogCheckBoxShowsAndHidesTheLogWindow)
 {
-    main_window.AddLog("logged while hidden");
+    main_window.Logic().AddLog("logged while hidden");
     main_window.LogCheckBox->click();
     EXPECT_TRUE(log_window.isVisible());
     EXPECT_EQ(LogLines(log_window), QStringList{"logged while hidden"});
@@ -372,12 +381,12 @@ TEST_F(MainWindow, LogFollowsItsLastLineUntilTheUserScrollsBack)
 {
     ASSERT_TRUE(ShowActive(&main_window));
     for (int i = 0; i < 40; i++)
-        main_window.AddLog("line " + std::to_string(i));
+        main_window.Logic().AddLog("line " + std::to_string(i));
     main_window.LogCheckBox->click();
     QApplication::processEvents();
     EXPECT_TRUE(LogShowsItsLastLine(log_window));
 
-    main_window.AddLog("WRITE_" + std::string(300, 'w') + " -> OK.");
+    main_window.Logic().AddLog("WRITE_" + std::string(300, 'w') + " -> OK.");
     QApplication::processEvents();
     EXPECT_TRUE(LogShowsItsLastLine(log_window));
 
@@ -387,7 +396,7 @@ TEST_F(MainWindow, LogFollowsItsLastLineUntilTheUserScrollsBack)
 
     QScrollBar *bar = log_window.LogEdit->verticalScrollBar();
     bar->setValue(0);
-    main_window.AddLog("one more");
+    main_window.Logic().AddLog("one more");
     QApplication::processEvents();
     EXPECT_EQ(bar->value(), 0);
 }

@@ -76,8 +76,8 @@ protected:
     // Starts the window with these files and this request, and waits for its batch to end.
     void StartWith(TStartAction action, const std::vector<std::string> &paths)
     {
-        main_window.SetOpenWithPaths(paths);
-        main_window.SetStartAction(action);
+        main_window.Logic().SetOpenWithPaths(paths);
+        main_window.Logic().SetStartAction(action);
         ASSERT_TRUE(ShowActive(&main_window));
         ASSERT_TRUE(QTest::qWaitFor([&] { return main_window.StateText->text() == Texts::kDone; }, 10000));
     }
@@ -87,7 +87,7 @@ protected:
         EXPECT_EQ(main_window.ItemCount(), 0);
         EXPECT_TRUE(main_window.LogCheckBox->isChecked());
         EXPECT_TRUE(log_window.isVisible());
-        EXPECT_FALSE(main_window.MergeChecked());
+        EXPECT_FALSE(main_window.Logic().MergeChecked());
         // The log window shown may hold the activation; within the main
         // window the focus is back on the button.
         EXPECT_EQ(main_window.focusWidget(), button);

@@ -26,7 +26,7 @@ TEST_F(StartUpWithoutLibrary, ReportsTheMissingLibraryAndSwitchesPackingOff)
 {
     ASSERT_TRUE(std::filesystem::exists("LZSS.DLL")) << "the planted library is missing";
     std::filesystem::remove(kPlantedLibraryMark);
-    main_window.SetOpenWithPaths({"/tmp/one.txt"});
+    main_window.Logic().SetOpenWithPaths({"/tmp/one.txt"});
     // The log window it shows takes the activation over at once.
     main_window.show();
     main_window.activateWindow();
@@ -67,8 +67,8 @@ TEST_F(StartUpWithoutLibrary, UnpackAndPackListNothingAndRunNothing)
     for (const TStartAction action : {TStartAction::Unpack, TStartAction::Pack}) {
         SCOPED_TRACE(int(action));
         TMForm window;
-        window.SetOpenWithPaths({"/tmp/one.LZS"});
-        window.SetStartAction(action);
+        window.Logic().SetOpenWithPaths({"/tmp/one.LZS"});
+        window.Logic().SetStartAction(action);
         window.show();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !window.BtnDoEncode->isEnabled(); }));

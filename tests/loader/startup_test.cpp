@@ -74,7 +74,7 @@ TEST_F(StartUp, LaterActivationsChangeNothing)
 
 TEST_F(StartUp, TakesOpenWithPathsAfterTheReportLikeADrop)
 {
-    main_window.SetOpenWithPaths({"/tmp/one.txt", "/tmp/two.LZS"});
+    main_window.Logic().SetOpenWithPaths({"/tmp/one.txt", "/tmp/two.LZS"});
     ASSERT_TRUE(ShowActive(&main_window));
     QStringList expected = ReadyReport();
     expected += {QString::fromStdString(Texts::Added("/tmp/one.txt")), QString::fromStdString(Texts::Added("/tmp/two.LZS"))};
@@ -97,7 +97,7 @@ struct ActivationBlocker : QObject {
 TEST_F(StartUp, ReportsOnceWhenShownWithoutAnActivation)
 {
     ActivationBlocker blocker(&main_window);
-    main_window.SetOpenWithPaths({"/tmp/one.txt"});
+    main_window.Logic().SetOpenWithPaths({"/tmp/one.txt"});
     main_window.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !main_window.windowTitle().isEmpty(); }, 5000));
     QStringList expected = ReadyReport();
@@ -131,7 +131,7 @@ TEST_F(StartUp, ProgressRedrawsOnlyWhatChanged)
     const TCodecEntries saved = CodecEntries;
     CodecEntries.GetProgressCount = FakeProgressCount;
 
-    main_window.SetGauge1Max(1 << 20);
+    main_window.Logic().SetGauge1Max(1 << 20);
     fake_count = 0;
     {
         PaintCounter counter(&main_window);
@@ -148,7 +148,7 @@ TEST_F(StartUp, ProgressRedrawsOnlyWhatChanged)
     }
     {
         PaintCounter counter(&main_window);
-        main_window.AddLog("a new status bar text");
+        main_window.Logic().AddLog("a new status bar text");
         ProgressCallback();
         EXPECT_GE(counter.paints[main_window.StatusBar], 1);
         EXPECT_EQ(counter.paints[main_window.Gauge1], 0);

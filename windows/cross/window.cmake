@@ -27,7 +27,7 @@ file(CONFIGURE OUTPUT window_version.h CONTENT
 # The window's logic and the Win32 windows, shared by the program and its
 # test program.
 add_library(tessel_win32_window STATIC ${TESSEL_FORM_SOURCES} ${TESSEL_WIN32_WINDOW_SOURCES})
-# The Win32 headers first: the Qt window's of the same names may stand in loader/.
+# The Win32 windows' headers, then the logic's.
 target_include_directories(tessel_win32_window PUBLIC ${TESSEL_ROOT}/loader/win32 ${TESSEL_ROOT}/loader)
 target_compile_definitions(tessel_win32_window PRIVATE TESSEL_VERSION="${TESSEL_VERSION}")
 target_link_libraries(tessel_win32_window PUBLIC tessel_engine comctl32 comdlg32 shell32 gdi32 user32)

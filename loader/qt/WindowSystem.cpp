@@ -16,16 +16,8 @@ bool OnWayland()
     return on_wayland;
 }
 
-void TWindowSystemService::Begin()
+void ServeWindowSystemEvents()
 {
-    since_served_.start();
-}
-
-void TWindowSystemService::ServeIfDue()
-{
-    if (!since_served_.isValid() || since_served_.elapsed() < ServeInterval)
-        return;
-    since_served_.start();
     // Qt keeps user input (the close request included) in its queue under
     // ExcludeUserInputEvents, on X11 and on Wayland alike; X11ExcludeTimers
     // holds back timers on every event dispatcher, despite its name.

@@ -1,5 +1,6 @@
 #include "Unit2.h"
 
+#include "LogLines.h"
 #include "ToolFrame.h"
 
 #include <QCloseEvent>
@@ -60,12 +61,8 @@ TLForm::~TLForm()
 
 void TLForm::AddLine(const QString &text)
 {
-    QString lines = text;
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    if (lines.endsWith(QLatin1Char('\n')))
-        lines.chop(1);
-    LogEdit->appendPlainText(lines);
+    for (const std::string &line : LogLines(text.toStdString()))
+        LogEdit->appendPlainText(QString::fromStdString(line));
 }
 
 // QPlainTextEdit keeps its view at the end only through the append itself:

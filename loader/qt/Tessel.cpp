@@ -115,8 +115,8 @@ int main(int argc, char **argv)
 
     TMForm main_window;
     TLForm log_window;
-    main_window.SetOpenWithPaths(std::move(command.request.paths));
-    main_window.SetStartAction(command.request.action);
+    main_window.Logic().SetOpenWithPaths(std::move(command.request.paths));
+    main_window.Logic().SetStartAction(command.request.action);
     main_window.show();
     const int status = application.exec();
     if (OnWayland())

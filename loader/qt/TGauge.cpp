@@ -1,7 +1,6 @@
 #include "TGauge.h"
 
 #include <QPainter>
-#include <algorithm>
 
 TGauge::TGauge(QWidget *parent) : QWidget(parent)
 {
@@ -10,21 +9,13 @@ TGauge::TGauge(QWidget *parent) : QWidget(parent)
 
 void TGauge::SetMaxValue(int value)
 {
-    if (value < min_value_ || value == max_value_)
-        return;
-    max_value_ = value;
-    progress_ = std::min(progress_, max_value_);
-    ShowChange();
+    if (values_.SetMaxValue(value))
+        ShowChange();
 }
 
 void TGauge::SetProgress(int value)
 {
-    const int clamped = std::clamp(value, min_value_, max_value_);
-    if (clamped == progress_)
-        return;
-    const int shown_before = PercentDone();
-    progress_ = clamped;
-    if (PercentDone() != shown_before)
+    if (values_.SetProgress(value))
         ShowChange();
 }
 
@@ -36,13 +27,10 @@ void TGauge::SetForeColor(const QColor &color)
     ShowChange();
 }
 
-int TGauge::PercentDone() const
+void TGauge::ShowValues(const TGaugeModel &values)
 {
-    // 64 bits: Progress can reach 2^31 - 1, and 100 times that overflows an int.
-    const int64_t range = int64_t(max_value_) - min_value_;
-    if (range <= 0)
-        return 0;
-    return int(100 * (int64_t(progress_) - min_value_) / range);
+    values_ = values;
+    ShowChange();
 }
 
 void TGauge::ShowChange()

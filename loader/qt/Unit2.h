@@ -14,8 +14,7 @@ public:
     explicit TLForm(QWidget *parent = nullptr);
     ~TLForm() override;
 
-    // Appends text as new last lines: a carriage return or line feed inside
-    // it starts a further line; a break at its very end adds no empty line.
+    // Appends text as new last lines, broken as LogLines breaks it.
     void AddLine(const QString &text);
     QString LogText() const;
 
