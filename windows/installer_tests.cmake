@@ -6,7 +6,8 @@ if(installer_msi_${arch})
   add_test(NAME windows.${arch}.installer_under_wine
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/installer/installer-under-wine.sh
             ${CMAKE_CURRENT_BINARY_DIR}/installer-${arch}/wine-prefix ${arch} ${installer_msi_${arch}}
-            ${bin_${arch}} ${TESSEL_ROOT}/dist/icons/tessel.ico)
+            ${bin_${arch}} ${TESSEL_ROOT}/dist/icons/tessel.ico
+            ${CMAKE_CURRENT_BINARY_DIR}/Tessel-${PROJECT_VERSION}-$<IF:$<STREQUAL:${arch},x86>,x64,x86>.msi)
 else()
   add_test(NAME windows.${arch}.installer_under_wine
     COMMAND sh -c "echo 'skipped: the installer was not built, wixl, msibuild or msiinfo (Debian package msitools) or perl is missing'; exit 77")

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs and uninstalls Tessel's installer for one architecture under
 # Wine, in a Wine prefix of its own (installing changes a prefix):
-#   installer-under-wine.sh PREFIX ARCH MSI BIN ICON
+#   installer-under-wine.sh PREFIX ARCH MSI BIN ICON [OTHER_MSI]
 # PREFIX is made anew (a folder named wine-prefix), BIN is the build's bin
-# folder that the package was made from, ICON the project's icon.
+# folder that the package was made from, ICON the project's icon, and
+# OTHER_MSI, when it exists, the package of the other architecture, which
+# must refuse to install beside this one.
 # The install puts the files under the architecture's Program Files, the
 # Start menu's shortcut and the two types' registry keys, and its
 # tessel-cli.exe packs and unpacks; the uninstall leaves no file, folder,
@@ -11,7 +13,7 @@
 # with it through both. Exits 77, which the tests take as skipped, when
 # Wine (or for x86, its 32-bit half) is missing.
 set -euo pipefail
-prefix=$1 arch=$2 msi=$3 bin=$4 icon=$5
+prefix=$1 arch=$2 msi=$3 bin=$4 icon=$5 other_msi=${6:-}
 case $prefix in
   /*/wine-prefix) ;;
   *) echo "installer-under-wine.sh: the prefix must be a folder named wine-prefix: $prefix" >&2; exit 2 ;;
@@ -180,6 +182,16 @@ for round in clean other-holder; do
   (cd "$work" && timeout 300 wine "$folder/tessel-cli.exe" decode sample.LZS </dev/null) || fail "tessel-cli.exe decode"
   cmp "$work/original.txt" "$work/sample.txt" || fail "the unpacked file differs from the packed one"
   rm -f "$work"/sample.* "$work/original.txt"
+
+  # Both would register the same types, which 64-bit Windows keeps once.
+  if [ $round = clean ] && [ -e "$other_msi" ]; then
+    if msiexec /i "$other_msi" /qn; then
+      fail "$other_msi installed beside $msi"
+      msiexec /x "$other_msi" /qn || true
+    else
+      echo "the other architecture's package refused to install beside this one"
+    fi
+  fi
 
   if ! msiexec /x "$msi" /qn; then
     fail "msiexec /x $msi"
