@@ -2,10 +2,10 @@
 # Installs and uninstalls Tessel's installer for one architecture under
 # Wine, in a Wine prefix of its own (installing changes a prefix):
 #   installer-under-wine.sh PREFIX ARCH MSI BIN ICON [OTHER_MSI]
-# PREFIX is made anew (a folder named wine-prefix), BIN is the build's bin
-# folder that the package was made from, ICON the project's icon, and
-# OTHER_MSI, when it exists, the package of the other architecture, which
-# must refuse to install beside this one.
+# PREFIX is made anew (a folder named wine-prefix) and removed after a
+# run that passed, BIN is the build's bin folder that the package was made
+# from, ICON the project's icon, and OTHER_MSI, when it exists, the package
+# of the other architecture, which must refuse to install beside this one.
 # The install puts the files under the architecture's Program Files, the
 # Start menu's shortcut and the two types' registry keys, and its
 # tessel-cli.exe packs and unpacks; the uninstall leaves no file, folder,
@@ -227,7 +227,10 @@ if ! diff "$work/files-before.txt" "$work/files-after.txt" >"$work/files.diff"; 
 fi
 
 if [ $failures -ne 0 ]; then
-  echo "$failures checks failed"
+  echo "$failures checks failed; the prefix is kept for a look: $prefix"
   exit 1
 fi
+# The prefix takes more than a gigabyte.
+stop
+rm -rf "$prefix" "$work"
 echo "Tessel ($arch): installed, used and uninstalled cleanly"
