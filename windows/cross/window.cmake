@@ -53,3 +53,18 @@ add_executable(win32_window_tests
 target_link_libraries(win32_window_tests PRIVATE tessel_win32_window gtest_main)
 target_link_options(win32_window_tests PRIVATE -static)
 set_target_properties(win32_window_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+
+# The window logic's own tests over fake controls, the same file as in the
+# Linux build, beside LZSS.DLL: both window programs run this logic.
+add_executable(form_logic_windows_tests
+  ${TESTS_DIR}/loader/mform_logic_test.cpp
+  ${TESTS_DIR}/support/file_bytes.cpp
+  ${TESTS_DIR}/support/temp_folder.cpp
+  ${TESTS_DIR}/support/test_data.cpp)
+target_include_directories(form_logic_windows_tests PRIVATE ${TESTS_DIR}/loader ${TESTS_DIR}/support)
+set_source_files_properties(${TESTS_DIR}/support/temp_folder.cpp TARGET_DIRECTORY form_logic_windows_tests
+  PROPERTIES COMPILE_OPTIONS "-include;${TESTS_DIR}/windows/posix_folders.h")
+target_link_libraries(form_logic_windows_tests PRIVATE tessel_win32_window gtest_main)
+target_link_options(form_logic_windows_tests PRIVATE -static)
+set_target_properties(form_logic_windows_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+add_dependencies(form_logic_windows_tests lzss)
