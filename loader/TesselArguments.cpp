@@ -107,7 +107,9 @@ std::string HelpText()
            "  --version   print the version and exit\n"
            "  --          every argument after it names a file, also one that begins with -\n"
            "\n"
+#ifndef _WIN32
            "Qt's own options (such as -display NAME or -platform NAME) pass to Qt.\n"
+#endif
            "tessel-cli packs and unpacks from the command line without a window.\n";
 }
 

@@ -36,5 +36,13 @@ set(TESSEL_QT_WINDOW_SOURCES
   ${qt_dir}/WindowSystem.cpp
   ${qt_dir}/WindowSystem.h)
 
-# The Win32 windows (Windows).
-set(TESSEL_WIN32_WINDOW_SOURCES)
+# The Win32 windows (Windows); the entry point, loader/win32/Tessel.cpp,
+# and the resources are the program's own.
+set(TESSEL_WIN32_WINDOW_SOURCES
+  ${loader_dir}/win32/Unit1.cpp
+  ${loader_dir}/win32/Unit2.cpp
+  ${loader_dir}/win32/filedrag.cpp
+  ${loader_dir}/win32/TGauge.cpp
+  ${loader_dir}/win32/Dpi.cpp
+  ${loader_dir}/win32/WindowClass.cpp
+  ${loader_dir}/win32/ConsoleText.cpp)
