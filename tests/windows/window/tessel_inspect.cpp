@@ -10,6 +10,8 @@
 // The main window is found by its class "TMForm", its controls by their
 // ids (wherever they lie under it), the log window by its class "TLForm"; texts the other process keeps
 // itself are read with messages, each given a second to be answered.
+#include "Unit1.h"  // the control ids
+
 #include <windows.h>
 
 #include <commctrl.h>
@@ -23,18 +25,6 @@
 #include <vector>
 
 namespace {
-
-// The main window's control ids.
-enum ControlId : int {
-    kFileListBoxId = 101,
-    kBtnDoEncodeId = 102,
-    kLogCheckBoxId = 103,
-    kBtnDoDecodeId = 104,
-    kMergeCheckBoxId = 105,
-    kEditMergeFileNameId = 106,
-    kStateTextId = 108,
-    kStatusBarId = 111,
-};
 
 constexpr UINT kAnswerWithinMs = 1000;
 
