@@ -23,7 +23,7 @@ TEST_PACKAGES=(
   clang
   desktop-file-utils shared-mime-info libxml2-utils dpkg-dev file lintian
   appstream bash-completion zstd pigz
-  xvfb openbox xdotool
+  xvfb openbox xdotool x11-apps x11-utils imagemagick
   weston
 )
 WINDOWS_PACKAGES=(

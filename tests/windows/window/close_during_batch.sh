@@ -15,13 +15,14 @@ desktop_start "$@"
 # thread, so that the batch lasts seconds even on a fast machine.
 mkdir -p "$work/batch" "$work/reference"
 for ((i = 1; i <= 2000; i++)); do echo "line $i before the large file"; done >"$work/batch/a.txt"
-python3 - "$work/batch/part" <<'EOF'
-import random, sys
-words = ["packer ", "window ", "gauge ", "file ", "batch ", "the ", "tessel ", "codec "]
-rng = random.Random(17)
-text = "".join(words[rng.randrange(8)] + chr(48 + rng.randrange(10)) for _ in range((40 << 20) // 8))
-open(sys.argv[1], "w").write(text)
-EOF
+awk 'BEGIN {
+  split("packer window gauge file batch the tessel codec", words, " ")
+  srand(17)
+  for (size = 0; size < 40 * 1048576; size += length(word) + 2) {
+    word = words[int(rand() * 8) + 1]
+    printf "%s %d", word, int(rand() * 10)
+  }
+}' >"$work/batch/part"
 cat "$work/batch/part" "$work/batch/part" "$work/batch/part" "$work/batch/part" >"$work/batch/big.txt"
 rm "$work/batch/part"
 cp "$work/batch/a.txt" "$work/batch/big.txt" "$work/reference/"
