@@ -45,7 +45,7 @@ inspect 10 "encode: disabled" || fail "the window did not stay for the batch to 
 shot closed-during-batch
 inspect 600 gone || fail "Tessel.exe's window is still there after the batch"
 until_true 120 "Tessel.exe to end" test -s "$work/tessel.status" || fail "Tessel.exe did not end"
-[ "$(cat "$work/tessel.status" 2>/dev/null)" = 0 ] || fail "Tessel.exe ended with status $(cat "$work/tessel.status")"
+[ "$(cat "$work/tessel.status" 2>/dev/null)" = 0 ] || fail "Tessel.exe ended with status $(cat "$work/tessel.status" 2>/dev/null)"
 echo "batch and close: $(($(date +%s) - started)) s for $(stat -c %s "$work/batch/big.txt") bytes"
 shot ended
 

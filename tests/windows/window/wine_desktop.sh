@@ -192,7 +192,7 @@ close_tessel() {
   "$x11_desktop" close "$(report_value x11-window)" || fail "could not ask Tessel.exe to close"
   inspect 120 gone || fail "Tessel.exe's window is still there after its close"
   until_true 120 "Tessel.exe to end" test -s "$work/tessel.status" || fail "Tessel.exe did not end"
-  [ "$(cat "$work/tessel.status" 2>/dev/null)" = 0 ] || fail "Tessel.exe ended with status $(cat "$work/tessel.status")"
+  [ "$(cat "$work/tessel.status" 2>/dev/null)" = 0 ] || fail "Tessel.exe ended with status $(cat "$work/tessel.status" 2>/dev/null)"
 }
 
 # The Linux window program on the same display, started in $work/FOLDER
