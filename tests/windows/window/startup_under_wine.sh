@@ -9,6 +9,15 @@ set -uo pipefail
 source "$(dirname "$0")/wine_desktop.sh"
 desktop_start "$@"
 
+# The log window as wide as the main window, right under it, left edges aligned.
+log_window_docked() {
+  inspect 10 || return 1
+  local main_left main_top main_width main_height log_left log_top log_width
+  read -r main_left main_top main_width main_height <<<"$(report_value main-rect)"
+  read -r log_left log_top log_width _ <<<"$(report_value log-rect)"
+  [ "$log_left" = "$main_left" ] && [ "$log_top" = $((main_top + main_height)) ] && [ "$log_width" = "$main_width" ]
+}
+
 banner=("Tessel - LZSS file packer for the Windows desktop" "Made by the Tessel developers"
   "=============================================" "")
 
@@ -16,7 +25,7 @@ banner=("Tessel - LZSS file packer for the Windows desktop" "Made by the Tessel 
 mkdir -p "$work/with"
 start_tessel with
 # The caption is set after the last line is logged.
-if inspect 180 "log: = READY =" "status: = READY =" "!caption: "; then
+if inspect 180 "log: = READY =" "status: = READY =" "!caption: " "main-windows: 1"; then
   shot ready
   report_log >"$work/with.log"
   expected=("${banner[@]}" "LZSS.DLL ready" "Library initial code = VORN_LZSS_CODEC_x86"
@@ -46,7 +55,8 @@ fi
 mkdir -p "$work/alone" "$work/without"
 cp "$bin/Tessel.exe" "$work/alone/"
 start_tessel without "$work/alone/Tessel.exe"
-if inspect 180 "log: recommanded DLL version = 1.3.5" "log-window: shown"; then
+if inspect 180 "log: recommanded DLL version = 1.3.5" "log-window: shown" "encode: disabled" "decode: disabled" \
+  "main-windows: 1"; then
   shot missing-library
   report_log >"$work/without.log"
   printf '%s\n' "${banner[@]}" "Error: Can not load LZSS.DLL file. " "Need LZSS.DLL for encode/decode file." \
@@ -57,9 +67,8 @@ if inspect 180 "log: recommanded DLL version = 1.3.5" "log-window: shown"; then
   expect_reported "decode: disabled"
   expect_reported "log-check: checked"
   expect_reported "status: recommanded DLL version = 1.3.5"
-  read -r main_left main_top main_width main_height <<<"$(report_value main-rect)"
-  read -r log_left log_top log_width _ <<<"$(report_value log-rect)"
-  [ "$log_left" = "$main_left" ] && [ "$log_top" = $((main_top + main_height)) ] && [ "$log_width" = "$main_width" ] ||
+  # The window manager may still be placing the main window's frame.
+  until_true 60 "the log window to hang under the main window" log_window_docked ||
     fail "the log window ($(report_value log-rect)) does not hang under the main window ($(report_value main-rect))"
   # The main window takes no drop.
   : >"$work/without/refused.txt"

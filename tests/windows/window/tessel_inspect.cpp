@@ -264,9 +264,14 @@ void AddDialogs(Report &report, const ProcessWindows &windows, HWND main, HWND l
 Report Look()
 {
     Report report;
-    HWND main = FindWindowW(L"TMForm", nullptr);
-    if (!main)
+    // Every main window there is, shown ones first: one of a program that
+    // is ending may linger beside the next one's.
+    std::vector<HWND> mains;
+    for (HWND window = nullptr; (window = FindWindowExW(nullptr, window, L"TMForm", nullptr));)
+        mains.insert(IsWindowVisible(window) ? mains.begin() : mains.end(), window);
+    if (mains.empty())
         return report;
+    HWND main = mains.front();
     report.found = true;
     Asker ask;
     ProcessWindows windows;
@@ -276,6 +281,8 @@ Report Look()
     for (HWND window : windows.windows)
         if (ClassOf(window) == L"TLForm")
             log = window;
+    report.Add("main-windows", std::to_string(mains.size()));
+    report.Add("process", std::to_string(windows.process));
     AddMainWindow(report, ask, main);
     if (log)
         AddLogWindow(report, ask, log);

@@ -200,10 +200,14 @@ close_tessel() {
 # window's X id in $linux_main, its log window's in $linux_log.
 start_linux_tessel() {
   local folder=$1 program=$2
-  (cd "$work/$folder" && exec "$program") >"$work/linux.out" 2>&1 &
+  # On this display, whatever platform the suite runs the Qt tests on.
+  (cd "$work/$folder" && exec env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY "$program") >"$work/linux.out" 2>&1 &
   linux_pid=$!
   until_true 60 "the Linux window" sh -c \
-    "xdotool search --all --onlyvisible --pid $linux_pid --name '^Tessel v1' >'$work/linux-main'" || return 1
+    "xdotool search --all --onlyvisible --pid $linux_pid --name '^Tessel v1' >'$work/linux-main'" || {
+    cat "$work/linux.out"
+    return 1
+  }
   linux_main=$(head -1 "$work/linux-main")
   xdotool mousemove --window "$linux_main" 150 176 click 1
   until_true 60 "the Linux log window" sh -c \
