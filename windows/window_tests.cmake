@@ -7,7 +7,7 @@
 # main build, made once for both architectures.
 if(NOT TARGET x11_desktop AND TESSEL_XCB_LIBRARY AND TESSEL_XCB_INCLUDE_DIR)
   add_executable(x11_desktop ${TESSEL_ROOT}/tests/windows/window/x11_desktop.cpp)
-  target_include_directories(x11_desktop PRIVATE ${TESSEL_XCB_INCLUDE_DIR})
+  target_include_directories(x11_desktop PRIVATE ${TESSEL_XCB_INCLUDE_DIR} ${TESSEL_ROOT}/tests/support)
   target_link_libraries(x11_desktop PRIVATE ${TESSEL_XCB_LIBRARY})
 endif()
 if(TARGET x11_desktop)

@@ -5,6 +5,8 @@
 
 #include "outside_helpers.h"
 #include "run_process.h"
+#include "x11_connection.h"
+#include "xdnd_source.h"
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
@@ -40,35 +42,17 @@ inline std::string FreeDisplayNumber()
 // their properties and ask one to close as a window manager's close does.
 class XClient {
 public:
-    explicit XClient(const std::string &display) : connection_(xcb_connect(display.c_str(), nullptr))
+    explicit XClient(const std::string &display) : x_(display.c_str())
     {
-        if (!xcb_connection_has_error(connection_))
-            root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        if (x_.Connected()) {
+            connection_ = x_.Get();
+            root_ = &x_.Screen();
+        }
     }
-    ~XClient() { xcb_disconnect(connection_); }
     bool Connected() const { return root_ != nullptr; }
 
-    xcb_atom_t Atom(const char *name)
-    {
-        xcb_intern_atom_reply_t *reply =
-            xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, uint16_t(strlen(name)), name), nullptr);
-        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        free(reply);
-        return atom;
-    }
-
-    std::string Property(xcb_window_t window, xcb_atom_t property)
-    {
-        xcb_get_property_reply_t *reply = xcb_get_property_reply(
-            connection_, xcb_get_property(connection_, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 4096),
-            nullptr);
-        std::string value;
-        if (reply)
-            value.assign(static_cast<const char *>(xcb_get_property_value(reply)),
-                         size_t(xcb_get_property_value_length(reply)));
-        free(reply);
-        return value;
-    }
+    xcb_atom_t Atom(const char *name) { return x_.Atom(name); }
+    std::string Property(xcb_window_t window, xcb_atom_t property) { return x_.Property(window, property); }
 
     std::string Name(xcb_window_t window) { return Property(window, Atom("_NET_WM_NAME")); }
 
@@ -143,38 +127,16 @@ public:
     bool WindowManagerRuns() { return !Property(root_->root, Atom("_NET_SUPPORTING_WM_CHECK")).empty(); }
 
     // What a window manager sends when the user clicks the frame's close button.
-    void AskToClose(xcb_window_t window) { Send(window, Atom("WM_PROTOCOLS"), {Atom("WM_DELETE_WINDOW"), XCB_CURRENT_TIME, 0, 0, 0}); }
+    void AskToClose(xcb_window_t window) { x_.AskToClose(window); }
 
     // Drags a file over the window, from outside, the way a file manager
     // does (XDND), to a point given relative to the window, and returns
     // whether the window would take it there.
     bool DragAcceptedAt(xcb_window_t window, int x, int y)
     {
-        xcb_translate_coordinates_reply_t *place = xcb_translate_coordinates_reply(
-            connection_, xcb_translate_coordinates(connection_, window, root_->root, int16_t(x), int16_t(y)), nullptr);
-        if (!place)
-            return false;
-        const uint32_t root_point = uint32_t(place->dst_x) << 16 | uint32_t(place->dst_y);
-        free(place);
-        const xcb_window_t source = xcb_generate_id(connection_);
-        xcb_create_window(connection_, 0, source, root_->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, 0, 0,
-                          nullptr);
-        xcb_set_selection_owner(connection_, source, Atom("XdndSelection"), XCB_CURRENT_TIME);
-        Send(window, Atom("XdndEnter"), {source, 5u << 24, Atom("text/uri-list"), 0, 0});
-        Send(window, Atom("XdndPosition"), {source, 0, root_point, XCB_CURRENT_TIME, Atom("XdndActionCopy")});
-        std::optional<bool> accepted;
-        WaitFor([&] {
-            while (xcb_generic_event_t *event = xcb_poll_for_event(connection_)) {
-                const auto *message = reinterpret_cast<xcb_client_message_event_t *>(event);
-                if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE && message->type == Atom("XdndStatus"))
-                    accepted = message->data.data32[1] & 1;
-                free(event);
-            }
-            return accepted.has_value();
-        }, 5);
-        Send(window, Atom("XdndLeave"), {source, 0, 0, 0, 0});
-        xcb_destroy_window(connection_, source);
-        xcb_flush(connection_);
+        x11desktop::XdndSource source(x_);
+        const std::optional<bool> accepted = source.Enter(window, x, y, 5);
+        source.Leave(window);
         return accepted.value_or(false);
     }
 
@@ -192,7 +154,7 @@ public:
         std::vector<uint32_t> serials;
         const xcb_atom_t protocols = Atom("WM_PROTOCOLS");
         const xcb_atom_t ping = Atom("_NET_WM_PING");
-        while (xcb_generic_event_t *event = xcb_poll_for_event(connection_)) {
+        while (xcb_generic_event_t *event = x_.NextEvent(0)) {
             const auto *message = reinterpret_cast<xcb_client_message_event_t *>(event);
             if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE && message->type == protocols &&
                 message->data.data32[0] == ping && message->window == root_->root)
@@ -278,20 +240,11 @@ private:
         xcb_change_window_attributes(connection_, root_->root, XCB_CW_EVENT_MASK, &mask);
     }
 
-    void Send(xcb_window_t window, xcb_atom_t type, std::array<uint32_t, 5> data)
-    {
-        xcb_client_message_event_t message = {};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = window;
-        message.type = type;
-        std::copy(data.begin(), data.end(), message.data.data32);
-        xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&message));
-        xcb_flush(connection_);
-    }
+    void Send(xcb_window_t window, xcb_atom_t type, std::array<uint32_t, 5> data) { x_.Send(window, type, data); }
 
-    xcb_connection_t *connection_;
-    xcb_screen_t *root_ = nullptr;
+    x11desktop::Connection x_;
+    xcb_connection_t *connection_ = nullptr;
+    const xcb_screen_t *root_ = nullptr;
     bool watching_root_ = false;
 };
 

@@ -1,5 +1,7 @@
-// A client of the X server of DISPLAY, enough to find a program's window
-// by its name, send it the messages a desktop sends, and read a selection.
+// A client of an X server (DISPLAY's unless named), enough to find a
+// program's window by its name, send it the messages a desktop sends, and
+// read a selection; the tests that look at the window programs from
+// outside use it.
 #pragma once
 
 #include <xcb/xcb.h>
@@ -16,7 +18,7 @@ namespace x11desktop {
 
 class Connection {
 public:
-    Connection() : connection_(xcb_connect(nullptr, nullptr))
+    explicit Connection(const char *display = nullptr) : connection_(xcb_connect(display, nullptr))
     {
         if (!xcb_connection_has_error(connection_))
             screen_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
@@ -28,6 +30,7 @@ public:
     bool Connected() const { return screen_ != nullptr; }
     xcb_connection_t *Get() const { return connection_; }
     xcb_window_t Root() const { return screen_->root; }
+    const xcb_screen_t &Screen() const { return *screen_; }
 
     xcb_atom_t Atom(const char *name)
     {
