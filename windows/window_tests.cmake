@@ -18,29 +18,22 @@ endif()
 
 set(window_test_dir ${TESSEL_ROOT}/tests/windows/window)
 set(window_test_arguments ${window_x11_desktop} ${WINDOWS_RUN} ${WINDOWS_WINE_PREFIX} ${arch} ${bin_${arch}})
-add_test(NAME windows.${arch}.window_startup_under_wine
-  COMMAND ${window_test_dir}/startup_under_wine.sh ${window_test_arguments})
-set_tests_properties(windows.${arch}.window_startup_under_wine PROPERTIES
-  SKIP_RETURN_CODE 77 FIXTURES_REQUIRED windows_wine TIMEOUT 900)
-
-# The same drop, Do Encode and Do Decode on Tessel.exe and on the Linux
+# The start-up with and without LZSS.DLL, and a close from the frame during
+# a batch of a large file.
+set(window_tests startup_under_wine close_during_batch)
+# The same drops, clicks and save dialog on Tessel.exe and on the Linux
 # window program: the same files and the same log. Only the main build has
 # the Linux program.
-if(TARGET Tessel)
-  add_test(NAME windows.${arch}.window_batch_as_on_linux
-    COMMAND ${window_test_dir}/batch_as_on_linux.sh ${window_test_arguments} $<TARGET_FILE_DIR:Tessel>)
-  set_tests_properties(windows.${arch}.window_batch_as_on_linux PROPERTIES
+set(window_tests_as_on_linux batch_as_on_linux merge_as_on_linux)
+foreach(name ${window_tests} ${window_tests_as_on_linux})
+  set(arguments ${window_test_arguments})
+  if(name IN_LIST window_tests_as_on_linux)
+    if(NOT TARGET Tessel)
+      continue()
+    endif()
+    list(APPEND arguments $<TARGET_FILE_DIR:Tessel>)
+  endif()
+  add_test(NAME windows.${arch}.window_${name} COMMAND ${window_test_dir}/${name}.sh ${arguments})
+  set_tests_properties(windows.${arch}.window_${name} PROPERTIES
     SKIP_RETURN_CODE 77 FIXTURES_REQUIRED windows_wine TIMEOUT 900)
-endif()
-if(TARGET Tessel)
-  add_test(NAME windows.${arch}.window_merge_as_on_linux
-    COMMAND ${window_test_dir}/merge_as_on_linux.sh ${window_test_arguments} $<TARGET_FILE_DIR:Tessel>)
-  set_tests_properties(windows.${arch}.window_merge_as_on_linux PROPERTIES
-    SKIP_RETURN_CODE 77 FIXTURES_REQUIRED windows_wine TIMEOUT 900)
-endif()
-
-# A close from the frame during a batch of a large file.
-add_test(NAME windows.${arch}.window_close_during_batch
-  COMMAND ${window_test_dir}/close_during_batch.sh ${window_test_arguments})
-set_tests_properties(windows.${arch}.window_close_during_batch PROPERTIES
-  SKIP_RETURN_CODE 77 FIXTURES_REQUIRED windows_wine TIMEOUT 900)
+endforeach()

@@ -73,15 +73,12 @@ started=$(date +%s)
 start_linux_tessel linux "$linux_bin/Tessel" || fail "the Linux window program did not start"
 shot linux-ready
 mapfile -t dropped < <(on_side linux enc "${files[@]}")
-(cd "$work" && "$x11_desktop" drop "$linux_main" 100 50 "${dropped[@]}") || fail "the drop on the Linux window failed"
+drop_on_linux_tessel "${dropped[@]}" || fail "the Linux window took no drop"
 xdotool mousemove --window "$linux_main" 68 148 click 1
 read_linux_log_until "$encode_lines" || fail "the Linux encode batch did not log as many lines"
 cp "${packed[@]/#/$work/linux/enc/}" "$work/linux/dec/"
 mapfile -t dropped < <(on_side linux dec "${packed[@]}")
-# A drop is refused until the batch has ended.
-until_true 120 "the Linux window to take a drop again" \
-  sh -c 'cd "$1" && shift && exec "$@"' sh "$work" "$x11_desktop" drop "$linux_main" 100 50 "${dropped[@]}" ||
-  fail "the Linux window took no drop after its encode batch"
+drop_on_linux_tessel "${dropped[@]}" || fail "the Linux window took no drop after its encode batch"
 xdotool mousemove --window "$linux_main" 192 148 click 1
 read_linux_log_until "$(grep -c '' "$work/windows.log")" || fail "the Linux decode batch did not log as many lines"
 shot linux-decoded

@@ -68,9 +68,7 @@ type_into_save_dialog "xdotool search --all --onlyvisible --pid $linux_pid --nam
 until_true 60 "the Linux save dialog to close" \
   sh -c "! xdotool search --all --onlyvisible --pid $linux_pid --name '^Save to'" || fail "the save dialog stays"
 mapfile -t dropped < <(on_side linux "${files[@]}")
-until_true 120 "the Linux window to take the drop" \
-  sh -c 'cd "$1" && shift && exec "$@"' sh "$work" "$x11_desktop" drop "$linux_main" 100 50 "${dropped[@]}" ||
-  fail "the Linux window took no drop"
+drop_on_linux_tessel "${dropped[@]}" || fail "the Linux window took no drop"
 xdotool mousemove --window "$linux_main" 68 148 click 1
 read_linux_log_until "$(grep -c '' "$work/windows.log")" || fail "the Linux merged batch did not log as many lines"
 shot linux-merged

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the tests of Tessel.exe under Wine on an X server of their
 # own: an Xvfb with openbox, a copy of the build's Wine prefix with a
 # wineserver of its own, Tessel.exe started there and looked at through
@@ -231,6 +232,13 @@ read_linux_log_until() {
     xdotool key ctrl+a
     "$x11_desktop" selection >"$work/linux.log" 2>/dev/null
   done
+}
+
+# Drops files, given relative to $work, on the Linux main window, once it
+# takes them: it refuses a drop until its batch has ended.
+drop_on_linux_tessel() {
+  until_true 120 "the Linux window to take the drop" \
+    sh -c 'cd "$1" && shift && exec "$@"' sh "$work" "$x11_desktop" drop "$linux_main" 100 50 "$@"
 }
 
 # Ends the Linux window program from its frame.
