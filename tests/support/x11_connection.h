@@ -23,7 +23,12 @@ public:
         if (!xcb_connection_has_error(connection_))
             screen_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
     }
-    ~Connection() { xcb_disconnect(connection_); }
+    ~Connection()
+    {
+        for (xcb_generic_event_t *event : pending_)
+            free(event);
+        xcb_disconnect(connection_);
+    }
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
@@ -104,7 +109,9 @@ public:
     // button, with the server's time as it sends it.
     void AskToClose(xcb_window_t window)
     {
-        const xcb_timestamp_t time = ServerTime(MakeWindow());
+        const xcb_window_t clock = MakeWindow();
+        const xcb_timestamp_t time = ServerTime(clock);
+        xcb_destroy_window(connection_, clock);
         Send(window, Atom("WM_PROTOCOLS"), {Atom("WM_DELETE_WINDOW"), time, 0, 0, 0});
     }
 
