@@ -73,6 +73,45 @@ void PumpUntilQuiet()
             DispatchMessageW(&message);
 }
 
+std::wstring FolderOf(const std::wstring &path)
+{
+    return path.substr(0, path.find_last_of(L"\\/"));
+}
+
+std::wstring ModulePath(HMODULE module)
+{
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(module, path, MAX_PATH);
+    return path;
+}
+
+// A program unpacked from the zip runs from a folder such as Downloads,
+// where anything may have put a DLL of the rich edit's name: the log
+// window's memo is taken from the system's folder all the same. (The
+// first log window of the process loads it, so this runs before the tests
+// that create one.)
+TEST(LogWindowLibrary, RichEditComesFromTheSystemFolderNotTheProgramsOwn)
+{
+    const std::wstring folder = FolderOf(ModulePath(nullptr));
+    const std::wstring planted = folder + L"\\Msftedit.dll";
+    if (GetModuleHandleW(L"Msftedit.dll"))
+        GTEST_SKIP() << "the rich edit was loaded before this test";
+    if (!CopyFileW((folder + L"\\LZSS.DLL").c_str(), planted.c_str(), FALSE))
+        GTEST_SKIP() << "no LZSS.DLL beside the test program to plant as Msftedit.dll";
+    {
+        TLForm log{nullptr};
+        HMODULE rich_edit = GetModuleHandleW(L"Msftedit.dll");
+        ASSERT_NE(rich_edit, nullptr);
+        wchar_t system[MAX_PATH] = {};
+        GetSystemDirectoryW(system, MAX_PATH);
+        EXPECT_EQ(_wcsicmp(FolderOf(ModulePath(rich_edit)).c_str(), system), 0) << ModulePath(rich_edit).c_str();
+        EXPECT_EQ(_wcsicmp(ClassOf(GetDlgItem(log.Handle(), kLogEditId)).c_str(), L"RICHEDIT50W"), 0);
+    }
+    if (HMODULE wrong = GetModuleHandleW(planted.c_str()))
+        FreeLibrary(wrong);  // so that the planted file can go
+    DeleteFileW(planted.c_str());
+}
+
 class Win32WindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
