@@ -220,6 +220,27 @@ TEST_F(Win32WindowTest, LoggedLinesReachTheMemoAndTheStatusBarAndDeleteEmptiesTh
     EXPECT_STREQ(status, L"third");
 }
 
+// What a running batch serves: paint, and nothing posted. The user's
+// clicks and keys and a posted close wait for the message loop.
+TEST_F(Win32WindowTest, ServingDuringABatchPaintsAndLeavesPostedMessagesQueued)
+{
+    ShowWindow(form.Handle(), SW_SHOWNOACTIVATE);
+    PumpUntilQuiet();
+    HWND button = Control(kBtnDoEncodeId);
+    const UINT posted[] = {WM_CLOSE, WM_LBUTTONDOWN, WM_KEYDOWN, WM_APP + 7};
+    for (UINT message : posted)
+        PostMessageW(message == WM_CLOSE ? form.Handle() : button, message, 0, 0);
+    InvalidateRect(form.Handle(), nullptr, TRUE);
+    form.ServeWindowSystem();
+    RECT unpainted;
+    EXPECT_FALSE(GetUpdateRect(form.Handle(), &unpainted, FALSE));
+    for (UINT message : posted) {
+        MSG queued;
+        EXPECT_TRUE(PeekMessageW(&queued, nullptr, message, message, PM_REMOVE)) << message;
+    }
+    EXPECT_TRUE(IsWindow(form.Handle()));
+}
+
 TEST_F(Win32WindowTest, DeleteInTheListRemovesTheSelectedItem)
 {
     form.Logic().FileDragDrop({"C:\\a", "C:\\b&c"});
