@@ -100,6 +100,27 @@ LRESULT CALLBACK GroupBoxProc(HWND box, UINT message, WPARAM wparam, LPARAM lpar
     return DefSubclassProc(box, message, wparam, lparam);
 }
 
+// A key held with Alt reaches the list as WM_SYSKEYDOWN, for which the
+// list asks its owner nothing: Delete is handed to the logic here, as the
+// owner's WM_VKEYTOITEM hands it without Alt.
+LRESULT CALLBACK ListBoxProc(HWND list, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR form)
+{
+    switch (message) {
+    case WM_SYSKEYDOWN:
+        if (wparam == VK_DELETE) {
+            reinterpret_cast<TMForm *>(form)->Logic().FileListBoxKeyDown(int(wparam));
+            return 0;
+        }
+        break;
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(list, ListBoxProc, 0);
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(list, message, wparam, lparam);
+}
+
 std::wstring Wide(const std::string &text)
 {
     std::wstring wide;
@@ -251,6 +272,7 @@ void TMForm::CreateControls()
                                 WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS |
                                     LBS_NOTIFY | LBS_WANTKEYBOARDINPUT | LBS_NOINTEGRALHEIGHT,
                                 WS_EX_CLIENTEDGE, kFileListBoxId);
+    SetWindowSubclass(FileListBox, ListBoxProc, 0, reinterpret_cast<DWORD_PTR>(this));
     BtnDoEncode = CreateControl(window_, L"BUTTON", L"Do Encode", WS_TABSTOP | BS_PUSHBUTTON, 0, kBtnDoEncodeId);
     LogCheckBox = CreateControl(window_, L"BUTTON", L"View log. messages.", WS_TABSTOP | BS_AUTOCHECKBOX, 0,
                                 kLogCheckBoxId);

@@ -176,7 +176,8 @@ LRESULT TLForm::Receive(UINT message, WPARAM wparam, LPARAM lparam)
         const auto *header = reinterpret_cast<const NMHDR *>(lparam);
         if (header->hwndFrom == LogEdit && header->code == EN_MSGFILTER) {
             const auto *filter = reinterpret_cast<const MSGFILTER *>(lparam);
-            if (filter->msg == WM_KEYDOWN)
+            // With Alt held the key comes as WM_SYSKEYDOWN.
+            if (filter->msg == WM_KEYDOWN || filter->msg == WM_SYSKEYDOWN)
                 LogEditKeyDown(int(filter->wParam));
         }
         return 0;

@@ -241,6 +241,21 @@ TEST_F(Win32WindowTest, ServingDuringABatchPaintsAndLeavesPostedMessagesQueued)
     EXPECT_TRUE(IsWindow(form.Handle()));
 }
 
+// With Alt held the key comes as WM_SYSKEYDOWN; Delete is Delete all the same.
+TEST_F(Win32WindowTest, DeleteWithAltHeldRemovesTheSelectedItemAndEmptiesTheLog)
+{
+    constexpr LPARAM kAltDown = LPARAM(1) << 29;
+    form.Logic().FileDragDrop({"C:\\a", "C:\\b"});
+    HWND list = Control(kFileListBoxId);
+    SendMessageW(list, LB_SETCURSEL, 0, 0);
+    SendMessageW(list, WM_SYSKEYDOWN, VK_DELETE, kAltDown);
+    ASSERT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 1);
+    EXPECT_EQ(form.ItemText(0), "C:\\b");
+    ASSERT_GT(GetWindowTextLengthW(Memo()), 0);
+    SendMessageW(Memo(), WM_SYSKEYDOWN, VK_DELETE, kAltDown);
+    EXPECT_EQ(GetWindowTextLengthW(Memo()), 0);
+}
+
 TEST_F(Win32WindowTest, DeleteInTheListRemovesTheSelectedItem)
 {
     form.Logic().FileDragDrop({"C:\\a", "C:\\b&c"});
