@@ -4,6 +4,7 @@
 #include "OpenWithPaths.h"
 #include "PackingJobs.h"
 #include "TGauge.h"
+#include "TesselArguments.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -42,6 +43,18 @@ INSTANTIATE_TEST_SUITE_P(
                       // Rooted on the working folder's drive.
                       PathCase{{"\\top\\f", "/top/g"}, "E:\\work", {"E:\\top\\f", "E:/top/g"}},
                       PathCase{{"", "f"}, "", {}}));
+
+// Qt's options mean nothing to Tessel.exe: taken as options, they would
+// swallow the file named after them.
+TEST(WindowsCommandLine, QtsOptionsAreUnknownOptions)
+{
+    for (const std::vector<std::string> &arguments : std::vector<std::vector<std::string>>{
+             {"-style", "a.txt"}, {"--display", "b.lzs"}, {"-reverse"}, {"-geometry"}}) {
+        const TCommandLine command = ReadCommandLine(arguments, "C:\\work");
+        EXPECT_EQ(command.kind, TCommandKind::UsageError) << arguments[0];
+        EXPECT_EQ(command.error, "unknown option " + arguments[0]);
+    }
+}
 
 std::wstring ClassOf(HWND window)
 {
