@@ -382,6 +382,11 @@ void TMForm::ApplyDpi(int dpi)
     Gauge1->SetFont(font_);
     Gauge2->SetFont(font_);
     SendMessageW(FileListBox, LB_SETITEMHEIGHT, 0, ScaledToDpi(kItemHeight, dpi_));
+    // The items' widths change with the font: the sideways extent is measured again.
+    list_extent_ = 0;
+    SendMessageW(FileListBox, LB_SETHORIZONTALEXTENT, 0, 0);
+    for (int index = 0; index < ItemCount(); index++)
+        WidenListForText(Wide(ItemText(index)));
     const SIZE frame = FrameSize();
     SetWindowPos(window_, nullptr, 0, 0, frame.cx, frame.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -269,6 +269,21 @@ TEST_F(Win32WindowTest, DeleteWithAltHeldRemovesTheSelectedItemAndEmptiesTheLog)
     EXPECT_EQ(GetWindowTextLengthW(Memo()), 0);
 }
 
+// On a monitor of twice the resolution the font is twice as wide: the
+// list still scrolls sideways to the end of its widest item.
+TEST_F(Win32WindowTest, ListScrollsToTheEndOfItsWidestItemAfterTheResolutionChanged)
+{
+    HWND list = Control(kFileListBoxId);
+    form.Logic().FileDragDrop({"C:\\" + std::string(120, 'w') + ".txt"});
+    const LRESULT at_96 = SendMessageW(list, LB_GETHORIZONTALEXTENT, 0, 0);
+    ASSERT_GT(at_96, 0);
+    RECT suggested;
+    GetWindowRect(form.Handle(), &suggested);
+    SendMessageW(form.Handle(), 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(192, 192),
+                 reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_GT(SendMessageW(list, LB_GETHORIZONTALEXTENT, 0, 0), at_96 * 3 / 2);
+}
+
 TEST_F(Win32WindowTest, DeleteInTheListRemovesTheSelectedItem)
 {
     form.Logic().FileDragDrop({"C:\\a", "C:\\b&c"});
