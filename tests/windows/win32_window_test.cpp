@@ -56,6 +56,28 @@ TEST(WindowsCommandLine, QtsOptionsAreUnknownOptions)
     }
 }
 
+// The name the desktop shows for the running program (Task Manager, the
+// taskbar's group) is the version resource's description: the
+// application's title, "Tessel".
+TEST(WindowsProgram, DesktopShowsTheProgramAsTessel)
+{
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring program(self);
+    program = program.substr(0, program.find_last_of(L"\\/") + 1) + L"Tessel.exe";
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(program.c_str(), &ignored);
+    if (size == 0)
+        GTEST_SKIP() << "no Tessel.exe beside the test program";
+    std::vector<char> info(size);
+    ASSERT_TRUE(GetFileVersionInfoW(program.c_str(), 0, size, info.data()));
+    wchar_t *description = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(info.data(), L"\\StringFileInfo\\040904E4\\FileDescription",
+                               reinterpret_cast<void **>(&description), &length));
+    EXPECT_STREQ(description, L"Tessel");
+}
+
 std::wstring ClassOf(HWND window)
 {
     wchar_t name[64] = {};
