@@ -3,6 +3,7 @@
 #include "PackLog.h"
 #include "Unit2.h"
 #include "WindowClass.h"
+#include "win32/EndWithCleanup.h"
 #include "win32/SystemPath.h"
 
 #include <commctrl.h>
@@ -240,6 +241,20 @@ LRESULT TMForm::Receive(UINT message, WPARAM wparam, LPARAM lparam)
         return 0;
     case WM_CLOSE:
         logic_.CloseQuery();
+        return 0;
+    // The session ends (sign-out, shutdown). Asked while a batch runs, the
+    // program says it is busy and asks the system to wait; when the system
+    // ends the session all the same, the batch's temporaries go with it
+    // and the files that stood before stay as they were.
+    case WM_QUERYENDSESSION:
+        if (!logic_.BatchRunning())
+            return TRUE;
+        ShutdownBlockReasonCreate(window_, L"Tessel is writing a packed file.");
+        return FALSE;
+    case WM_ENDSESSION:
+        if (wparam && logic_.BatchRunning())
+            RemoveTemporariesAndExit();
+        ShutdownBlockReasonDestroy(window_);
         return 0;
     case WM_DESTROY:
         logic_.FormDestroy();
