@@ -12,6 +12,12 @@
 
 namespace {
 
+#ifdef _WIN32
+// The Win32 window has no Qt to pass options to: each is an unknown option,
+// not one that takes the file named after it for its value.
+constexpr std::array<std::string_view, 0> kQtOptionsWithValue = {};
+constexpr std::array<std::string_view, 0> kQtFlags = {};
+#else
 // The options QApplication and its X11 and Wayland platforms take out of
 // argv, in their one-dash spelling (Qt takes two dashes too).
 constexpr std::array<std::string_view, 16> kQtOptionsWithValue = {
@@ -19,6 +25,7 @@ constexpr std::array<std::string_view, 16> kQtOptionsWithValue = {
     "qwindowtitle", "session", "style", "stylesheet", "display", "name", "title", "geometry", "visual", "im"};
 constexpr std::array<std::string_view, 6> kQtFlags = {"reverse", "widgetcount", "nograb", "dograb", "sync",
                                                       "testability"};
+#endif
 
 // The option's name without its dash or dashes.
 std::string_view QtOptionName(std::string_view argument)

@@ -3,6 +3,7 @@
 #include "PackLog.h"
 #include "Unit2.h"
 #include "WindowClass.h"
+#include "win32/EndWithCleanup.h"
 #include "win32/SystemPath.h"
 
 #include <commctrl.h>
@@ -98,6 +99,27 @@ LRESULT CALLBACK GroupBoxProc(HWND box, UINT message, WPARAM wparam, LPARAM lpar
         break;
     }
     return DefSubclassProc(box, message, wparam, lparam);
+}
+
+// A key held with Alt reaches the list as WM_SYSKEYDOWN, for which the
+// list asks its owner nothing: Delete is handed to the logic here, as the
+// owner's WM_VKEYTOITEM hands it without Alt.
+LRESULT CALLBACK ListBoxProc(HWND list, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR form)
+{
+    switch (message) {
+    case WM_SYSKEYDOWN:
+        if (wparam == VK_DELETE) {
+            reinterpret_cast<TMForm *>(form)->Logic().FileListBoxKeyDown(int(wparam));
+            return 0;
+        }
+        break;
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(list, ListBoxProc, 0);
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(list, message, wparam, lparam);
 }
 
 std::wstring Wide(const std::string &text)
@@ -220,6 +242,20 @@ LRESULT TMForm::Receive(UINT message, WPARAM wparam, LPARAM lparam)
     case WM_CLOSE:
         logic_.CloseQuery();
         return 0;
+    // The session ends (sign-out, shutdown). Asked while a batch runs, the
+    // program says it is busy and asks the system to wait; when the system
+    // ends the session all the same, the batch's temporaries go with it
+    // and the files that stood before stay as they were.
+    case WM_QUERYENDSESSION:
+        if (!logic_.BatchRunning())
+            return TRUE;
+        ShutdownBlockReasonCreate(window_, L"Tessel is writing a packed file.");
+        return FALSE;
+    case WM_ENDSESSION:
+        if (wparam && logic_.BatchRunning())
+            RemoveTemporariesAndExit();
+        ShutdownBlockReasonDestroy(window_);
+        return 0;
     case WM_DESTROY:
         logic_.FormDestroy();
         // The drop target lets go of the window while it is still whole.
@@ -251,6 +287,7 @@ void TMForm::CreateControls()
                                 WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS |
                                     LBS_NOTIFY | LBS_WANTKEYBOARDINPUT | LBS_NOINTEGRALHEIGHT,
                                 WS_EX_CLIENTEDGE, kFileListBoxId);
+    SetWindowSubclass(FileListBox, ListBoxProc, 0, reinterpret_cast<DWORD_PTR>(this));
     BtnDoEncode = CreateControl(window_, L"BUTTON", L"Do Encode", WS_TABSTOP | BS_PUSHBUTTON, 0, kBtnDoEncodeId);
     LogCheckBox = CreateControl(window_, L"BUTTON", L"View log. messages.", WS_TABSTOP | BS_AUTOCHECKBOX, 0,
                                 kLogCheckBoxId);
@@ -360,6 +397,11 @@ void TMForm::ApplyDpi(int dpi)
     Gauge1->SetFont(font_);
     Gauge2->SetFont(font_);
     SendMessageW(FileListBox, LB_SETITEMHEIGHT, 0, ScaledToDpi(kItemHeight, dpi_));
+    // The items' widths change with the font: the sideways extent is measured again.
+    list_extent_ = 0;
+    SendMessageW(FileListBox, LB_SETHORIZONTALEXTENT, 0, 0);
+    for (int index = 0; index < ItemCount(); index++)
+        WidenListForText(Wide(ItemText(index)));
     const SIZE frame = FrameSize();
     SetWindowPos(window_, nullptr, 0, 0, frame.cx, frame.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

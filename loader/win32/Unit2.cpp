@@ -5,6 +5,7 @@
 #include "win32/SystemPath.h"
 
 #include <richedit.h>
+#include <string>
 
 TLForm *LForm = nullptr;
 const wchar_t kLogWindowClass[] = L"TLForm";
@@ -13,14 +14,27 @@ namespace {
 
 constexpr int kDeleteKey = 46;
 
+// A library of the system's, from the system's folder only: by its name
+// alone it would be looked for first in the program's folder, which for a
+// program unpacked from the zip may be Downloads or any folder others write to.
+HMODULE SystemLibrary(const wchar_t *name)
+{
+    wchar_t folder[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return nullptr;
+    const std::wstring path = std::wstring(folder, length) + L"\\" + name;
+    return LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+}
+
 // Msftedit.dll's rich edit (RICHEDIT50W); where it is missing, the older
 // one of Riched20.dll.
 const wchar_t *RichEditClass()
 {
     static const wchar_t *name = [] {
-        if (LoadLibraryW(L"Msftedit.dll"))
+        if (SystemLibrary(L"Msftedit.dll"))
             return L"RICHEDIT50W";
-        LoadLibraryW(L"Riched20.dll");
+        SystemLibrary(L"Riched20.dll");
         return RICHEDIT_CLASSW;
     }();
     return name;
@@ -162,7 +176,8 @@ LRESULT TLForm::Receive(UINT message, WPARAM wparam, LPARAM lparam)
         const auto *header = reinterpret_cast<const NMHDR *>(lparam);
         if (header->hwndFrom == LogEdit && header->code == EN_MSGFILTER) {
             const auto *filter = reinterpret_cast<const MSGFILTER *>(lparam);
-            if (filter->msg == WM_KEYDOWN)
+            // With Alt held the key comes as WM_SYSKEYDOWN.
+            if (filter->msg == WM_KEYDOWN || filter->msg == WM_SYSKEYDOWN)
                 LogEditKeyDown(int(filter->wParam));
         }
         return 0;

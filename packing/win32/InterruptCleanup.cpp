@@ -4,6 +4,7 @@
 // forget: a note's buffer is kept for the next path noted in it and never
 // freed.
 #include "InterruptCleanup.h"
+#include "win32/EndWithCleanup.h"
 #include "win32/TemporaryNotes.h"
 #include "win32/ViewsAtExit.h"
 
@@ -33,10 +34,8 @@ Note notes[kNotes];
 // A temporary is opened with FILE_SHARE_DELETE, so that it can be deleted
 // while a job's thread still writes it: the name goes when the process's
 // handles close, at its end.
-BOOL WINAPI RemoveTemporariesAndEnd(DWORD event)
+void RemoveNotedTemporaries()
 {
-    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT)
-        return FALSE;
     bool all_gone = true;
     for (Note &note : notes)
         if (note.state.load(std::memory_order_acquire) == kInUse && !DeleteFileW(note.path))
@@ -48,6 +47,13 @@ BOOL WINAPI RemoveTemporariesAndEnd(DWORD event)
             if (note.state.load(std::memory_order_acquire) == kInUse)
                 DeleteFileW(note.path);
     }
+}
+
+BOOL WINAPI RemoveTemporariesAndEnd(DWORD event)
+{
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT)
+        return FALSE;
+    RemoveNotedTemporaries();
     ExitProcess(kInterruptedStatus);
 }
 
@@ -57,6 +63,12 @@ BOOL WINAPI RemoveTemporariesAndEnd(DWORD event)
 // parent's SetConsoleCtrlHandler(nullptr, TRUE)) keeps ignoring it: the
 // handler is still called for Ctrl-Break and the closing console.
 void InstallInterruptCleanup() { SetConsoleCtrlHandler(RemoveTemporariesAndEnd, TRUE); }
+
+void RemoveTemporariesAndExit()
+{
+    RemoveNotedTemporaries();
+    ExitProcess(kInterruptedStatus);
+}
 
 int NoteTemporary(const std::wstring &path)
 {

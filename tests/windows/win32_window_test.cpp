@@ -4,6 +4,7 @@
 #include "OpenWithPaths.h"
 #include "PackingJobs.h"
 #include "TGauge.h"
+#include "TesselArguments.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -43,6 +44,40 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{{"\\top\\f", "/top/g"}, "E:\\work", {"E:\\top\\f", "E:/top/g"}},
                       PathCase{{"", "f"}, "", {}}));
 
+// Qt's options mean nothing to Tessel.exe: taken as options, they would
+// swallow the file named after them.
+TEST(WindowsCommandLine, QtsOptionsAreUnknownOptions)
+{
+    for (const std::vector<std::string> &arguments : std::vector<std::vector<std::string>>{
+             {"-style", "a.txt"}, {"--display", "b.lzs"}, {"-reverse"}, {"-geometry"}}) {
+        const TCommandLine command = ReadCommandLine(arguments, "C:\\work");
+        EXPECT_EQ(command.kind, TCommandKind::UsageError) << arguments[0];
+        EXPECT_EQ(command.error, "unknown option " + arguments[0]);
+    }
+}
+
+// The name the desktop shows for the running program (Task Manager, the
+// taskbar's group) is the version resource's description: the
+// application's title, "Tessel".
+TEST(WindowsProgram, DesktopShowsTheProgramAsTessel)
+{
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring program(self);
+    program = program.substr(0, program.find_last_of(L"\\/") + 1) + L"Tessel.exe";
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(program.c_str(), &ignored);
+    if (size == 0)
+        GTEST_SKIP() << "no Tessel.exe beside the test program";
+    std::vector<char> info(size);
+    ASSERT_TRUE(GetFileVersionInfoW(program.c_str(), 0, size, info.data()));
+    wchar_t *description = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(info.data(), L"\\StringFileInfo\\040904E4\\FileDescription",
+                               reinterpret_cast<void **>(&description), &length));
+    EXPECT_STREQ(description, L"Tessel");
+}
+
 std::wstring ClassOf(HWND window)
 {
     wchar_t name[64] = {};
@@ -71,6 +106,45 @@ void PumpUntilQuiet()
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
         if (message.message != WM_QUIT)
             DispatchMessageW(&message);
+}
+
+std::wstring FolderOf(const std::wstring &path)
+{
+    return path.substr(0, path.find_last_of(L"\\/"));
+}
+
+std::wstring ModulePath(HMODULE module)
+{
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(module, path, MAX_PATH);
+    return path;
+}
+
+// A program unpacked from the zip runs from a folder such as Downloads,
+// where anything may have put a DLL of the rich edit's name: the log
+// window's memo is taken from the system's folder all the same. (The
+// first log window of the process loads it, so this runs before the tests
+// that create one.)
+TEST(LogWindowLibrary, RichEditComesFromTheSystemFolderNotTheProgramsOwn)
+{
+    const std::wstring folder = FolderOf(ModulePath(nullptr));
+    const std::wstring planted = folder + L"\\Msftedit.dll";
+    if (GetModuleHandleW(L"Msftedit.dll"))
+        GTEST_SKIP() << "the rich edit was loaded before this test";
+    if (!CopyFileW((folder + L"\\LZSS.DLL").c_str(), planted.c_str(), FALSE))
+        GTEST_SKIP() << "no LZSS.DLL beside the test program to plant as Msftedit.dll";
+    {
+        TLForm log{nullptr};
+        HMODULE rich_edit = GetModuleHandleW(L"Msftedit.dll");
+        ASSERT_NE(rich_edit, nullptr);
+        wchar_t system[MAX_PATH] = {};
+        GetSystemDirectoryW(system, MAX_PATH);
+        EXPECT_EQ(_wcsicmp(FolderOf(ModulePath(rich_edit)).c_str(), system), 0) << ModulePath(rich_edit).c_str();
+        EXPECT_EQ(_wcsicmp(ClassOf(GetDlgItem(log.Handle(), kLogEditId)).c_str(), L"RICHEDIT50W"), 0);
+    }
+    if (HMODULE wrong = GetModuleHandleW(planted.c_str()))
+        FreeLibrary(wrong);  // so that the planted file can go
+    DeleteFileW(planted.c_str());
 }
 
 class Win32WindowTest : public ::testing::Test {
@@ -179,6 +253,57 @@ TEST_F(Win32WindowTest, LoggedLinesReachTheMemoAndTheStatusBarAndDeleteEmptiesTh
     EXPECT_EQ(GetWindowTextLengthW(Memo()), 0);
     SendMessageW(Control(kStatusBarId), SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(status));
     EXPECT_STREQ(status, L"third");
+}
+
+// What a running batch serves: paint, and nothing posted. The user's
+// clicks and keys and a posted close wait for the message loop.
+TEST_F(Win32WindowTest, ServingDuringABatchPaintsAndLeavesPostedMessagesQueued)
+{
+    ShowWindow(form.Handle(), SW_SHOWNOACTIVATE);
+    PumpUntilQuiet();
+    HWND button = Control(kBtnDoEncodeId);
+    const UINT posted[] = {WM_CLOSE, WM_LBUTTONDOWN, WM_KEYDOWN, WM_APP + 7};
+    for (UINT message : posted)
+        PostMessageW(message == WM_CLOSE ? form.Handle() : button, message, 0, 0);
+    InvalidateRect(form.Handle(), nullptr, TRUE);
+    form.ServeWindowSystem();
+    RECT unpainted;
+    EXPECT_FALSE(GetUpdateRect(form.Handle(), &unpainted, FALSE));
+    for (UINT message : posted) {
+        MSG queued;
+        EXPECT_TRUE(PeekMessageW(&queued, nullptr, message, message, PM_REMOVE)) << message;
+    }
+    EXPECT_TRUE(IsWindow(form.Handle()));
+}
+
+// With Alt held the key comes as WM_SYSKEYDOWN; Delete is Delete all the same.
+TEST_F(Win32WindowTest, DeleteWithAltHeldRemovesTheSelectedItemAndEmptiesTheLog)
+{
+    constexpr LPARAM kAltDown = LPARAM(1) << 29;
+    form.Logic().FileDragDrop({"C:\\a", "C:\\b"});
+    HWND list = Control(kFileListBoxId);
+    SendMessageW(list, LB_SETCURSEL, 0, 0);
+    SendMessageW(list, WM_SYSKEYDOWN, VK_DELETE, kAltDown);
+    ASSERT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 1);
+    EXPECT_EQ(form.ItemText(0), "C:\\b");
+    ASSERT_GT(GetWindowTextLengthW(Memo()), 0);
+    SendMessageW(Memo(), WM_SYSKEYDOWN, VK_DELETE, kAltDown);
+    EXPECT_EQ(GetWindowTextLengthW(Memo()), 0);
+}
+
+// On a monitor of twice the resolution the font is twice as wide: the
+// list still scrolls sideways to the end of its widest item.
+TEST_F(Win32WindowTest, ListScrollsToTheEndOfItsWidestItemAfterTheResolutionChanged)
+{
+    HWND list = Control(kFileListBoxId);
+    form.Logic().FileDragDrop({"C:\\" + std::string(120, 'w') + ".txt"});
+    const LRESULT at_96 = SendMessageW(list, LB_GETHORIZONTALEXTENT, 0, 0);
+    ASSERT_GT(at_96, 0);
+    RECT suggested;
+    GetWindowRect(form.Handle(), &suggested);
+    SendMessageW(form.Handle(), 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(192, 192),
+                 reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_GT(SendMessageW(list, LB_GETHORIZONTALEXTENT, 0, 0), at_96 * 3 / 2);
 }
 
 TEST_F(Win32WindowTest, DeleteInTheListRemovesTheSelectedItem)

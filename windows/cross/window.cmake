@@ -50,7 +50,8 @@ add_dependencies(Tessel lzss)
 # file names.
 add_executable(win32_window_tests
   ${TESTS_DIR}/windows/win32_window_test.cpp ${TESTS_DIR}/windows/win32_filedrag_test.cpp)
-target_link_libraries(win32_window_tests PRIVATE tessel_win32_window gtest_main)
+# version: the test reads Tessel.exe's version resource.
+target_link_libraries(win32_window_tests PRIVATE tessel_win32_window gtest_main version)
 target_link_options(win32_window_tests PRIVATE -static)
 set_target_properties(win32_window_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 
