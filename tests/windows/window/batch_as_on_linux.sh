@@ -80,10 +80,7 @@ cp "${packed[@]/#/$work/linux/enc/}" "$work/linux/dec/"
 mapfile -t dropped < <(on_side linux dec "${packed[@]}")
 drop_on_linux_tessel "${dropped[@]}" || fail "the Linux window took no drop after its encode batch"
 xdotool mousemove --window "$linux_main" 192 148 click 1
-read_linux_log_until "$(grep -c '' "$work/windows.log")" || fail "the Linux decode batch did not log as many lines"
-shot linux-decoded
-comparable_log <"$work/linux.log" >"$work/linux.comparable.log"
-close_linux_tessel
+finish_linux_side linux-decoded
 echo "Linux window: $(grep -c '' "$work/linux.comparable.log") log lines, $(($(date +%s) - started)) s"
 
 # ---- the comparison ----

@@ -70,10 +70,7 @@ until_true 60 "the Linux save dialog to close" \
 mapfile -t dropped < <(on_side linux "${files[@]}")
 drop_on_linux_tessel "${dropped[@]}" || fail "the Linux window took no drop"
 xdotool mousemove --window "$linux_main" 68 148 click 1
-read_linux_log_until "$(grep -c '' "$work/windows.log")" || fail "the Linux merged batch did not log as many lines"
-shot linux-merged
-comparable_log <"$work/linux.log" >"$work/linux.comparable.log"
-close_linux_tessel
+finish_linux_side linux-merged
 
 # ---- the comparison ----
 diff "$work/linux.comparable.log" "$work/windows.log" || fail "the logs differ (< Linux, > Tessel.exe)"

@@ -241,6 +241,16 @@ drop_on_linux_tessel() {
     sh -c 'cd "$1" && shift && exec "$@"' sh "$work" "$x11_desktop" drop "$linux_main" 100 50 "$@"
 }
 
+# Once the Linux log has as many lines as Tessel.exe's ($work/windows.log):
+# a screenshot, the log made comparable in $work/linux.comparable.log, and
+# the Linux window program closed.
+finish_linux_side() {
+  read_linux_log_until "$(grep -c '' "$work/windows.log")" || fail "the Linux batch did not log as many lines"
+  shot "$1"
+  comparable_log <"$work/linux.log" >"$work/linux.comparable.log"
+  close_linux_tessel
+}
+
 # Ends the Linux window program from its frame.
 close_linux_tessel() {
   "$x11_desktop" close "$linux_main"
