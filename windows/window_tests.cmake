@@ -37,3 +37,12 @@ foreach(name ${window_tests} ${window_tests_as_on_linux})
   set_tests_properties(windows.${arch}.window_${name} PROPERTIES
     SKIP_RETURN_CODE 77 FIXTURES_REQUIRED windows_wine TIMEOUT 900)
 endforeach()
+
+# The Win32 windows' own tests, which make windows, on a desktop of their
+# own; the window logic's tests over fake controls, which make none.
+add_test(NAME windows.${arch}.win32_window_tests
+  COMMAND ${window_test_dir}/test_program_on_desktop.sh ${window_test_arguments} win32_window_tests.exe)
+add_test(NAME windows.${arch}.form_logic_under_wine
+  COMMAND ${WINDOWS_RUN} ${WINDOWS_WINE_PREFIX} ${arch} ${bin_${arch}}/form_logic_windows_tests.exe)
+set_tests_properties(windows.${arch}.win32_window_tests windows.${arch}.form_logic_under_wine PROPERTIES
+  SKIP_RETURN_CODE 77 FIXTURES_REQUIRED windows_wine TIMEOUT 900)
