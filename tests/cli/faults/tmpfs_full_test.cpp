@@ -83,9 +83,11 @@ TEST_F(TmpfsFullTest, SingleModeOnAFullDiskKeepsOldPackedFiles)
     EXPECT_EQ(Differences(before, TakeSnapshot(disk_.Path())), "");
 }
 
-// Jobs packing at the same time on a disk with room for one output: some
-// file gets the space, the others report that they cannot be written, and
-// each packed file is either its old self or the new record, never a part.
+// Jobs packing at the same time on a disk with room for one output: a job
+// that runs out of room reports that its file cannot be written, and each
+// packed file is either its old self or the new record, never a part.
+// Which job gets the room, if any, is the scheduler's: three writers at
+// once can share it out so that none of them finishes.
 TEST_F(TmpfsFullTest, JobsOnAFullDiskKeepOldPackedFilesOrWriteWholeOnes)
 {
     Mount("size=512k");
@@ -113,7 +115,6 @@ TEST_F(TmpfsFullTest, JobsOnAFullDiskKeepOldPackedFilesOrWriteWholeOnes)
     }
     EXPECT_TRUE(LogHas(run.Lines(), expected)) << run.Describe();
     EXPECT_EQ(run.exit_status, written == 3 ? 0 : 1) << run.Describe();
-    EXPECT_GE(written, 1) << run.Describe();
     EXPECT_EQ(Differences(before, after), "") << "no temporary file is left";
 }
 
