@@ -10,7 +10,7 @@
 #            zstd and pigz for the benchmark to compare with
 #   windows  the mingw-w64 cross compilers and Wine (with the i386
 #            architecture, for the 32-bit Wine), zip for the package and
-#            msitools (wixl) for the installers
+#            msitools and wixl for the installers
 set -euo pipefail
 
 RUN_PACKAGES=(
@@ -30,7 +30,7 @@ WINDOWS_PACKAGES=(
   gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix binutils-mingw-w64-i686
   gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 wine32:i386
-  zip msitools
+  zip msitools wixl
 )
 
 [ $# -gt 0 ] || set -- run

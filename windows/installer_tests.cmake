@@ -10,7 +10,7 @@ if(installer_msi_${arch})
             ${CMAKE_CURRENT_BINARY_DIR}/Tessel-${PROJECT_VERSION}-$<IF:$<STREQUAL:${arch},x86>,x64,x86>.msi)
 else()
   add_test(NAME windows.${arch}.installer_under_wine
-    COMMAND sh -c "echo 'skipped: the installer was not built, wixl, msibuild or msiinfo (Debian package msitools) or perl is missing'; exit 77")
+    COMMAND sh -c "echo 'skipped: the installer was not built, wixl, msibuild or msiinfo (Debian packages wixl and msitools) or perl is missing'; exit 77")
 endif()
 set_tests_properties(windows.${arch}.installer_under_wine PROPERTIES
   SKIP_RETURN_CODE 77 FIXTURES_REQUIRED windows_wine TIMEOUT 900)

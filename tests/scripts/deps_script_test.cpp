@@ -97,7 +97,7 @@ TEST_P(DepsScript, InstallsItsSetsAndAsksForSudoOnlyWhereNeeded)
 const std::vector<std::string> kRunning = {"cmake", "qt6-base-dev", "qt6-wayland", "libgtest-dev"};
 const std::vector<std::string> kTesting = {"lintian", "xvfb", "weston", "dpkg-dev", "clang"};
 const std::vector<std::string> kWindows = {"--add-architecture i386", "wine32:i386", "g++-mingw-w64-i686-posix",
-                                           "msitools"};
+                                           "msitools", "wixl"};
 
 std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> parts)
 {

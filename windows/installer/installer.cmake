@@ -1,5 +1,5 @@
 # Tessel-<version>-<arch>.msi for one architecture (arch, bin_${arch}):
-# Tessel.wxs built by wixl (Debian package msitools) over the programs of
+# Tessel.wxs built by wixl (Debian package wixl) over the programs of
 # that build and the texts of the zip (build_msi.cmake). Sets
 # installer_msi_${arch} to the package, or to nothing where the tools are
 # missing.
@@ -10,7 +10,7 @@ find_program(PERL_PROGRAM perl)
 set(installer_msi_${arch} "")
 if(NOT WIXL_PROGRAM OR NOT MSIBUILD_PROGRAM OR NOT MSIINFO_PROGRAM OR NOT PERL_PROGRAM)
   message(STATUS "Tessel's installer for Windows ${arch}: not built, wixl, msibuild or msiinfo "
-                 "(Debian package msitools: scripts/deps.sh windows) or perl is missing")
+                 "(Debian packages wixl and msitools: scripts/deps.sh windows) or perl is missing")
   return()
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/../package/licences.cmake)
