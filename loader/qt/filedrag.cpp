@@ -84,18 +84,8 @@ void TFileDrag::HandleDrop(QDropEvent *event)
     TakeDrop(LocalPathsFromUriList(event->mimeData()->data(kUriListFormat)));
 }
 
-bool TFileDrag::DropPaths(const std::vector<std::string> &paths)
+void TFileDrag::AnnounceDrop()
 {
-    if (!enable_drop_)
-        return false;
-    TakeDrop(paths);
-    return true;
-}
-
-void TFileDrag::TakeDrop(std::vector<std::string> paths)
-{
-    files_ = std::move(paths);
-    file_count_ = int(files_.size());
     if (OnDrop)
         OnDrop(this);
 }

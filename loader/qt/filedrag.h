@@ -4,6 +4,8 @@
 // every other event passes on untouched.
 #pragma once
 
+#include "DropList.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -14,7 +16,7 @@
 class QDropEvent;
 class QMimeData;
 
-class TFileDrag : public QObject {
+class TFileDrag : public QObject, public TDropList {
     Q_OBJECT
 
 public:
@@ -22,21 +24,11 @@ public:
     explicit TFileDrag(QObject *owner);
     ~TFileDrag() override;
 
-    // The local paths of the most recent drop, in the order given, as the
-    // file system's own bytes.
-    const std::vector<std::string> &Files() const { return files_; }
-    int FileCount() const { return file_count_; }
-
-    bool EnableDrop() const { return enable_drop_; }
     // Registers (true) or unregisters (false) the owner as a drop target, on
     // every write.
     void SetEnableDrop(bool enable);
 
     std::function<void(TFileDrag *sender)> OnDrop;
-
-    // Takes these paths exactly as a drop of them, when drops are enabled.
-    // Returns whether they were taken.
-    bool DropPaths(const std::vector<std::string> &paths);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -46,11 +38,8 @@ private:
     void UnhookOwner();
     bool AcceptDrag(const QDropEvent *event) const;
     void HandleDrop(QDropEvent *event);
-    void TakeDrop(std::vector<std::string> paths);
+    void AnnounceDrop() override;
 
-    std::vector<std::string> files_;
-    int file_count_ = 0;
-    bool enable_drop_ = false;
     QPointer<QWidget> owner_window_;
 };
 

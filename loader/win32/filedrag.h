@@ -5,34 +5,27 @@
 // the window's own handler, whose result comes back unchanged.
 #pragma once
 
+#include "DropList.h"
+
 #include <functional>
 #include <string>
 #include <vector>
 #include <windows.h>
 #include <shellapi.h>
 
-class TFileDrag {
+class TFileDrag : public TDropList {
 public:
     // Binds to owner when it is a window; otherwise no drop can arrive.
     explicit TFileDrag(HWND owner);
-    ~TFileDrag();
+    ~TFileDrag() override;
     TFileDrag(const TFileDrag &) = delete;
     TFileDrag &operator=(const TFileDrag &) = delete;
 
-    // The paths of the most recent drop, in the shell's order, in UTF-8.
-    const std::vector<std::string> &Files() const { return files_; }
-    int FileCount() const { return file_count_; }
-
-    bool EnableDrop() const { return enable_drop_; }
     // Registers (true) or unregisters (false) the owner as a drop target, on
     // every write.
     void SetEnableDrop(bool enable);
 
     std::function<void(TFileDrag *sender)> OnDrop;
-
-    // Takes these paths exactly as a drop of them, when drops are enabled.
-    // Returns whether they were taken.
-    bool DropPaths(const std::vector<std::string> &paths);
 
     // The size, in characters, that the path buffer of the most recent
     // drop ended with.
@@ -44,11 +37,8 @@ private:
     void HookOwner(HWND owner);
     void UnhookOwner();
     void HandleDrop(HDROP drop);
-    void TakeDrop(std::vector<std::string> paths);
+    void AnnounceDrop() override;
 
-    std::vector<std::string> files_;
-    int file_count_ = 0;
-    bool enable_drop_ = false;
     HWND OwnerWindow = nullptr;
     WNDPROC PreviousHandler = nullptr;
     size_t last_buffer_size_ = 0;
