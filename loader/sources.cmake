@@ -9,6 +9,8 @@ set(TESSEL_FORM_SOURCES
   ${loader_dir}/MFormLogic.cpp
   ${loader_dir}/GaugeModel.cpp
   ${loader_dir}/LogLines.cpp
+  ${loader_dir}/DropList.cpp
+  ${loader_dir}/CaptionColumns.cpp
   ${loader_dir}/OpenWithPaths.cpp
   ${loader_dir}/TesselArguments.cpp)
 

@@ -1,7 +1,7 @@
 #include "Unit1.h"
 
+#include "CaptionColumns.h"
 #include "CaptionFit.h"
-#include "PackLog.h"
 #include "PackingJobs.h"
 #include "TGauge.h"
 #include "Unit2.h"
@@ -237,37 +237,27 @@ void TMForm::CreateControls()
     WidenForCaptions();
 }
 
-// The layout was drawn up for a narrower font than the desktop's: each
-// column of controls, and the window with it, grows by what the widest
-// caption in it lacks, the rows and the order staying as they were.
+// Each column grows by what its widest caption lacks in the desktop's font
+// (CaptionColumns.h).
 void TMForm::WidenForCaptions()
 {
-    const int first = std::max(MissingWidth(BtnDoEncode, BtnDoEncode->text()),
-                               MissingWidth(MergeCheckBox, MergeCheckBox->text()));
-    const int second = std::max(MissingWidth(BtnDoDecode, BtnDoDecode->text()),
-                                MissingWidth(LogCheckBox, LogCheckBox->text()));
-    // The state box holds every state text a batch sets, and a full gauge's "100%".
-    int state = MissingWidth(Gauge1, QStringLiteral("100%"));
-    for (const QString &text : {StateText->text(), QString(PackLog::kFileOpen), QString(PackLog::kEncoding),
-                                QString(PackLog::kDecoding), QString(PackLog::kFileWriting),
-                                QString(PackLog::kFileWritingMerge), QString(PackLog::kDone)})
-        state = std::max(state, MissingWidth(StateText, text));
+    TColumnsLacking lacking;
+    lacking.first = std::max(MissingWidth(BtnDoEncode, BtnDoEncode->text()),
+                             MissingWidth(MergeCheckBox, MergeCheckBox->text()));
+    lacking.second = std::max(MissingWidth(BtnDoDecode, BtnDoDecode->text()),
+                              MissingWidth(LogCheckBox, LogCheckBox->text()));
+    lacking.state = MissingWidth(Gauge1, QStringLiteral("100%"));
+    for (const std::string &text : StateTexts())
+        lacking.state = std::max(lacking.state, MissingWidth(StateText, QString::fromStdString(text)));
 
-    auto widen = [](QWidget *control, int shift, int extra) {
+    QWidget *const controls[] = {FileListBox,       BtnDoEncode, LogCheckBox, BtnDoDecode, MergeCheckBox,
+                                 EditMergeFileName, GroupBox,    StateText,   Gauge1,      Gauge2,
+                                 StatusBar};
+    const int grown = WidenColumns(lacking, [&](TLayoutControl which, int shift, int extra) {
+        QWidget *control = controls[int(which)];
         control->setGeometry(control->x() + shift, control->y(), control->width() + extra, control->height());
-    };
-    widen(BtnDoEncode, 0, first);
-    widen(MergeCheckBox, 0, first);
-    widen(BtnDoDecode, first, second);
-    widen(LogCheckBox, first, second);
-    widen(EditMergeFileName, 0, first + second);
-    widen(GroupBox, first + second, state);
-    for (QWidget *control : std::initializer_list<QWidget *>{StateText, Gauge1, Gauge2})
-        widen(control, 0, state);
-    const int all = first + second + state;
-    widen(FileListBox, 0, all);
-    widen(StatusBar, 0, all);
-    setFixedSize(width() + all, height());
+    });
+    setFixedSize(width() + grown, height());
 }
 
 void TMForm::SetTabOrder()

@@ -1,6 +1,6 @@
 #include "Unit1.h"
 
-#include "PackLog.h"
+#include "CaptionColumns.h"
 #include "Unit2.h"
 #include "WindowClass.h"
 #include "win32/EndWithCleanup.h"
@@ -333,9 +333,8 @@ int TMForm::MissingWidth(const std::string &text, int width, int own_room) const
     return missing > 0 ? missing : 0;
 }
 
-// The layout was drawn up for "MS Sans Serif"; where the system has a
-// wider font, each column of controls, and the window with it, grows by
-// what the widest caption in it lacks, the rows and the order staying.
+// Each column grows by what its widest caption lacks in the system's font
+// (CaptionColumns.h).
 void TMForm::WidenForCaptions(RECT (&places)[kControlCount])
 {
     auto width = [&](int index) { return int(places[index].right - places[index].left); };
@@ -343,30 +342,20 @@ void TMForm::WidenForCaptions(RECT (&places)[kControlCount])
     constexpr int kButtonRoom = 12;
     constexpr int kCheckRoom = 20;
     constexpr int kFrameRoom = 4;
-    const int first = std::max(MissingWidth("Do Encode", width(kBtnDoEncode), kButtonRoom),
-                               MissingWidth("Merge as one file.", width(kMergeCheckBox), kCheckRoom));
-    const int second = std::max(MissingWidth("Do Decode", width(kBtnDoDecode), kButtonRoom),
-                                MissingWidth("View log. messages.", width(kLogCheckBox), kCheckRoom));
-    // The state box holds every state text a batch sets, and a full gauge's "100%".
-    int state = MissingWidth("100%", width(kGauge1), kFrameRoom);
-    for (const char *text : {"- Welcome -", PackLog::kFileOpen, PackLog::kEncoding, PackLog::kDecoding,
-                             PackLog::kFileWriting, PackLog::kFileWritingMerge, PackLog::kDone})
-        state = std::max(state, MissingWidth(text, width(kStateText), kFrameRoom));
-    auto widen = [&](int index, int shift, int extra) {
-        places[index].left += shift;
-        places[index].right += shift + extra;
-    };
-    widen(kBtnDoEncode, 0, first);
-    widen(kMergeCheckBox, 0, first);
-    widen(kBtnDoDecode, first, second);
-    widen(kLogCheckBox, first, second);
-    widen(kEditMergeFileName, 0, first + second);
-    widen(kGroupBox, first + second, state);
-    for (int inside : {kStateText, kGauge1, kGauge2})
-        widen(inside, 0, state);
-    widen(kFileListBox, 0, first + second + state);
-    widen(kStatusBar, 0, first + second + state);
-    client_width_ = ScaledToDpi(kClientWidth, dpi_) + first + second + state;
+    TColumnsLacking lacking;
+    lacking.first = std::max(MissingWidth("Do Encode", width(kBtnDoEncode), kButtonRoom),
+                             MissingWidth("Merge as one file.", width(kMergeCheckBox), kCheckRoom));
+    lacking.second = std::max(MissingWidth("Do Decode", width(kBtnDoDecode), kButtonRoom),
+                              MissingWidth("View log. messages.", width(kLogCheckBox), kCheckRoom));
+    lacking.state = MissingWidth("100%", width(kGauge1), kFrameRoom);
+    for (const std::string &text : StateTexts())
+        lacking.state = std::max(lacking.state, MissingWidth(text, width(kStateText), kFrameRoom));
+    // The rows of kLayout are in the order of TLayoutControl.
+    const int grown = WidenColumns(lacking, [&](TLayoutControl control, int shift, int extra) {
+        places[int(control)].left += shift;
+        places[int(control)].right += shift + extra;
+    });
+    client_width_ = ScaledToDpi(kClientWidth, dpi_) + grown;
 }
 
 // Lays the window out, and makes its fonts, for this resolution.
