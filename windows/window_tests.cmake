@@ -18,9 +18,9 @@ endif()
 
 set(window_test_dir ${TESSEL_ROOT}/tests/windows/window)
 set(window_test_arguments ${window_x11_desktop} ${WINDOWS_RUN} ${WINDOWS_WINE_PREFIX} ${arch} ${bin_${arch}})
-# The start-up with and without LZSS.DLL, and a close from the frame during
-# a batch of a large file.
-set(window_tests startup_under_wine close_during_batch)
+# The start-up with and without LZSS.DLL, and a close from the frame or the
+# session's end during a batch of a large file.
+set(window_tests startup_under_wine close_during_batch session_end_during_batch)
 # The same drops, clicks and save dialog on Tessel.exe and on the Linux
 # window program: the same files and the same log. Only the main build has
 # the Linux program.

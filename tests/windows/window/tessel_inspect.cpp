@@ -2,11 +2,15 @@
 // Wine read them, and prints what it sees, one "key: value" a line (UTF-8):
 //   tessel_inspect show
 //   tessel_inspect wait [--timeout SECONDS] CONDITION...
+//   tessel_inspect end-session
 // A condition is a line the report must hold ("encode: enabled",
 // "items: 3", "log: = READY ="), or with a leading '!' one it must not;
 // "gone" holds once the main window no longer exists. wait looks again
 // every 100 ms until all hold (exit 0) or the timeout (120 s unless given)
-// has passed (exit 1); either way it prints the last report.
+// has passed (exit 1); either way it prints the last report. end-session
+// does to the main window what the system does when the user signs out:
+// asks whether the session may end ("query: allowed" or "query: refused"),
+// then tells it that the session ends all the same.
 // The main window is found by its class "TMForm", its controls by their
 // ids (wherever they lie under it), the log window by its class "TLForm"; texts the other process keeps
 // itself are read with messages, each given a second to be answered.
@@ -344,6 +348,28 @@ int Wait(int argc, char **argv)
     }
 }
 
+// The system gives a program some seconds to answer; a batch answers its
+// sent messages at least every 100 ms.
+int EndSession()
+{
+    constexpr UINT kSystemsPatienceMs = 5000;
+    HWND window = FindWindowW(L"TMForm", nullptr);
+    if (!window) {
+        std::puts("no main window");
+        return 1;
+    }
+    DWORD_PTR allowed = 0;
+    if (!SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, kSystemsPatienceMs,
+                             &allowed)) {
+        std::puts("query: unanswered");
+        return 1;
+    }
+    std::printf("query: %s\n", allowed ? "allowed" : "refused");
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_NORMAL, kSystemsPatienceMs, &ignored);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -355,6 +381,8 @@ int main(int argc, char **argv)
     }
     if (argc >= 3 && std::strcmp(argv[1], "wait") == 0)
         return Wait(argc, argv);
-    std::fputs("usage: tessel_inspect show | wait [--timeout SECONDS] CONDITION...\n", stderr);
+    if (argc == 2 && std::strcmp(argv[1], "end-session") == 0)
+        return EndSession();
+    std::fputs("usage: tessel_inspect show | wait [--timeout SECONDS] CONDITION... | end-session\n", stderr);
     return 2;
 }
