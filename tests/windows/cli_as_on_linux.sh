@@ -83,17 +83,8 @@ commands=(
 run_side() {
   local side=$1
   shift
-  cp -a "$work/source" "$work/$side"
-  mkdir -p "$work/$side.results"
-  cd "$work/$side" || exit 1
-  local n=0
-  for command in "${commands[@]}"; do
-    n=$((n + 1))
-    # shellcheck disable=SC2086
-    "$@" $command > "$work/$side.results/$n.out" 2> "$work/$side.results/$n.err"
-    echo $? > "$work/$side.results/$n.status"
-    [ "$(cat "$work/$side.results/$n.status")" = 77 ] && { cat "$work/$side.results/$n.out"; exit 77; }
-  done
+  run_commands "$side" "$@"
+  local n=$results
   n=$((n + 1))
   "$@" --name piped -c encode - < big.txt > "$work/$side.results/$n.out" 2> "$work/$side.results/$n.err"
   echo $? > "$work/$side.results/$n.status"

@@ -25,6 +25,28 @@ compare_sides() {
   return $differs
 }
 
+# Runs each of the caller's `commands` on one side, in its own copy of
+# $work/source, with the program given by the rest of the arguments, and
+# keeps each result as compare_sides reads it; exits 77 as soon as one is
+# skipped. Leaves the shell in the side's folder and the number of the last
+# result in $results, for the caller's further commands.
+#   run_commands SIDE PROGRAM [ARGS...]
+run_commands() {
+  local side=$1
+  shift
+  cp -a "$work/source" "$work/$side"
+  mkdir -p "$work/$side.results"
+  cd "$work/$side" || exit 1
+  results=0
+  for command in "${commands[@]}"; do
+    results=$((results + 1))
+    # shellcheck disable=SC2086
+    "$@" $command > "$work/$side.results/$results.out" 2> "$work/$side.results/$results.err"
+    echo $? > "$work/$side.results/$results.status"
+    [ "$(cat "$work/$side.results/$results.status")" = 77 ] && { cat "$work/$side.results/$results.out"; exit 77; }
+  done
+}
+
 # Exits 77 (skipped) when the Windows program was not built; else makes the
 # caller's work folder, $work, removed at the end unless KEEP_WORK is set.
 #   start_work WINDOWS_PROGRAM

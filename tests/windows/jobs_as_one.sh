@@ -59,19 +59,7 @@ commands=(
 
 # Runs every command with -j jobs in that side's own copy of the files.
 run_side() {
-  local side=$1 jobs=$2
-  cp -a "$work/source" "$work/$side"
-  mkdir -p "$work/$side.results"
-  cd "$work/$side" || exit 1
-  local n=0
-  for command in "${commands[@]}"; do
-    n=$((n + 1))
-    # shellcheck disable=SC2086
-    timeout 300 "$run_under_wine" "$prefix" "$arch" "$cli" -j "$jobs" $command \
-      > "$work/$side.results/$n.out" 2> "$work/$side.results/$n.err"
-    echo $? > "$work/$side.results/$n.status"
-    [ "$(cat "$work/$side.results/$n.status")" = 77 ] && { cat "$work/$side.results/$n.out"; exit 77; }
-  done
+  run_commands "$1" timeout 300 "$run_under_wine" "$prefix" "$arch" "$cli" -j "$2"
   cd "$work" || exit 1
 }
 
