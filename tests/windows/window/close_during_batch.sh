@@ -11,20 +11,10 @@ source "$(dirname "$0")/wine_desktop.sh"
 desktop_start "$@"
 [ -e "$bin/tessel-cli.exe" ] || desktop_skip "$bin/tessel-cli.exe was not built: nothing to tell a whole file by"
 
-# Text that the coder works on slowly: 4 × 40 MiB of short words, on one
-# thread, so that the batch lasts seconds even on a fast machine.
+# A small file, and a large one that keeps the batch busy for seconds.
 mkdir -p "$work/batch" "$work/reference"
 for ((i = 1; i <= 2000; i++)); do echo "line $i before the large file"; done >"$work/batch/a.txt"
-awk 'BEGIN {
-  split("packer window gauge file batch the tessel codec", words, " ")
-  srand(17)
-  for (size = 0; size < 40 * 1048576; size += length(word) + 2) {
-    word = words[int(rand() * 8) + 1]
-    printf "%s %d", word, int(rand() * 10)
-  }
-}' >"$work/batch/part"
-cat "$work/batch/part" "$work/batch/part" "$work/batch/part" "$work/batch/part" >"$work/batch/big.txt"
-rm "$work/batch/part"
+write_slow_text "$work/batch/big.txt"
 cp "$work/batch/a.txt" "$work/batch/big.txt" "$work/reference/"
 export LZSS_THREADS=1
 

@@ -10,18 +10,9 @@ set -uo pipefail
 source "$(dirname "$0")/wine_desktop.sh"
 desktop_start "$@"
 
-# Text that the coder works on slowly, on one thread (as close_during_batch.sh).
+# A large file that keeps the batch busy for seconds, over an old packed file.
 mkdir -p "$work/batch"
-awk 'BEGIN {
-  split("packer window gauge file batch the tessel codec", words, " ")
-  srand(23)
-  for (size = 0; size < 40 * 1048576; size += length(word) + 2) {
-    word = words[int(rand() * 8) + 1]
-    printf "%s %d", word, int(rand() * 10)
-  }
-}' >"$work/batch/part"
-cat "$work/batch/part" "$work/batch/part" "$work/batch/part" "$work/batch/part" >"$work/batch/big.txt"
-rm "$work/batch/part"
+write_slow_text "$work/batch/big.txt"
 echo "old packed file" >"$work/batch/big.LZS"
 cp "$work/batch/big.LZS" "$work/old.LZS"
 export LZSS_THREADS=1

@@ -117,6 +117,23 @@ wine_run() {
 # Starts Tessel.exe (the given copy, or the build's) in the folder
 # $work/FOLDER, its output in $work/tessel.out, its exit status in
 # $work/tessel.status once it ends.
+# Text that the coder works on slowly, 4 × 40 MiB of short words, written
+# to FILE: on one thread (LZSS_THREADS=1) its batch lasts seconds even on a
+# fast machine, long enough to do something to the window meanwhile.
+#   write_slow_text FILE
+write_slow_text() {
+  awk 'BEGIN {
+    split("packer window gauge file batch the tessel codec", words, " ")
+    srand(17)
+    for (size = 0; size < 40 * 1048576; size += length(word) + 2) {
+      word = words[int(rand() * 8) + 1]
+      printf "%s %d", word, int(rand() * 10)
+    }
+  }' >"$1.part"
+  cat "$1.part" "$1.part" "$1.part" "$1.part" >"$1"
+  rm "$1.part"
+}
+
 start_tessel() {
   local folder=$1 program=${2:-$bin/Tessel.exe}
   rm -f "$work/tessel.status"
