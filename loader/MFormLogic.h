@@ -24,6 +24,11 @@ public:
     static constexpr int WholeRedrawInterval = 100;  // milliseconds
     // How often, at most, it serves the window system's events.
     static constexpr int ServeInterval = 100;  // milliseconds
+    // How long after the window is first shown the toolkit runs
+    // FormActivate itself: without a window manager, or where the desktop
+    // keeps a program from taking the focus, no activation may come until
+    // the user clicks the window, and start-up does not wait for that.
+    static constexpr int ActivationWait = 200;  // milliseconds
 
     // files is what the batches read and write through.
     TMFormLogic(TMFormControls &controls, FileAccess &files);

@@ -291,10 +291,7 @@ void TMForm::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!placement_.CentreFirstShow())
         return;
-    // Without a window manager, or when the desktop keeps a program started
-    // from a terminal from taking the focus, no activation comes until the
-    // user clicks the window; start-up must not wait for that.
-    QTimer::singleShot(ActivationWait, this, &TMForm::FormActivate);
+    QTimer::singleShot(TMFormLogic::ActivationWait, this, &TMForm::FormActivate);
 }
 
 bool TMForm::event(QEvent *event)

@@ -62,9 +62,6 @@ public:
     TMFormLogic &Logic() { return logic_; }
     const TMFormLogic &Logic() const { return logic_; }
 
-    // How long start-up waits after the window is shown for its first activation.
-    static constexpr int ActivationWait = 200;
-
     // TMFormControls
     int ItemCount() const override;
     std::string ItemText(int index) const override;

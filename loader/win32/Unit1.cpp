@@ -35,10 +35,6 @@ constexpr DWORD kExStyle = 0;
 constexpr UINT kStartActionMessage = WM_APP + 1;
 constexpr UINT kEndRunMessage = WM_APP + 2;
 constexpr UINT_PTR kActivationTimer = 1;
-// Without a window manager, or when the system keeps a program started in
-// the background from taking the foreground, no activation may come until
-// the user clicks the window; start-up does not wait for that.
-constexpr UINT kActivationWait = 200;  // milliseconds
 
 // A control's place in the 96 dpi layout, relative to its parent's client
 // area: the window's, or the group box's for the controls inside it.
@@ -415,7 +411,7 @@ void TMForm::Show()
         SetWindowPos(window_, nullptr, work.left + (work.right - work.left - width) / 2,
                      work.top + (work.bottom - work.top - height) / 2, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        SetTimer(window_, kActivationTimer, kActivationWait, nullptr);
+        SetTimer(window_, kActivationTimer, TMFormLogic::ActivationWait, nullptr);
     }
     ShowWindow(window_, SW_SHOW);
     UpdateWindow(window_);
